@@ -1,0 +1,185 @@
+#include "EntryWindow.h"
+
+#include "data/DbError.h"
+#include "data/Registry.h"
+#include "sync/EntrySync.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
+#include "ui/Style.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+
+namespace app {
+
+EntryWindow::EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("دخول"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setLayoutDirection(Qt::RightToLeft);
+    ui::setFixedTwipsSize(this, 5460, 4485);
+
+    const QFont tahoma = ui::font(QStringLiteral("Tahoma"), 12);
+    const QFont tahomaBold = ui::font(QStringLiteral("Tahoma"), 12, true);
+
+    m_label = new QLabel(QStringLiteral("المدرسة"), this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setFont(tahoma);
+    m_label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    m_label->setAttribute(Qt::WA_TranslucentBackground);
+    ui::place(m_label, 4080, 3240, 1215, 495);
+
+    m_schools = new QComboBox(this);
+    m_schools->setObjectName(QStringLiteral("Combo1"));
+    m_schools->setFont(tahoma);
+    m_schools->setEditable(false);
+    ui::place(m_schools, 240, 3240, 3975, 405);
+
+    m_enter = new QPushButton(QStringLiteral("دخول"), this);
+    m_enter->setObjectName(QStringLiteral("Command1"));
+    m_enter->setFont(tahomaBold);
+    m_enter->setDefault(true);
+    m_enter->setAutoDefault(true);
+    ui::place(m_enter, 3120, 3840, 1815, 495);
+
+    m_exit = new QPushButton(QStringLiteral("خروج"), this);
+    m_exit->setObjectName(QStringLiteral("Command2"));
+    m_exit->setFont(tahomaBold);
+    m_exit->setAutoDefault(false);
+    ui::place(m_exit, 600, 3840, 1815, 495);
+
+    m_codes = new QListWidget(this);
+    m_codes->setObjectName(QStringLiteral("List1"));
+    m_codes->hide();
+
+    // Shows the step of the entry while the working database is rebuilt.
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("LabelProgress"));
+    m_progress->setFont(ui::font(QStringLiteral("Tahoma"), 10));
+    m_progress->setAlignment(Qt::AlignCenter);
+    ui::place(m_progress, 240, 2640, 4980, 400);
+    m_progress->hide();
+
+    connect(m_schools, &QComboBox::currentIndexChanged, this, &EntryWindow::chooseSchool);
+    connect(m_enter, &QPushButton::clicked, this, &EntryWindow::enter);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool EntryWindow::load()
+{
+    const QString registry = m_locations.registryPath();
+    if (!QFileInfo(registry).isFile()) {
+        m_dialogs.message(this, QStringLiteral("هذا الملف غير موجود %1")
+                                    .arg(QDir::toNativeSeparators(registry)));
+        return false;
+    }
+
+    QList<data::School> schools;
+    try {
+        schools = data::readRegistry(registry);
+    } catch (const data::DbError &e) {
+        m_dialogs.message(this, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        return false;
+    }
+
+    if (schools.isEmpty()) {
+        m_label->hide();
+        m_schools->hide();
+        m_locations.schoolDbPath = data::defaultSchoolDbPath(m_locations.schoolRoot);
+        return true;
+    }
+    if (schools.size() < 2) {
+        m_label->hide();
+        m_schools->hide();
+    }
+
+    const QSignalBlocker blocker(m_schools);
+    for (const data::School &school : schools) {
+        m_schools->addItem(school.name);
+        m_codes->addItem(school.code);
+    }
+    m_schools->setCurrentIndex(0);
+    chooseSchool(0);
+    return true;
+}
+
+void EntryWindow::chooseSchool(int index)
+{
+    if (index < 0 || index >= m_codes->count())
+        return;
+    m_codes->setCurrentRow(index);
+    const QString code = m_codes->item(index)->text();
+    const std::optional<QString> path = data::schoolDbPathForCode(m_locations.schoolRoot, code);
+    m_refusedCode = path ? QString() : code;
+    m_locations.schoolDbPath = path.value_or(QString());
+}
+
+void EntryWindow::enter()
+{
+    if (m_locations.schoolDbPath.isEmpty()) {
+        m_dialogs.message(this,
+                          QStringLiteral("رمز المدرسة \"%1\" في سجل المدارس لا يصلح اسماً لملف "
+                                         "قاعدة بياناتها، فلا يمكن الدخول إليها")
+                              .arg(m_refusedCode),
+                          QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        return;
+    }
+
+    m_enter->setCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_enter->setEnabled(false);
+    m_exit->setEnabled(false);
+    m_progress->show();
+    bool entered = false;
+    try {
+        entrysync::runEntrySequence(
+            m_locations.schoolDbPath, m_locations.workingDbPath(), [this](const QString &step) {
+                m_progress->setText(QStringLiteral("جارٍ تجهيز البيانات: %1").arg(step));
+                // Keeps the window painted; clicks wait until the entry is done.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        entered = true;
+    } catch (const data::DbError &e) {
+        QApplication::restoreOverrideCursor();
+        m_dialogs.message(this, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QApplication::restoreOverrideCursor();
+    m_enter->unsetCursor();
+    m_enter->setEnabled(true);
+    m_exit->setEnabled(true);
+    m_progress->hide();
+    if (entered)
+        accept();
+}
+
+void EntryWindow::paintEvent(QPaintEvent *)
+{
+    // The window's picture: a quiet gradient with the program's name.
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0.0, QColor(0x1f, 0x5f, 0x7a));
+    gradient.setColorAt(0.55, QColor(0x8f, 0xbc, 0xc8));
+    gradient.setColorAt(1.0, QColor(0xe8, 0xf0, 0xf2));
+    painter.fillRect(rect(), gradient);
+
+    painter.setPen(Qt::white);
+    QFont title = ui::font(QStringLiteral("Andalus"), 26, true);
+    painter.setFont(title);
+    painter.drawText(QRect(0, ui::twips(480), width(), ui::twips(900)), Qt::AlignCenter,
+                     QStringLiteral("الغياب والتأخر"));
+    painter.setFont(ui::font(QStringLiteral("Tahoma"), 12));
+    painter.drawText(QRect(0, ui::twips(1440), width(), ui::twips(600)), Qt::AlignCenter,
+                     QStringLiteral("متابعة غياب الطلاب وتأخرهم"));
+}
+
+} // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/Locations.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace ui {
+class Dialogs;
+}
+
+namespace app {
+
+// Form1: checks the school registry, lets the user choose the school and, on
+// "دخول", rebuilds the working database. Accepted when the entry succeeded.
+class EntryWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Reads the registry and fills the school list. False when the program
+    // cannot go on (no registry); the user has been told why.
+    bool load();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void chooseSchool(int index);
+    void enter();
+
+    data::Locations &m_locations;
+    ui::Dialogs &m_dialogs;
+    QLabel *m_label;
+    QComboBox *m_schools;
+    QListWidget *m_codes;
+    QPushButton *m_enter;
+    QPushButton *m_exit;
+    QLabel *m_progress;
+    QString m_refusedCode; // the chosen school's code when it cannot name a file
+};
+
+} // namespace app

@@ -1,0 +1,65 @@
+#include "MainMenu.h"
+
+#include "attendance/AttendanceWindows.h"
+#include "deletion/DeletionWindows.h"
+#include "recording/RecordingWindows.h"
+#include "reports/ReportsWindows.h"
+#include "tools/ToolWindows.h"
+#include "ui/Geometry.h"
+#include "ui/Style.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <memory>
+
+namespace app {
+
+MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_locations(locations), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Tavrin"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setLayoutDirection(Qt::RightToLeft);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(pal);
+    ui::setFixedTwipsSize(this, 7380, 4185);
+
+    addButton(QStringLiteral("Command1"), QStringLiteral("تسجيل عدد أيام الغياب"), 3960, 480,
+              recording::createAbsenceWindow);
+    addButton(QStringLiteral("Command2"), QStringLiteral("تسجيل عدد أيام التأخير"), 480, 480,
+              recording::createLatenessWindow);
+    addButton(QStringLiteral("Command4"), QStringLiteral("حذف الغياب"), 3960, 1320,
+              deletion::createAbsenceDeletionWindow);
+    addButton(QStringLiteral("Command3"), QStringLiteral("حذف التأخير"), 480, 1320,
+              deletion::createLatenessDeletionWindow);
+    addButton(QStringLiteral("Command7"), QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"),
+              3960, 2160, tools::createNoticeRepairWindow);
+    addButton(QStringLiteral("Command8"), QStringLiteral("حساب نسبة الغياب"), 480, 2160,
+              tools::createPercentageWindow);
+    addButton(QStringLiteral("Command5"), QStringLiteral("تقارير الغياب"), 3960, 3000,
+              reports::createReportsWindow);
+    addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
+              attendance::createAttendanceWindow);
+}
+
+void MainMenu::addButton(const QString &name, const QString &caption, int left, int top,
+                         Factory factory)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
+    ui::place(button, left, top, 3015, 735);
+    ui::fitCaption(button, caption);
+    connect(button, &QPushButton::clicked, this, [this, factory] {
+        std::unique_ptr<QDialog> window(factory(m_locations, m_dialogs, this));
+        window->setWindowModality(Qt::ApplicationModal);
+        window->exec();
+    });
+}
+
+} // namespace app

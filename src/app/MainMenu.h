@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/Locations.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+
+namespace ui {
+class Dialogs;
+}
+
+namespace app {
+
+// Form9: opens every other window modally, one at a time. Closing it ends
+// the program.
+class MainMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+
+private:
+    using Factory =
+        std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
+    void addButton(const QString &name, const QString &caption, int left, int top,
+                   Factory factory);
+
+    data::Locations m_locations;
+    ui::Dialogs &m_dialogs;
+};
+
+} // namespace app

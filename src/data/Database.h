@@ -1,0 +1,97 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QSqlRecord;
+
+namespace data {
+
+using Row = QVariantMap;
+
+// One open database file. Move-only; the connection is removed when the
+// object goes. Every value reaches SQL as a bound value; table and field
+// names passed here are fixed identifiers of the program, never user input.
+class Database
+{
+public:
+    // Opens an existing SQLite file, shared and writable. Refuses a missing
+    // file or one that is not SQLite (it is never touched then).
+    static Database open(const QString &path);
+
+    // Opens the file, creating it from the schema resource (":/sql/working.sql")
+    // when it does not exist yet.
+    static Database openOrCreate(const QString &path, const QString &schemaResource);
+
+    // Creates a new file from a schema resource. For the demo school and test
+    // fixtures only: the program never creates a school or registry file.
+    static Database create(const QString &path, const QString &schemaResource);
+
+    // True when the file starts with the SQLite header.
+    static bool isSqliteFile(const QString &path);
+
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    ~Database();
+
+    const QString &path() const { return m_path; }
+
+    // All rows of a selection, each as field name -> value (null stays null).
+    QList<Row> select(const QString &sql, const QVariantList &values = {}) const;
+
+    // Walks a selection row by row without collecting it.
+    void forEach(const QString &sql, const QVariantList &values,
+                 const std::function<void(const QSqlQuery &)> &visit) const;
+
+    // The first column of the first row, or a null QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+
+    // Rows of a table, optionally under a condition ("numberh = ? and term = ?").
+    qint64 count(const QString &table, const QString &where = {},
+                 const QVariantList &values = {}) const;
+
+    void insert(const QString &table, const Row &fields);
+
+    // Appends many rows with one prepared statement; each row gives the values
+    // of `fields` in order. Callers wrap it in transaction() for speed.
+    void insertMany(const QString &table, const QStringList &fields,
+                    const QList<QVariantList> &rows);
+
+    int update(const QString &table, const Row &fields, const QString &where = {},
+               const QVariantList &values = {});
+    int remove(const QString &table, const QString &where = {}, const QVariantList &values = {});
+
+    // Runs one statement; returns the rows it changed.
+    int exec(const QString &sql, const QVariantList &values = {});
+
+    // Runs a script of statements separated by ';' (schema files).
+    void execScript(const QString &script);
+
+    // Runs `work` as one transaction: committed when it returns, rolled back
+    // when it throws (the exception then goes on to the caller).
+    void transaction(const std::function<void()> &work);
+
+    // Prepared statement for callers that run one statement many times.
+    QSqlQuery prepare(const QString &sql) const;
+    void run(QSqlQuery &query) const;
+
+private:
+    explicit Database(QString path);
+    void connect();
+    void close();
+    [[noreturn]] void fail(const QString &detail) const;
+
+    QString m_path;
+    QString m_connection;
+};
+
+} // namespace data

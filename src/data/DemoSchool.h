@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+// Shape of a generated school. The defaults give the demo school; the
+// benchmark asks for a large one.
+struct DemoOptions
+{
+    int grades = 6;
+    int sectionsPerGrade = 2;
+    int studentsPerSection = 24;
+    int absenceRecords = 1800;
+    int latenessRecords = 500;
+    int hijriYear = 1447;
+    unsigned seed = 1447;
+    QString schoolName = QStringLiteral("مدرسة الأمل الابتدائية");
+};
+
+// Writes a new school database file from the school schema and fills it.
+// Throws DbError; refuses to overwrite an existing file.
+void writeSchoolDatabase(const QString &path, const DemoOptions &options);
+
+// Writes a demo school folder: REP3.mdb listing two schools and their two
+// school databases. Existing files are left as they are.
+void writeDemoFolder(const QString &dir);
+
+} // namespace data

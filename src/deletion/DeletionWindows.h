@@ -1,0 +1,22 @@
+#pragma once
+
+class QDialog;
+class QWidget;
+
+namespace data {
+struct Locations;
+}
+namespace ui {
+class Dialogs;
+}
+
+namespace deletion {
+
+// Form6: deleting absence records.
+QDialog *createAbsenceDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                     QWidget *parent);
+// Form5: deleting lateness records.
+QDialog *createLatenessDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                      QWidget *parent);
+
+} // namespace deletion

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QTextStream;
+
+namespace data {
+struct Locations;
+}
+
+namespace entrysync {
+
+// Rows a step of the entry left in its working table.
+struct TableCount
+{
+    QString table;
+    qint64 rows = 0;
+};
+
+// Told the name of each step as it starts, so a window can show progress.
+using StepProgress = std::function<void(const QString &step)>;
+
+// The entry sequence: rebuilds the working database from the school
+// database. Throws data::DbError with a message for the user; the working
+// database then keeps what it held before.
+QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &workingDbPath,
+                                   const StepProgress &progress = {});
+
+// "tavrin sync": the entry sequence without windows.
+int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err);
+
+} // namespace entrysync

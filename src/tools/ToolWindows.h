@@ -1,0 +1,26 @@
+#pragma once
+
+class QDialog;
+class QTextStream;
+class QWidget;
+
+namespace data {
+struct Locations;
+}
+namespace ui {
+class Dialogs;
+}
+
+namespace tools {
+
+// Form8: repairing absence records that the notices do not show.
+QDialog *createNoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                  QWidget *parent);
+// Form7: the absence percentage calculator.
+QDialog *createPercentageWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                QWidget *parent);
+
+// "tavrin repair-notices".
+int runRepairNoticesCommand(const data::Locations &locations, QTextStream &out, QTextStream &err);
+
+} // namespace tools

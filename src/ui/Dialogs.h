@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+// Every message box and input box of the program goes through this facade,
+// so tests can script the answers and check what was said.
+class Dialogs
+{
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Buttons { Ok, OkCancel, YesNo };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    static QString defaultTitle() { return QStringLiteral("Tavrin"); }
+
+    virtual ~Dialogs() = default;
+
+    virtual Answer message(QWidget *parent, const QString &text,
+                           const QString &title = defaultTitle(), Icon icon = Icon::None,
+                           Buttons buttons = Buttons::Ok) = 0;
+
+    // An input box: the typed text, or nothing when cancelled.
+    virtual std::optional<QString> input(QWidget *parent, const QString &prompt,
+                                         const QString &title = defaultTitle(),
+                                         const QString &defaultText = {}) = 0;
+};
+
+// The real boxes: right to left, Arabic standard buttons.
+class QtDialogs : public Dialogs
+{
+public:
+    Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                   Buttons buttons) override;
+    std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title,
+                                 const QString &defaultText) override;
+};
+
+} // namespace ui

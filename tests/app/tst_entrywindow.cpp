@@ -1,0 +1,255 @@
+#include "Fixtures.h"
+#include "ScriptedDialogs.h"
+#include "TestMain.h"
+
+#include "app/EntryWindow.h"
+#include "app/MainMenu.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using testsupport::SchoolFixture;
+using testsupport::ScriptedDialogs;
+
+class TestEntryWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void missingRegistryEndsWithMessage();
+    void emptyRegistryUsesDefaultSchool();
+    void oneSchoolHidesListAndUsesItsCode();
+    void severalSchoolsListedInStoredOrder();
+    void rowsWithNullCodeOrName();
+    void enterKeyEntersEscapeLeaves();
+    void unsafeCodeIsRefused();
+    void schoolDatabaseMissingOrNotADatabase_data();
+    void schoolDatabaseMissingOrNotADatabase();
+    void mainMenuOpensEachWindowModally_data();
+    void mainMenuOpensEachWindowModally();
+};
+
+namespace {
+QString combo1Text(const app::EntryWindow &w, int i)
+{
+    return w.findChild<QComboBox *>(QStringLiteral("Combo1"))->itemText(i);
+}
+} // namespace
+
+void TestEntryWindow::missingRegistryEndsWithMessage()
+{
+    SchoolFixture fx;
+    data::Locations loc = fx.locations();
+    loc.schoolDbPath.clear();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(!w.load());
+    QCOMPARE(dialogs.calls().size(), 1);
+    QCOMPARE(dialogs.last().text, QStringLiteral("هذا الملف غير موجود ") + loc.registryPath());
+    QCOMPARE(dialogs.last().title, QStringLiteral("Tavrin"));
+    QCOMPARE(dialogs.last().buttons, ui::Dialogs::Buttons::Ok);
+}
+
+void TestEntryWindow::emptyRegistryUsesDefaultSchool()
+{
+    SchoolFixture fx;
+    fx.createRegistry();
+    data::Locations loc = fx.locations();
+    loc.schoolDbPath.clear();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(!w.findChild<QComboBox *>(QStringLiteral("Combo1"))->isVisible());
+    QVERIFY(!w.findChild<QLabel *>(QStringLiteral("Label1"))->isVisible());
+    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("maAREF.mdb")));
+    QVERIFY(dialogs.calls().isEmpty());
+}
+
+void TestEntryWindow::oneSchoolHidesListAndUsesItsCode()
+{
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("x")}});
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(!w.findChild<QComboBox *>(QStringLiteral("Combo1"))->isVisible());
+    QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo1"))->count(), 1);
+    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("mxAREF.mdb")));
+}
+
+void TestEntryWindow::severalSchoolsListedInStoredOrder()
+{
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("ب المدرسة"), QStringLiteral("2")},
+                       {QStringLiteral("أ المدرسة"), QStringLiteral("1")},
+                       {QStringLiteral("ج المدرسة"), QStringLiteral("3")}});
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    auto *combo = w.findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QVERIFY(combo->isVisible());
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo1Text(w, 0), QStringLiteral("ب المدرسة"));
+    QCOMPARE(combo1Text(w, 2), QStringLiteral("ج المدرسة"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m2AREF.mdb")));
+    testsupport::saveScreenshot(&w, QStringLiteral("Form1"));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m1AREF.mdb")));
+}
+
+void TestEntryWindow::rowsWithNullCodeOrName()
+{
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("بلا رمز"), QVariant()}, {QVariant(), QStringLiteral("9")},
+                       {QStringLiteral("مدرسة"), QStringLiteral("4")}});
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo1"))->count(), 2);
+    QCOMPARE(combo1Text(w, 0), QStringLiteral("9"));
+    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m9AREF.mdb")));
+}
+
+void TestEntryWindow::enterKeyEntersEscapeLeaves()
+{
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("a")}});
+    fx.createSchool();
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    {
+        app::EntryWindow w(loc, dialogs);
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_Return);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(dialogs.calls().isEmpty());
+        QVERIFY(QFileInfo::exists(loc.workingDbPath()));
+    }
+    {
+        app::EntryWindow w(loc, dialogs);
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(!w.isVisible());
+    }
+}
+
+void TestEntryWindow::unsafeCodeIsRefused()
+{
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("../../etc/x")}});
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    QVERIFY(loc.schoolDbPath.isEmpty());
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(dialogs.calls().size(), 1);
+    QVERIFY(dialogs.last().text.contains(QStringLiteral("../../etc/x")));
+    QCOMPARE(dialogs.last().icon, ui::Dialogs::Icon::Critical);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.result(), 0);
+}
+
+void TestEntryWindow::schoolDatabaseMissingOrNotADatabase_data()
+{
+    QTest::addColumn<bool>("junk");
+    QTest::newRow("missing") << false;
+    QTest::newRow("not a database") << true;
+}
+
+void TestEntryWindow::schoolDatabaseMissingOrNotADatabase()
+{
+    QFETCH(bool, junk);
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("5")}});
+    if (junk)
+        testsupport::writeJunkFile(fx.path(QStringLiteral("m5AREF.mdb")));
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(dialogs.calls().size(), 1);
+    QVERIFY(dialogs.last().text.contains(QStringLiteral("m5AREF.mdb")));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.result(), 0);
+    QCOMPARE(QFileInfo::exists(fx.path(QStringLiteral("m5AREF.mdb"))), junk);
+    // Pressing again after the problem is fixed goes in.
+    if (!junk) {
+        fx.createSchool(QStringLiteral("m5AREF.mdb"));
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+}
+
+void TestEntryWindow::mainMenuOpensEachWindowModally_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("absence") << "Command1" << "تسجيل عدد أيام الغياب" << "Form4";
+    QTest::newRow("lateness") << "Command2" << "تسجيل عدد أيام التأخير" << "Form11";
+    QTest::newRow("delete absence") << "Command4" << "حذف الغياب" << "Form6";
+    QTest::newRow("delete lateness") << "Command3" << "حذف التأخير" << "Form5";
+    QTest::newRow("repair") << "Command7" << "حل مشكلة عدم ظهر الغياب في الإشعارات" << "Form8";
+    QTest::newRow("calculator") << "Command8" << "حساب نسبة الغياب" << "Form7";
+    QTest::newRow("reports") << "Command5" << "تقارير الغياب" << "Form2";
+    QTest::newRow("attendance") << "Command6" << "تسجل المواظبة للصفوف الأولية" << "Form10";
+}
+
+void TestEntryWindow::mainMenuOpensEachWindowModally()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, form);
+    SchoolFixture fx;
+    fx.createRegistry();
+    {
+        data::Database school = fx.createSchool();
+        data::Database working = fx.createWorking();
+    }
+    ScriptedDialogs dialogs;
+    app::MainMenu menu(fx.locations(), dialogs);
+    menu.show();
+    QCOMPARE(menu.objectName(), QStringLiteral("Form9"));
+    QCOMPARE(menu.windowTitle(), QStringLiteral("Tavrin"));
+    testsupport::saveScreenshot(&menu, QStringLiteral("Form9"));
+    auto *b = menu.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QCOMPARE(b->text(), caption);
+
+    QString opened;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w) {
+            opened = w->objectName();
+            modal = w->isModal();
+            w->close();
+        }
+    });
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(opened, form);
+    QVERIFY(modal);
+}
+
+TAVRIN_TEST_MAIN(TestEntryWindow)
+#include "tst_entrywindow.moc"

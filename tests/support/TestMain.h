@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/Style.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+// Like QTEST_MAIN, with the program's application set-up (right to left,
+// fonts) and the C locale for numbers, so window tests see what users see.
+#define TAVRIN_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        ui::setUpApplication(app);                                                                 \
+        QLocale::setDefault(QLocale::c());                                                         \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
