@@ -80,6 +80,7 @@ std::optional<Invocation> parseCommandLine(const QStringList &args, QTextStream 
     }
     if (!workDirGiven)
         inv.locations.workDir = data::defaultWorkDir();
+    QDir().mkpath(inv.locations.workDir);
     return inv;
 }
 
