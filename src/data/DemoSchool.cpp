@@ -86,10 +86,11 @@ void writeSchoolDatabase(const QString &path, const DemoOptions &o)
                 numbers << number;
                 QString name3 = firstNames.at(pick(firstNames.size()));
                 // A few students lack a name part: the program must show them as they are.
-                if (serial % 37 == 0)
+                if (o.namePartMissingEvery > 0 && serial % o.namePartMissingEvery == 0)
                     name3 = QString();
                 // Most are enrolled; a few have left or moved (another status code).
-                const int status = serial % 29 == 0 ? 1001 : 1000;
+                const int status =
+                    o.otherStatusEvery > 0 && serial % o.otherStatusEvery == 0 ? 1001 : 1000;
                 students.append({number, firstNames.at(pick(firstNames.size())),
                                  firstNames.at(pick(firstNames.size())), nullableText(name3),
                                  familyNames.at(pick(familyNames.size())), section.at(0),

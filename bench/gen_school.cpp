@@ -1,0 +1,63 @@
+// Writes the large benchmark school: a school folder with REP3.mdb listing one
+// school (code "a") and its database maAREF.mdb holding 2,000 enrolled
+// students in 50 sections, 200,000 absence and 60,000 lateness records.
+//
+//   tavrin_gen_school DIR [--students-per-section N] [--absence N] [--lateness N]
+
+#include "data/Database.h"
+#include "data/DemoSchool.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: tavrin_gen_school DIR [--students-per-section N] "
+                               "[--absence N] [--lateness N]\n";
+        return 2;
+    }
+    data::DemoOptions o;
+    o.grades = 10;
+    o.sectionsPerGrade = 5;
+    o.studentsPerSection = 40;
+    o.absenceRecords = 200000;
+    o.latenessRecords = 60000;
+    o.otherStatusEvery = 0;
+    o.seed = 2026;
+    o.schoolName = QStringLiteral("مدرسة الاختبار الكبيرة");
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        const int value = args.at(i + 1).toInt();
+        if (args.at(i) == QStringLiteral("--students-per-section"))
+            o.studentsPerSection = value;
+        else if (args.at(i) == QStringLiteral("--absence"))
+            o.absenceRecords = value;
+        else if (args.at(i) == QStringLiteral("--lateness"))
+            o.latenessRecords = value;
+    }
+
+    const QDir dir(args.first());
+    QDir().mkpath(dir.path());
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const QString registry = dir.filePath(QStringLiteral("REP3.mdb"));
+        if (!QFileInfo::exists(registry)) {
+            data::Database db = data::Database::create(registry, QStringLiteral(":/sql/registry.sql"));
+            db.insert(QStringLiteral("MAR1"), {{QStringLiteral("mar1"), o.schoolName},
+                                               {QStringLiteral("code"), QStringLiteral("a")}});
+        }
+        data::writeSchoolDatabase(dir.filePath(QStringLiteral("maAREF.mdb")), o);
+    } catch (const data::DbError &e) {
+        QTextStream(stderr) << e.userText() << "\n";
+        return 1;
+    }
+    out << "large school written to " << dir.path() << " in " << timer.elapsed() << " ms\n";
+    return 0;
+}

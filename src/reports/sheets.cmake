@@ -1,0 +1,4 @@
+target_sources(tavrin_reports PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/SheetCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SheetFlows.cpp ${CMAKE_CURRENT_LIST_DIR}/SheetFlows.h
+)
