@@ -57,17 +57,20 @@ HijriDate nextDate(HijriDate date)
 QHash<QString, Counts> countGrouped(const data::Database &school, const QString &where,
                                     const QVariantList &values)
 {
+    // Grouped by kind first: the engine then counts in one pass over the
+    // table instead of visiting it in student order through the index.
     const QString sql =
-        QStringLiteral("SELECT numberh, SUM(CASE WHEN othr = ? THEN 1 ELSE 0 END),"
-                       " SUM(CASE WHEN othr = ? THEN 1 ELSE 0 END)"
-                       " FROM st_tavrin WHERE numberh IS NOT NULL AND othr IN (?, ?)%1"
-                       " GROUP BY numberh");
+        QStringLiteral("SELECT othr, numberh, COUNT(*) FROM st_tavrin WHERE othr IN (?, ?)%1"
+                       " GROUP BY othr, numberh");
     QHash<QString, Counts> counts;
     school.forEach(sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-                   QVariantList{excusedCode, unexcusedCode, excusedCode, unexcusedCode} + values,
+                   QVariantList{excusedCode, unexcusedCode} + values,
                    [&counts](const QSqlQuery &q) {
-                       counts.insert(q.value(0).toString(),
-                                     {q.value(1).toLongLong(), q.value(2).toLongLong()});
+                       if (q.value(1).isNull())
+                           return;
+                       Counts &c = counts[q.value(1).toString()];
+                       (q.value(0).toString() == excusedCode ? c.excused : c.unexcused) =
+                           q.value(2).toLongLong();
                    });
     return counts;
 }
