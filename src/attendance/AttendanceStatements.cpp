@@ -13,11 +13,11 @@ constexpr int enrolled = 1000; // all1 of the students the statements are for
 const QString excusedCode = QStringLiteral("1");
 const QString unexcusedCode = QStringLiteral("2");
 
-enum class Part { Day, Month, Year };
+enum class DatePart { Day, Month, Year };
 
-Part partOf(int field)
+DatePart partOf(int field)
 {
-    return field % 3 == 0 ? Part::Day : field % 3 == 1 ? Part::Month : Part::Year;
+    return field % 3 == 0 ? DatePart::Day : field % 3 == 1 ? DatePart::Month : DatePart::Year;
 }
 
 // A field's whole number; nothing when it is not a number (too long, or not digits).
@@ -83,15 +83,15 @@ std::optional<QString> fieldMessage(int field, const QString &text)
         return std::nullopt;
     const std::optional<qint64> value = numberIn(text);
     switch (partOf(field)) {
-    case Part::Day:
+    case DatePart::Day:
         if (!value || *value < 1 || *value > 30)
             return texts::dayOutOfRange;
         break;
-    case Part::Month:
+    case DatePart::Month:
         if (!value || *value < 1 || *value > 12)
             return texts::monthOutOfRange;
         break;
-    case Part::Year:
+    case DatePart::Year:
         if (!value || *value < 1400 || *value > 1500)
             return texts::yearOutOfRange;
         break;
