@@ -1,6 +1,8 @@
 #include "ReportsWindows.h"
 
+#include "PreviewWindow.h"
 #include "RatioReport.h"
+#include "ReportDocument.h"
 
 #include "data/Database.h"
 #include "ui/Dialogs.h"
@@ -8,6 +10,7 @@
 #include "ui/NumberEdit.h"
 #include "ui/Style.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -335,14 +338,22 @@ void ReportsWindow::runSheet(const std::function<void()> &flow)
 void ReportsWindow::previewReport(const QString &templateName)
 {
     ReportEngine engine(m_locations.workingDbPath());
-    engine.setDialogs(&m_dialogs);
+    std::unique_ptr<ReportDocument> doc;
+    QApplication::setOverrideCursor(Qt::WaitCursor); // laying out a long report takes a moment
     try {
-        engine.preview(m_locations.templatePath(templateName), this);
+        doc = engine.renderReport(m_locations.templatePath(templateName));
     } catch (const ReportError &e) {
+        QApplication::restoreOverrideCursor();
         showError(e.userText());
+        return;
     } catch (const data::DbError &e) {
+        QApplication::restoreOverrideCursor();
         showError(e.userText());
+        return;
     }
+    QApplication::restoreOverrideCursor();
+    PreviewWindow preview(std::move(doc), &m_dialogs, this);
+    preview.exec();
 }
 
 void ReportsWindow::showError(const QString &text)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 using testsupport::SchoolFixture;
 using testsupport::ScriptedDialogs;
@@ -37,6 +38,8 @@ private slots:
     void wholeSchoolReportShowsProgress();
     void sheetButtonsAnswer_data();
     void sheetButtonsAnswer();
+    void reportOpensInPreview();
+    void missingTemplateIsReported();
     void missingWorkingDatabaseIsReported();
     void exitCloses();
 };
@@ -424,6 +427,51 @@ void TestReportsWindow::sheetButtonsAnswer()
     QVERIFY(!f.dialogs.calls().isEmpty());
     QVERIFY(f.runs.isEmpty());
     QVERIFY(f.window.isVisible());
+}
+
+void TestReportsWindow::reportOpensInPreview()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillSchool(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    ScriptedDialogs dialogs;
+    reports::ReportsWindow window(fx.locations(), dialogs);
+    window.load();
+    window.show();
+    QString seen;
+    QString pages;
+    QTimer::singleShot(0, &window, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen = modal->objectName();
+        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("pagesLabel")))
+            pages = label->text();
+        testsupport::saveScreenshot(modal, QStringLiteral("Form2-preview"));
+        modal->close();
+    });
+    window.findChild<QPushButton *>(QStringLiteral("Command2(0)"))->click();
+    QCOMPARE(seen, QStringLiteral("PreviewWindow"));
+    QCOMPARE(pages, QStringLiteral("عدد الصفحات: 1"));
+    QVERIFY(dialogs.calls().isEmpty());
+}
+
+void TestReportsWindow::missingTemplateIsReported()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillSchool(working);
+    ScriptedDialogs dialogs;
+    reports::ReportsWindow window(fx.locations(), dialogs);
+    window.load();
+    window.findChild<QPushButton *>(QStringLiteral("Command2(1)"))->click();
+    QCOMPARE(dialogs.calls().size(), 1);
+    QVERIFY(dialogs.last().text.startsWith(QStringLiteral("قالب التقرير غير موجود")));
+    QVERIFY(dialogs.last().text.contains(QStringLiteral("repot1.rpt")));
+    QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+    // The report tables were filled all the same.
+    QCOMPARE(working.count(QStringLiteral("anwan")), 1);
 }
 
 void TestReportsWindow::missingWorkingDatabaseIsReported()
