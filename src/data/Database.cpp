@@ -163,6 +163,13 @@ void Database::forEach(const QString &sql, const QVariantList &values,
         visit(query);
 }
 
+void Database::forEachStored(const QString &table, const QString &columns,
+                             const QVariantList &values,
+                             const std::function<void(const QSqlQuery &)> &visit) const
+{
+    forEach(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table), values, visit);
+}
+
 QList<Row> Database::select(const QString &sql, const QVariantList &values) const
 {
     QList<Row> rows;

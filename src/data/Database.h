@@ -52,6 +52,12 @@ public:
     void forEach(const QString &sql, const QVariantList &values,
                  const std::function<void(const QSqlQuery &)> &visit) const;
 
+    // Walks every row of a table in its stored order (the order in which the
+    // rows were appended). `columns` lists the fields or expressions to read;
+    // `values` bind to the '?' marks among them.
+    void forEachStored(const QString &table, const QString &columns, const QVariantList &values,
+                       const std::function<void(const QSqlQuery &)> &visit) const;
+
     // The first column of the first row, or a null QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 

@@ -24,6 +24,7 @@ private slots:
     void workingDatabaseCreatedOnlyWhenMissing();
     void storedOrderAndCaseInsensitiveNames();
     void engineErrorNamesFile();
+    void storedWalkAndErrorContext();
     void schoolCodes_data();
     void schoolCodes();
 };
@@ -172,6 +173,31 @@ void TestDatabase::engineErrorNamesFile()
         QCOMPARE(e.kind(), DbError::Kind::Engine);
         QVERIFY(e.userText().contains(QStringLiteral("maAREF.mdb")));
         QVERIFY(e.detail().contains(QStringLiteral("st_missing")));
+    }
+}
+
+void TestDatabase::storedWalkAndErrorContext()
+{
+    SchoolFixture fx;
+    Database working = fx.createWorking();
+    for (const QString &title : {QStringLiteral("ب"), QStringLiteral("أ"), QStringLiteral("ج")})
+        working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), title}});
+    QStringList seen;
+    working.forEachStored(QStringLiteral("anwan"), QStringLiteral("AMM, AMM = ?"),
+                          {QStringLiteral("أ")}, [&seen](const QSqlQuery &q) {
+                              seen << q.value(0).toString() + q.value(1).toString();
+                          });
+    QCOMPARE(seen, QStringList({QStringLiteral("ب0"), QStringLiteral("أ1"), QStringLiteral("ج0")}));
+
+    try {
+        working.forEachStored(QStringLiteral("st_missing"), QStringLiteral("*"), {},
+                              [](const QSqlQuery &) {});
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        const DbError told = e.within(QStringLiteral("سياق"));
+        QVERIFY(told.userText().startsWith(QStringLiteral("سياق\n") + e.userText()));
+        QCOMPARE(told.kind(), e.kind());
+        QCOMPARE(told.detail(), e.detail());
     }
 }
 
