@@ -1,19 +1,19 @@
 #include "RecordingWindows.h"
 
-#include "ui/PlaceholderWindow.h"
+#include "RecordingWindow.h"
 
 namespace recording {
 
-QDialog *createAbsenceWindow(const data::Locations &, ui::Dialogs &, QWidget *parent)
+QDialog *createAbsenceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                             QWidget *parent)
 {
-    return new ui::PlaceholderWindow(QStringLiteral("Form4"),
-                                     QStringLiteral("تسجيل عدد أيام الغياب"), parent);
+    return new RecordingWindow(RecordKind::Absence, locations, dialogs, parent);
 }
 
-QDialog *createLatenessWindow(const data::Locations &, ui::Dialogs &, QWidget *parent)
+QDialog *createLatenessWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                              QWidget *parent)
 {
-    return new ui::PlaceholderWindow(QStringLiteral("Form11"),
-                                     QStringLiteral("تسجيل عدد أيام التأخير"), parent);
+    return new RecordingWindow(RecordKind::Lateness, locations, dialogs, parent);
 }
 
 } // namespace recording

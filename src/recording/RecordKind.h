@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace recording {
+
+// The two kinds of record typed into the roster grid.
+enum class RecordKind { Absence, Lateness };
+
+// What differs between the absence window and the lateness window.
+struct KindSettings
+{
+    RecordKind kind;
+    QString formName;    // object name of the window
+    QString caption;     // window title
+    QString saveCaption; // caption of the save button
+    QStringList reasons; // reason list of a displayed row; entry 0 is the empty text
+    QString table;       // where the records go
+    QString savedText;   // message after a save: %1 excused, %2 unexcused records
+    // The frame round the buttons, twips from the window's left edge.
+    int frameLeft;
+    int frameRight;
+    int frameRightEdge;
+};
+
+const KindSettings &settingsFor(RecordKind kind);
+
+// The reasons of unexcused absence without the empty entry: what row 0 of
+// either window lists before its first display.
+QStringList absenceReasonsWithoutEmpty();
+
+} // namespace recording
