@@ -92,7 +92,8 @@ bool resolveSchool(Invocation &inv, QTextStream &err)
 {
     data::Locations &loc = inv.locations;
     if (!QFileInfo(loc.registryPath()).isFile()) {
-        err << QStringLiteral("هذا الملف غير موجود %1").arg(QDir::toNativeSeparators(loc.registryPath()))
+        err << QStringLiteral("هذا الملف غير موجود %1")
+                   .arg(QDir::toNativeSeparators(loc.registryPath()))
             << "\n";
         return false;
     }

@@ -21,12 +21,7 @@ namespace app {
 EntryWindow::EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("دخول"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    ui::setFixedTwipsSize(this, 5460, 4485);
+    ui::setUpFixedWindow(this, QStringLiteral("Form1"), QStringLiteral("دخول"), 5460, 4485);
 
     const QFont tahoma = ui::font(QStringLiteral("Tahoma"), 12);
     const QFont tahomaBold = ui::font(QStringLiteral("Tahoma"), 12, true);
@@ -78,8 +73,8 @@ bool EntryWindow::load()
 {
     const QString registry = m_locations.registryPath();
     if (!QFileInfo(registry).isFile()) {
-        m_dialogs.message(this, QStringLiteral("هذا الملف غير موجود %1")
-                                    .arg(QDir::toNativeSeparators(registry)));
+        m_dialogs.message(
+            this, QStringLiteral("هذا الملف غير موجود %1").arg(QDir::toNativeSeparators(registry)));
         return false;
     }
 

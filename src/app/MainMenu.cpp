@@ -18,16 +18,9 @@ namespace app {
 MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
     : QWidget(parent), m_locations(locations), m_dialogs(dialogs)
 {
-    setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("Tavrin"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    ui::setFixedTwipsSize(this, 7380, 4185);
+    ui::setUpFixedWindow(this, QStringLiteral("Form9"), QStringLiteral("Tavrin"), 7380, 4185,
+                         ui::TitleButtons::MinimiseAndClose);
+    ui::setBackground(this, ui::windowGrey());
 
     addButton(QStringLiteral("Command1"), QStringLiteral("تسجيل عدد أيام الغياب"), 3960, 480,
               recording::createAbsenceWindow);

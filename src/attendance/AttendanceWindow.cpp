@@ -54,16 +54,9 @@ AttendanceWindow::AttendanceWindow(const data::Locations &locations, ui::Dialogs
                                    QWidget *parent)
     : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
 {
-    setObjectName(QStringLiteral("Form10"));
-    setWindowTitle(QStringLiteral("تسجيل المواظبة"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    ui::setFixedTwipsSize(this, 6975, 4530);
+    ui::setUpFixedWindow(this, QStringLiteral("Form10"), QStringLiteral("تسجيل المواظبة"), 6975,
+                         4530, ui::TitleButtons::MinimiseAndClose);
+    ui::setBackground(this, ui::windowGrey());
 
     auto *title = new QLabel(QStringLiteral("تسجيل المواظبة للصفوف الأولية"), this);
     title->setObjectName(QStringLiteral("Label1"));

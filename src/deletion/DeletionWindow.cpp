@@ -92,17 +92,9 @@ DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &di
     : QDialog(parent), m_locations(locations), m_dialogs(dialogs), m_kind(kind),
       m_texts(textsFor(kind))
 {
-    setObjectName(m_texts.objectName);
-    setWindowTitle(m_texts.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
+    ui::setUpFixedWindow(this, m_texts.objectName, m_texts.caption, 6360, 5040);
+    ui::setBackground(this, ui::windowGrey());
     setFont(ui::font(QStringLiteral("Tahoma"), 9, true));
-    ui::setFixedTwipsSize(this, 6360, 5040);
 
     auto addCombo = [this](const QString &name, int left, int top, int width) {
         auto *combo = new QComboBox(this);

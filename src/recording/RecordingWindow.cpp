@@ -42,11 +42,6 @@ QString indexed(const QString &name, int index)
     return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-QColor windowGrey()
-{
-    return QColor(224, 224, 224);
-}
-
 // Two edges of the raised frame round the buttons: top and right in white
 // (Line1) or bottom and left in grey (Line2).
 class FrameEdges : public QWidget
@@ -109,16 +104,8 @@ RecordingWindow::RecordingWindow(RecordKind kind, const data::Locations &locatio
                                  ui::Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_settings(settingsFor(kind)), m_dialogs(dialogs)
 {
-    setObjectName(m_settings.formName);
-    setWindowTitle(m_settings.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, windowGrey());
-    setPalette(pal);
-    ui::setFixedTwipsSize(this, 9630, 7200);
+    ui::setUpFixedWindow(this, m_settings.formName, m_settings.caption, 9630, 7200);
+    ui::setBackground(this, ui::windowGrey());
 
     m_reasonModel = new QStringListModel(m_settings.reasons, this);
     m_startReasonModel = new QStringListModel(absenceReasonsWithoutEmpty(), this);

@@ -63,16 +63,9 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
                              QWidget *parent)
     : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("تقارير الغياب"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    ui::setFixedTwipsSize(this, 8070, 6990);
+    ui::setUpFixedWindow(this, QStringLiteral("Form2"), QStringLiteral("تقارير الغياب"), 8070,
+                         6990);
+    ui::setBackground(this, ui::windowGrey());
 
     // Study days of the two terms.
     auto *frame = new QGroupBox(QStringLiteral("    عدد أيام الدراسة   "), this);

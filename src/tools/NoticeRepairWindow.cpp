@@ -13,12 +13,8 @@ NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dia
                                        QWidget *parent)
     : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
 {
-    setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    ui::setFixedTwipsSize(this, 4320, 1260);
+    ui::setUpFixedWindow(this, QStringLiteral("Form8"),
+                         QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"), 4320, 1260);
 
     m_run = new QPushButton(QStringLiteral("تنفيذ"), this);
     m_run->setObjectName(QStringLiteral("Command1"));

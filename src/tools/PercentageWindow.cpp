@@ -27,19 +27,12 @@ QLabel *addCaption(QWidget *parent, const QString &text, int top)
 PercentageWindow::PercentageWindow(ui::Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs)
 {
-    setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("حساب نسبة الغياب"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
+    ui::setUpFixedWindow(this, QStringLiteral("Form7"), QStringLiteral("حساب نسبة الغياب"), 4800,
+                         2895);
+    ui::setBackground(this, ui::windowGrey());
     QFont font = ui::font(QStringLiteral("Tahoma"), 10, true);
     font.setPointSizeF(9.75);
     setFont(font);
-    ui::setFixedTwipsSize(this, 4800, 2895);
 
     m_study = addField(0, QStringLiteral("عدد أيام الدراسة"), 240);
     m_absence = addField(1, QStringLiteral("عدد أيام الغياب"), 840);

@@ -1,5 +1,6 @@
 #include "Geometry.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,6 +25,34 @@ void fitCaption(QWidget *control, const QString &caption, int margin)
            QFontMetrics(f).horizontalAdvance(caption) > control->width() - margin)
         f.setPointSizeF(f.pointSizeF() - 0.5);
     control->setFont(f);
+}
+
+QColor windowGrey()
+{
+    return QColor(0xE0, 0xE0, 0xE0);
+}
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+}
+
+void setUpFixedWindow(QWidget *window, const QString &objectName, const QString &caption, int width,
+                      int height, TitleButtons buttons)
+{
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    Qt::WindowFlags flags = (qobject_cast<QDialog *>(window) ? Qt::Dialog : Qt::Window) |
+                            Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint;
+    if (buttons == TitleButtons::MinimiseAndClose)
+        flags |= Qt::WindowMinimizeButtonHint;
+    window->setWindowFlags(flags);
+    window->setLayoutDirection(Qt::RightToLeft);
+    setFixedTwipsSize(window, width, height);
 }
 
 void centreOnScreen(QWidget *window)
