@@ -24,6 +24,7 @@ private slots:
     void titles_data();
     void titles();
     void titleGoesToAnwanAndOldRowsGo();
+    void titleWithoutSchoolHeaderRow();
     void emptiesSheetBeforeTitle();
     void sectionWithoutStudentsHasTitleOnly();
     void failureLeavesTablesAsTheyWere();
@@ -203,6 +204,16 @@ void TestMonthlySheet::titleGoesToAnwanAndOldRowsGo()
              QStringLiteral("كشف متابعة الغياب الشهري خلال شهر محرم من عام 1425هـ للصف الأول / أ"));
     QCOMPARE(db.count(QStringLiteral("GhyabSHR")), 1);
     QCOMPARE(db.count(QStringLiteral("GhyabSHR"), QStringLiteral("TTT = 99")), 0);
+}
+
+// With no row in mudeer the sheet still gets its title, without the year.
+void TestMonthlySheet::titleWithoutSchoolHeaderRow()
+{
+    Database &db = *m_db;
+    db.remove(QStringLiteral("mudeer"));
+    reports::buildMonthlySheet(db, SheetKind::Absence, 2, kGrade, kSection);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
+             QStringLiteral("كشف متابعة الغياب الشهري خلال شهر صفر من عام هـ للصف الأول / أ"));
 }
 
 // GhyabSHR is emptied before anwan.
