@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 
 namespace data {
 
@@ -23,6 +24,15 @@ QString readResource(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         throw DbError(DbError::Kind::Missing, name, QStringLiteral("schema resource missing"));
     return QString::fromUtf8(file.readAll());
+}
+
+// Page cache of each open file: enough for a whole school's tables, so work
+// over whole tables reads each page from disk once. Memory is taken only as
+// pages are read.
+QString cacheSizePragma(const QString &schema)
+{
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
+    return QStringLiteral("PRAGMA %1cache_size = -65536").arg(prefix);
 }
 
 QString placeholders(qsizetype n)
@@ -86,6 +96,7 @@ void Database::connect()
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         fail(db.lastError().text());
+    exec(cacheSizePragma(QString()));
 }
 
 Database Database::open(const QString &path)
@@ -161,6 +172,62 @@ void Database::forEach(const QString &sql, const QVariantList &values,
     run(query);
     while (query.next())
         visit(query);
+}
+
+void Database::forEachStored(const QString &table, const QString &columns,
+                             const QVariantList &values,
+                             const std::function<void(const QSqlQuery &)> &visit) const
+{
+    forEach(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table), values, visit);
+}
+
+void Database::forEachGroupStored(const QString &table, const QString &key,
+                                  const QString &aggregates, const QVariantList &values,
+                                  const std::function<void(const QSqlQuery &)> &visit) const
+{
+    forEach(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IS NOT NULL GROUP BY %1 "
+                           "ORDER BY MIN(rowid)")
+                .arg(key, aggregates, table),
+            values, visit);
+}
+
+void Database::withAttached(const QString &path, const QString &alias,
+                            const std::function<void()> &work)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
+    if (!isSqliteFile(path))
+        throw DbError(DbError::Kind::NotDatabase, path, QStringLiteral("not a SQLite database"));
+    // Read-only through a URI where the engine takes URIs; a plain name otherwise.
+    QString name = info.absoluteFilePath();
+    if (scalar(QStringLiteral("SELECT sqlite_compileoption_used('USE_URI')")).toInt() == 1)
+        name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+    try {
+        exec(QStringLiteral("ATTACH DATABASE ? AS ") + alias, {name});
+    } catch (const DbError &e) {
+        throw DbError(e.kind(), path, e.detail()); // the attached file is the one at fault
+    }
+    try {
+        exec(cacheSizePragma(alias));
+        work();
+    } catch (...) {
+        try {
+            exec(QStringLiteral("DETACH DATABASE ") + alias);
+        } catch (const DbError &) {
+            // The first error is the one worth telling.
+        }
+        throw;
+    }
+    exec(QStringLiteral("DETACH DATABASE ") + alias);
+}
+
+qint64 Database::appendFrom(const QString &sourceTable, const QStringList &fields,
+                            const QString &table)
+{
+    const QString list = fields.join(QLatin1Char(','));
+    return exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                    .arg(table, list, sourceTable));
 }
 
 QList<Row> Database::select(const QString &sql, const QVariantList &values) const

@@ -52,6 +52,32 @@ public:
     void forEach(const QString &sql, const QVariantList &values,
                  const std::function<void(const QSqlQuery &)> &visit) const;
 
+    // Walks every row of a table in its stored order (the order in which the
+    // rows were appended). `columns` lists the fields or expressions to read;
+    // `values` bind to the '?' marks among them.
+    void forEachStored(const QString &table, const QString &columns, const QVariantList &values,
+                       const std::function<void(const QSqlQuery &)> &visit) const;
+
+    // Walks the groups of rows of a table that share one `key` value, in the
+    // stored order of each group's first row; rows whose key is null are left
+    // out. Each row visited holds the key, then the `aggregates` ("COUNT(*)").
+    void forEachGroupStored(const QString &table, const QString &key, const QString &aggregates,
+                            const QVariantList &values,
+                            const std::function<void(const QSqlQuery &)> &visit) const;
+
+    // Makes another database file readable through this connection while
+    // `work` runs, its tables named "<alias>.<table>", so that rows can move
+    // between the two files inside the engine. The file is checked as open()
+    // checks it and is attached read-only. Call outside a transaction; `work`
+    // may open one.
+    void withAttached(const QString &path, const QString &alias,
+                      const std::function<void()> &work);
+
+    // Appends to `table` every row of `sourceTable` (an "<alias>.<table>" of
+    // withAttached, or a table of this file) in stored order, copying `fields`
+    // unchanged, nulls included. Returns the rows appended.
+    qint64 appendFrom(const QString &sourceTable, const QStringList &fields, const QString &table);
+
     // The first column of the first row, or a null QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 

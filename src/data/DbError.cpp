@@ -10,8 +10,20 @@ DbError::DbError(Kind kind, QString file, QString detail)
 {
 }
 
+DbError DbError::within(const QString &context) const
+{
+    DbError error = *this;
+    error.m_context = context;
+    return error;
+}
+
 QString DbError::userText() const
 {
+    if (!m_context.isEmpty()) {
+        DbError plain = *this;
+        plain.m_context.clear();
+        return m_context + QLatin1Char('\n') + plain.userText();
+    }
     const QString name = QDir::toNativeSeparators(m_file);
     switch (m_kind) {
     case Kind::Missing:

@@ -22,10 +22,16 @@ public:
     // A complete sentence for a message box.
     QString userText() const;
 
+    // The same error with a sentence put before its message that says what
+    // the program was doing when it happened.
+    DbError within(const QString &context) const;
+    const QString &context() const { return m_context; }
+
 private:
     Kind m_kind;
     QString m_file;
     QString m_detail;
+    QString m_context;
 };
 
 } // namespace data

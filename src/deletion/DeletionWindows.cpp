@@ -1,19 +1,23 @@
 #include "DeletionWindows.h"
 
-#include "ui/PlaceholderWindow.h"
+#include "DeletionWindow.h"
 
 namespace deletion {
 
-QDialog *createAbsenceDeletionWindow(const data::Locations &, ui::Dialogs &, QWidget *parent)
+QDialog *createAbsenceDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                     QWidget *parent)
 {
-    return new ui::PlaceholderWindow(QStringLiteral("Form6"), QStringLiteral("حذف الغياب"),
-                                     parent);
+    auto *window = new DeletionWindow(locations, dialogs, RecordKind::Absence, parent);
+    window->load();
+    return window;
 }
 
-QDialog *createLatenessDeletionWindow(const data::Locations &, ui::Dialogs &, QWidget *parent)
+QDialog *createLatenessDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                      QWidget *parent)
 {
-    return new ui::PlaceholderWindow(QStringLiteral("Form5"), QStringLiteral("حذف التأخير"),
-                                     parent);
+    auto *window = new DeletionWindow(locations, dialogs, RecordKind::Lateness, parent);
+    window->load();
+    return window;
 }
 
 } // namespace deletion

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -9,7 +10,13 @@
 class QTextDocument;
 class QWidget;
 
+namespace ui {
+class Dialogs;
+}
+
 namespace reports {
+
+class ReportDocument;
 
 // A template that is missing or cannot be read or rendered.
 class ReportError : public std::runtime_error
@@ -39,9 +46,25 @@ public:
     // The print preview window (modal): pages, "طباعة" and "حفظ PDF".
     void preview(const QString &templatePath, QWidget *parent) const;
 
+    // render() with the page set-up kept: what writePdf and preview use.
+    std::unique_ptr<ReportDocument> renderReport(const QString &templatePath) const;
+
+    // The date printed on the pages; today unless set.
+    void setPrintDate(const QDate &date) { m_printDate = date; }
+
+    // Where the preview window reports a file it could not write.
+    void setDialogs(ui::Dialogs *dialogs) { m_dialogs = dialogs; }
+
 private:
     QString m_workingDbPath;
+    QDate m_printDate;
+    ui::Dialogs *m_dialogs = nullptr;
 };
+
+// The print date as the reports show it: "12 ربيع الأول 1447 هـ" and
+// "4 سبتمبر 2025 م".
+QString hijriDateText(const QDate &date);
+QString gregorianDateText(const QDate &date);
 
 // How a report builder hands its finished tables on: the window opens the
 // preview, the command line writes a PDF, a test records the call. Takes the

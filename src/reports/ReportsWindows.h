@@ -1,18 +1,76 @@
 #pragma once
 
-class QDialog;
-class QWidget;
+#include "ReportEngine.h"
+#include "ReportsData.h"
+#include "SheetFlows.h"
 
-namespace data {
-struct Locations;
-}
+#include "data/Locations.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
 namespace ui {
 class Dialogs;
-}
+class NumberEdit;
+} // namespace ui
 
 namespace reports {
 
-// Form2: the reports window.
+// Form2: the reports window. Study days of the two terms, the scope of a
+// report (one section, a whole grade or the whole school) and the report
+// buttons. Reads and writes the working database only.
+class ReportsWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                  QWidget *parent = nullptr);
+
+    // Fills the grade and section lists and the study days. Throws data::DbError.
+    void load();
+
+    // How a finished report is shown; the preview window unless replaced (tests).
+    void setReportRunner(ReportRunner runner) { m_runner = std::move(runner); }
+
+    ReportScope scope() const;
+    // The study days as the boxes show them, saved or not.
+    StudyDays studyDays() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillSections();
+    void wholeGradeToggled(bool checked);
+    void wholeSchoolToggled(bool checked);
+    void editOrSaveDays();
+    void runRatioReport(int index);
+    void runSheet(const std::function<void()> &flow);
+    void previewReport(const QString &templateName);
+    bool refuseZeroDays(ui::NumberEdit *box);
+    void showError(const QString &text);
+
+    data::Locations m_locations;
+    ui::Dialogs &m_dialogs;
+    ReportRunner m_runner;
+    bool m_warningZero = false;
+
+    ui::NumberEdit *m_text1 = nullptr;
+    ui::NumberEdit *m_text2 = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QComboBox *m_combo2 = nullptr;
+    QLabel *m_gradeLabel = nullptr;
+    QLabel *m_sectionLabel = nullptr;
+    QCheckBox *m_check1 = nullptr;
+    QCheckBox *m_check2 = nullptr;
+};
+
+// Form2, loaded; a database error is shown and the window opens empty.
 QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                              QWidget *parent);
 

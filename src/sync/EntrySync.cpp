@@ -3,19 +3,404 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTextStream>
 
 namespace entrysync {
 
+namespace {
+
+// The school database is read through the working database's connection,
+// so that its rows are copied inside the engine and every read of the entry
+// sees the school as it stood when the entry began.
+const QString schoolAlias = QStringLiteral("school");
+
+QString schoolTable(const QString &table)
+{
+    return schoolAlias + QLatin1Char('.') + table;
+}
+
+// The nine counts of one student's records, as Full_Tabel and Full_Tkeer
+// store them, in the order of their fields there.
+struct RecordTotals
+{
+    QVariantList counts{0, 0, 0, 0, 0, 0, 0, 0, 0}; // f1a f1b f2a f2b ma Mb MMM MF1 MF2
+};
+
+// An absence or lateness table of the school database and its dated copy.
+struct RecordTable
+{
+    QString source;    // st_tavrin, st_takhir
+    QString copy;      // Ghyab, Takhir
+    QString kindField; // othr (text), is_accept (number)
+    QVariant excused;
+    QVariant unexcused;
+};
+
+const RecordTable absenceTable{QStringLiteral("st_tavrin"), QStringLiteral("Ghyab"),
+                               QStringLiteral("othr"), QStringLiteral("1"), QStringLiteral("2")};
+const RecordTable latenessTable{QStringLiteral("st_takhir"), QStringLiteral("Takhir"),
+                                QStringLiteral("is_accept"), 1, 2};
+
+// Per student number: its totals. `numbers` keeps the numbers in the order
+// of each one's first record.
+struct RecordPass
+{
+    QStringList numbers;
+    QHash<QString, RecordTotals> totals;
+};
+
+using NameRow = QVariantList; // numberh, Full_Name, alsaf, alfasel
+
+const QStringList nameFields = {QStringLiteral("numberh"), QStringLiteral("Full_Name"),
+                                QStringLiteral("alsaf"), QStringLiteral("alfasel")};
+
+const QStringList totalFields = {
+    QStringLiteral("numberh"), QStringLiteral("Full_Name"), QStringLiteral("alsaf"),
+    QStringLiteral("alfasel"), QStringLiteral("f1a"),       QStringLiteral("f1b"),
+    QStringLiteral("f2a"),     QStringLiteral("f2b"),       QStringLiteral("ma"),
+    QStringLiteral("Mb"),      QStringLiteral("MMM"),       QStringLiteral("MF1"),
+    QStringLiteral("MF2")};
+
+// Each part followed by one blank; null as soon as one part is null.
+QVariant fullName(const QSqlQuery &q, int firstPart)
+{
+    QString name;
+    for (int i = firstPart; i < firstPart + 4; ++i) {
+        const QVariant part = q.value(i);
+        if (part.isNull())
+            return QVariant();
+        name += part.toString() + QLatin1Char(' ');
+    }
+    return name;
+}
+
+// Appends rows to one table of the working database with one prepared
+// statement.
+class RowWriter
+{
+public:
+    RowWriter(data::Database &db, const QString &table, const QStringList &fields)
+        : m_db(db),
+          m_insert(db.prepare(
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, fields.join(QLatin1Char(',')),
+                       QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(',')))))
+    {}
+
+    void append(const QVariantList &values)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_insert.bindValue(int(i), values.at(i));
+        m_db.run(m_insert);
+        ++m_rows;
+    }
+
+    qint64 rows() const { return m_rows; }
+
+private:
+    data::Database &m_db;
+    QSqlQuery m_insert;
+    qint64 m_rows = 0;
+};
+
+// The ten steps of the entry, set-based: each school table is read with a
+// few whole-table statements, never once per student, and every working
+// table is emptied and refilled inside the caller's transaction.
+class EntrySequence
+{
+public:
+    EntrySequence(data::Database &working, const StepProgress &progress)
+        : m_working(working), m_progress(progress)
+    {}
+
+    QList<TableCount> run();
+
+    // The error as the user is told it: which step stopped at which table,
+    // and that the working database is as it was.
+    data::DbError explain(const data::DbError &error, const QString &schoolPath) const;
+
+private:
+    void begin(const QString &step);
+    void at(const QString &table, bool inSchool)
+    {
+        m_table = table;
+        m_inSchool = inSchool;
+    }
+    void empty(const QString &table);
+    void done(const QString &table, qint64 rows) { m_counts.append({table, rows}); }
+
+    RecordPass totalRecords(const RecordTable &table);
+    void copyTable(const QString &source, const QString &target, const QStringList &fields);
+    void readStudents(const QStringList &absentNumbers);
+    void writeTotals(const QString &table, const RecordPass &pass);
+    void writeHeader();
+
+    data::Database &m_working;
+    const StepProgress &m_progress;
+    QList<TableCount> m_counts;
+
+    // Rows of sqr1, and the ALL_Name rows kept from the read of st_student.
+    QList<NameRow> m_listed;
+    QList<NameRow> m_enrolled;
+
+    QString m_step;
+    QString m_table;
+    bool m_inSchool = false;
+};
+
+void EntrySequence::begin(const QString &step)
+{
+    m_step = step;
+    if (m_progress)
+        m_progress(step);
+}
+
+void EntrySequence::empty(const QString &table)
+{
+    at(table, false);
+    m_working.remove(table);
+}
+
+QList<TableCount> EntrySequence::run()
+{
+    // CALL_GAYBEEN: the numbers of the students with absence records, in the
+    // order of their first record. The same grouped read gives the absence
+    // totals that All_Data writes.
+    begin(QStringLiteral("CALL_GAYBEEN"));
+    const RecordPass absence = totalRecords(absenceTable);
+
+    begin(QStringLiteral("st_fosool_Data"));
+    copyTable(QStringLiteral("st_fosool"), QStringLiteral("st_fosool"),
+              {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")});
+
+    begin(QStringLiteral("st_sofoof_Data"));
+    copyTable(QStringLiteral("st_sofoof"), QStringLiteral("st_sofoof"),
+              {QStringLiteral("alsaf"), QStringLiteral("safname")});
+
+    begin(QStringLiteral("Add_Name"));
+    readStudents(absence.numbers);
+
+    // Both totals list the students sqr1 gives now, after the tables it reads
+    // were refilled for this school.
+    begin(QStringLiteral("All_Data"));
+    at(QStringLiteral("sqr1"), false);
+    m_working.forEach(QStringLiteral("SELECT numberh, Full_Name, safname, faslname FROM sqr1"), {},
+                      [this](const QSqlQuery &q) {
+                          m_listed.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+                      });
+    writeTotals(QStringLiteral("Full_Tabel"), absence);
+
+    begin(QStringLiteral("All_Tkeer"));
+    writeTotals(QStringLiteral("Full_Tkeer"), totalRecords(latenessTable));
+
+    begin(QStringLiteral("MUDEER1"));
+    writeHeader();
+
+    const QStringList recordFields = {QStringLiteral("numberh"), QStringLiteral("mosalsal"),
+                                      QStringLiteral("date1_d"), QStringLiteral("date1_m"),
+                                      QStringLiteral("date1_y")};
+    begin(QStringLiteral("Ghyab_Date"));
+    copyTable(absenceTable.source, absenceTable.copy,
+              recordFields + QStringList{absenceTable.kindField, QStringLiteral("term")});
+
+    begin(QStringLiteral("Takhir_Data"));
+    copyTable(latenessTable.source, latenessTable.copy,
+              recordFields + QStringList{latenessTable.kindField, QStringLiteral("term")});
+
+    begin(QStringLiteral("ALL_NAME"));
+    empty(QStringLiteral("ALL_Name"));
+    RowWriter enrolled(m_working, QStringLiteral("ALL_Name"), nameFields);
+    for (const NameRow &row : std::as_const(m_enrolled))
+        enrolled.append(row);
+    done(QStringLiteral("ALL_Name"), enrolled.rows());
+
+    m_step.clear();
+    return m_counts;
+}
+
+// One grouped read of a record table: per student number, the nine counts.
+// The engine compares kind and term with the bound values the counts are
+// defined by, so a record whose term is neither 1 nor 2 is left out of every
+// count that asks for a term, and likewise for its kind. Records without a
+// number are in no group.
+RecordPass EntrySequence::totalRecords(const RecordTable &table)
+{
+    at(table.source, true);
+    const QString kindIs = table.kindField + QStringLiteral(" = ?");
+    const QString termAndKind = QStringLiteral("term = ? AND ") + kindIs;
+    const QVariant excused = table.excused;
+    const QVariant unexcused = table.unexcused;
+    // In the order of RecordTotals::counts; an empty condition counts every record.
+    const QList<std::pair<QString, QVariantList>> counts = {
+        {termAndKind, {1, excused}},       // f1a
+        {termAndKind, {1, unexcused}},     // f1b
+        {termAndKind, {2, excused}},       // f2a
+        {termAndKind, {2, unexcused}},     // f2b
+        {kindIs, {excused}},               // ma
+        {kindIs, {unexcused}},             // Mb
+        {QString(), {}},                   // MMM
+        {QStringLiteral("term = ?"), {1}}, // MF1
+        {QStringLiteral("term = ?"), {2}}, // MF2
+    };
+    QStringList sums;
+    QVariantList values;
+    for (const auto &[condition, bound] : counts) {
+        sums << (condition.isEmpty()
+                     ? QStringLiteral("COUNT(*)")
+                     : QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition));
+        values << bound;
+    }
+
+    RecordPass pass;
+    m_working.forEachGroupStored(schoolTable(table.source), QStringLiteral("numberh"),
+                                 sums.join(QStringLiteral(", ")), values,
+                                 [&pass](const QSqlQuery &q) {
+                                     const QString number = q.value(0).toString();
+                                     RecordTotals totals;
+                                     for (int i = 0; i < 9; ++i)
+                                         totals.counts[i] = q.value(i + 1).toLongLong();
+                                     pass.numbers.append(number);
+                                     pass.totals.insert(number, totals);
+                                 });
+    return pass;
+}
+
+void EntrySequence::copyTable(const QString &source, const QString &target,
+                              const QStringList &fields)
+{
+    empty(target);
+    at(source, true);
+    done(target, m_working.appendFrom(schoolTable(source), fields, target));
+}
+
+// Add_Name from one read of st_student: St_Name lists the students with
+// absence records in the order of their first record, each from the first
+// row with its number, whatever its status. The rows of the enrolled
+// students are kept for ALL_NAME.
+void EntrySequence::readStudents(const QStringList &absentNumbers)
+{
+    const QSet<QString> wanted(absentNumbers.cbegin(), absentNumbers.cend());
+    QHash<QString, NameRow> firstRow;
+    at(QStringLiteral("st_student"), true);
+    m_working.forEachStored(
+        schoolTable(QStringLiteral("st_student")),
+        QStringLiteral("numberh, name1, name2, name3, name4, alsaf, alfasel, "
+                       "CASE WHEN all1 = ? THEN 1 ELSE 0 END"),
+        {1000}, [&](const QSqlQuery &q) {
+            const NameRow row{q.value(0), fullName(q, 1), q.value(5), q.value(6)};
+            if (q.value(7).toInt() == 1)
+                m_enrolled.append(row);
+            if (row.first().isNull())
+                return;
+            const QString number = row.first().toString();
+            if (wanted.contains(number) && !firstRow.contains(number))
+                firstRow.insert(number, row);
+        });
+
+    empty(QStringLiteral("St_Name"));
+    RowWriter names(m_working, QStringLiteral("St_Name"), nameFields);
+    for (const QString &number : absentNumbers) {
+        // A number whose student row is gone is left out; the others still come.
+        const auto it = firstRow.constFind(number);
+        if (it != firstRow.cend())
+            names.append(*it);
+    }
+    done(QStringLiteral("St_Name"), names.rows());
+}
+
+// One row per row of sqr1, a student without records with nine zeros.
+void EntrySequence::writeTotals(const QString &table, const RecordPass &pass)
+{
+    empty(table);
+    RowWriter totals(m_working, table, totalFields);
+    const RecordTotals none;
+    for (const NameRow &student : std::as_const(m_listed)) {
+        const QString number = student.first().toString();
+        const auto it =
+            student.first().isNull() ? pass.totals.cend() : pass.totals.constFind(number);
+        totals.append(student + (it == pass.totals.cend() ? none : *it).counts);
+    }
+    done(table, totals.rows());
+}
+
+// MUDEER1: the first row of each header table; what a table lacks stays null.
+void EntrySequence::writeHeader()
+{
+    QVariantList start{QVariant(), QVariant(), QVariant()};
+    bool first = true;
+    at(QStringLiteral("sch_start1"), true);
+    m_working.forEachStored(schoolTable(QStringLiteral("sch_start1")),
+                            QStringLiteral("aamderasi, manager, edarah1"), {},
+                            [&](const QSqlQuery &q) {
+                                if (first)
+                                    start = {q.value(0), q.value(1), q.value(2)};
+                                first = false;
+                            });
+    QVariant schoolName;
+    first = true;
+    at(QStringLiteral("sch_school1"), true);
+    m_working.forEachStored(schoolTable(QStringLiteral("sch_school1")),
+                            QStringLiteral("schoolname"), {}, [&](const QSqlQuery &q) {
+                                if (first)
+                                    schoolName = q.value(0);
+                                first = false;
+                            });
+    empty(QStringLiteral("mudeer"));
+    RowWriter header(m_working, QStringLiteral("mudeer"),
+                     {QStringLiteral("aamd"), QStringLiteral("muder"), QStringLiteral("idarh"),
+                      QStringLiteral("mdrsh")});
+    header.append(start + QVariantList{schoolName});
+    done(QStringLiteral("mudeer"), header.rows());
+}
+
+data::DbError EntrySequence::explain(const data::DbError &error, const QString &schoolPath) const
+{
+    const QString working = QFileInfo(m_working.path()).fileName();
+    if (m_step.isEmpty()) {
+        return error.within(
+            QStringLiteral("تعذر الدخول، وبقيت %1 كما كانت قبل الدخول.").arg(working));
+    }
+    // The engine's reason without the statement it was given, and a school
+    // table's failure told as the school database's.
+    QString reason = error.detail();
+    const qsizetype statement = reason.indexOf(QStringLiteral(" ["));
+    if (statement > 0 && reason.endsWith(QLatin1Char(']')))
+        reason.truncate(statement);
+    const data::DbError told(error.kind(), m_inSchool ? schoolPath : error.file(), reason);
+    return told.within(QStringLiteral("تعذر الدخول: توقفت خطوة %1 عند الجدول %2، وبقيت %3 "
+                                      "كما كانت قبل الدخول.")
+                           .arg(m_step, m_table, working));
+}
+
+} // namespace
+
 QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &workingDbPath,
                                    const StepProgress &progress)
 {
-    if (progress)
-        progress(QStringLiteral("st_tavrin"));
-    const data::Database school = data::Database::open(schoolDbPath);
-    const data::Database working =
+    // Checked before the working database is created, so a missing school
+    // leaves nothing behind.
+    if (!QFileInfo(schoolDbPath).isFile())
+        throw data::DbError(data::DbError::Kind::Missing, schoolDbPath,
+                            QStringLiteral("file not found"));
+    if (!data::Database::isSqliteFile(schoolDbPath))
+        throw data::DbError(data::DbError::Kind::NotDatabase, schoolDbPath,
+                            QStringLiteral("not a SQLite database"));
+
+    data::Database working =
         data::Database::openOrCreate(workingDbPath, QStringLiteral(":/sql/working.sql"));
-    return {};
+    EntrySequence sequence(working, progress);
+    QList<TableCount> counts;
+    try {
+        working.withAttached(schoolDbPath, schoolAlias,
+                             [&] { working.transaction([&] { counts = sequence.run(); }); });
+    } catch (const data::DbError &e) {
+        throw sequence.explain(e, schoolDbPath);
+    }
+    return counts;
 }
 
 int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)

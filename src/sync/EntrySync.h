@@ -20,12 +20,14 @@ struct TableCount
     qint64 rows = 0;
 };
 
-// Told the name of each step as it starts, so a window can show progress.
+// Told the name of each step as it starts, so a window can show progress and
+// keep itself painted.
 using StepProgress = std::function<void(const QString &step)>;
 
 // The entry sequence: rebuilds the working database from the school
-// database. Throws data::DbError with a message for the user; the working
-// database then keeps what it held before.
+// database, all in one transaction. Throws data::DbError with a message for
+// the user that names the step and table that failed; the working database
+// then keeps what it held before.
 QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &workingDbPath,
                                    const StepProgress &progress = {});
 

@@ -1,28 +1,35 @@
 #include "ToolWindows.h"
 
-#include "ui/PlaceholderWindow.h"
+#include "NoticeRepair.h"
+#include "NoticeRepairWindow.h"
+#include "PercentageWindow.h"
+#include "data/DbError.h"
 
 #include <QTextStream>
 
 namespace tools {
 
-QDialog *createNoticeRepairWindow(const data::Locations &, ui::Dialogs &, QWidget *parent)
+QDialog *createNoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                  QWidget *parent)
 {
-    return new ui::PlaceholderWindow(QStringLiteral("Form8"),
-                                     QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"),
-                                     parent);
+    return new NoticeRepairWindow(locations, dialogs, parent);
 }
 
-QDialog *createPercentageWindow(const data::Locations &, ui::Dialogs &, QWidget *parent)
+QDialog *createPercentageWindow(const data::Locations &, ui::Dialogs &dialogs, QWidget *parent)
 {
-    return new ui::PlaceholderWindow(QStringLiteral("Form7"), QStringLiteral("حساب نسبة الغياب"),
-                                     parent);
+    return new PercentageWindow(dialogs, parent);
 }
 
-int runRepairNoticesCommand(const data::Locations &, QTextStream &, QTextStream &err)
+int runRepairNoticesCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)
 {
-    err << "repair-notices: not available in this build\n";
-    return 2;
+    try {
+        const int repaired = repairNoticesAt(locations.schoolDbPath);
+        out << "absence records repaired: " << repaired << '\n';
+        return 0;
+    } catch (const data::DbError &e) {
+        err << e.userText() << '\n';
+        return 1;
+    }
 }
 
 } // namespace tools

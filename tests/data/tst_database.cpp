@@ -24,6 +24,9 @@ private slots:
     void workingDatabaseCreatedOnlyWhenMissing();
     void storedOrderAndCaseInsensitiveNames();
     void engineErrorNamesFile();
+    void storedWalkAndErrorContext();
+    void groupsInOrderOfFirstRow();
+    void attachedFileCopiedAndLeftUntouched();
     void schoolCodes_data();
     void schoolCodes();
 };
@@ -172,6 +175,116 @@ void TestDatabase::engineErrorNamesFile()
         QCOMPARE(e.kind(), DbError::Kind::Engine);
         QVERIFY(e.userText().contains(QStringLiteral("maAREF.mdb")));
         QVERIFY(e.detail().contains(QStringLiteral("st_missing")));
+    }
+}
+
+void TestDatabase::storedWalkAndErrorContext()
+{
+    SchoolFixture fx;
+    Database working = fx.createWorking();
+    for (const QString &title : {QStringLiteral("ب"), QStringLiteral("أ"), QStringLiteral("ج")})
+        working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), title}});
+    QStringList seen;
+    working.forEachStored(QStringLiteral("anwan"), QStringLiteral("AMM, AMM = ?"),
+                          {QStringLiteral("أ")}, [&seen](const QSqlQuery &q) {
+                              seen << q.value(0).toString() + q.value(1).toString();
+                          });
+    QCOMPARE(seen, QStringList({QStringLiteral("ب0"), QStringLiteral("أ1"), QStringLiteral("ج0")}));
+
+    try {
+        working.forEachStored(QStringLiteral("st_missing"), QStringLiteral("*"), {},
+                              [](const QSqlQuery &) {});
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        const DbError told = e.within(QStringLiteral("سياق"));
+        QVERIFY(told.userText().startsWith(QStringLiteral("سياق\n") + e.userText()));
+        QCOMPARE(told.kind(), e.kind());
+        QCOMPARE(told.detail(), e.detail());
+    }
+}
+
+void TestDatabase::groupsInOrderOfFirstRow()
+{
+    SchoolFixture fx;
+    Database school = fx.createSchool();
+    for (const QVariant &number :
+         {QVariant(QStringLiteral("b")), QVariant(), QVariant(QStringLiteral("a")),
+          QVariant(QStringLiteral("b")), QVariant(QStringLiteral("B"))})
+        school.insert(QStringLiteral("st_tavrin"), {{QStringLiteral("numberh"), number},
+                                                    {QStringLiteral("othr"), QStringLiteral("1")}});
+    QStringList groups;
+    school.forEachGroupStored(QStringLiteral("st_tavrin"), QStringLiteral("numberh"),
+                              QStringLiteral("COUNT(*), SUM(CASE WHEN othr = ? THEN 1 ELSE 0 END)"),
+                              {QStringLiteral("1")}, [&groups](const QSqlQuery &q) {
+                                  groups << q.value(0).toString() + q.value(1).toString() +
+                                                q.value(2).toString();
+                              });
+    QCOMPARE(groups,
+             QStringList({QStringLiteral("b22"), QStringLiteral("a11"), QStringLiteral("B11")}));
+}
+
+void TestDatabase::attachedFileCopiedAndLeftUntouched()
+{
+    SchoolFixture fx;
+    const QString schoolPath = fx.path(QStringLiteral("maAREF.mdb"));
+    {
+        Database school = fx.createSchool();
+        SchoolFixture::addAbsence(school, QStringLiteral("2"), 1, QStringLiteral("2"), 1, 3, 4,
+                                  1447);
+        SchoolFixture::addAbsence(school, QStringLiteral("1"), 1, QStringLiteral("1"), 2);
+    }
+    Database working = fx.createWorking();
+    const QStringList fields = {QStringLiteral("numberh"), QStringLiteral("date1_d"),
+                                QStringLiteral("othr")};
+    working.withAttached(schoolPath, QStringLiteral("school"), [&] {
+        QCOMPARE(
+            working.appendFrom(QStringLiteral("school.st_tavrin"), fields, QStringLiteral("Ghyab")),
+            2);
+        try {
+            working.exec(QStringLiteral("DELETE FROM school.st_tavrin"));
+            QFAIL("the attached file was written");
+        } catch (const DbError &) {
+        }
+        // Rolled back with the transaction it ran in.
+        try {
+            working.transaction([&] {
+                working.appendFrom(QStringLiteral("school.st_tavrin"), fields,
+                                   QStringLiteral("Ghyab"));
+                throw DbError(DbError::Kind::Engine, QString(), QStringLiteral("stop"));
+            });
+        } catch (const DbError &) {
+        }
+    });
+    const auto rows =
+        working.select(QStringLiteral("SELECT numberh, date1_d FROM Ghyab ORDER BY rowid"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).value(QStringLiteral("date1_d")).toInt(), 3);
+    QVERIFY(rows.at(1).value(QStringLiteral("date1_d")).isNull());
+    QCOMPARE(Database::open(schoolPath).count(QStringLiteral("st_tavrin")), 2);
+    // Detached afterwards, also after a failure inside.
+    QVERIFY_THROWS_EXCEPTION(DbError, working.count(QStringLiteral("school.st_tavrin")));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, working.withAttached(schoolPath, QStringLiteral("school"),
+                                      [&] { working.count(QStringLiteral("school.st_missing")); }));
+    QVERIFY_THROWS_EXCEPTION(DbError, working.count(QStringLiteral("school.st_tavrin")));
+
+    // Any file name will do, whatever characters it holds.
+    const QString oddName = fx.path(QStringLiteral("مدرسة #1 %20?.mdb"));
+    QVERIFY(QFile::copy(schoolPath, oddName));
+    working.withAttached(oddName, QStringLiteral("school"), [&] {
+        QCOMPARE(working.count(QStringLiteral("school.st_tavrin")), 2);
+    });
+
+    // A file that is not there or not a database is named in the error.
+    const QString junk = fx.path(QStringLiteral("m3AREF.mdb"));
+    testsupport::writeJunkFile(junk);
+    for (const QString &path : {fx.path(QStringLiteral("m4AREF.mdb")), junk}) {
+        try {
+            working.withAttached(path, QStringLiteral("school"), [] {});
+            QFAIL("attached");
+        } catch (const DbError &e) {
+            QCOMPARE(e.file(), path);
+        }
     }
 }
 

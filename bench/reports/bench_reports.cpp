@@ -1,0 +1,203 @@
+// Times the general absence report for a whole school: building Report1,
+// rendering the template, writing the PDF.
+//
+//   tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N]
+//
+// SCHOOL_DIR holds maAREF.mdb (tavrin_gen_school writes one). The working
+// database in WORK_DIR is rebuilt by the entry sequence; where that leaves
+// the totals empty, the harness fills them from the school database itself.
+
+#include "data/Database.h"
+#include "data/Locations.h"
+#include "reports/RatioReport.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportEngine.h"
+#include "sync/EntrySync.h"
+#include "ui/Style.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+QTextStream out(stdout);
+
+// Per-student totals as the entry computes them: one grouped pass over the
+// absence records of enrolled students.
+void fillWorkingTables(const QString &schoolPath, data::Database &working)
+{
+    const data::Database school = data::Database::open(schoolPath);
+    QHash<int, QString> grades;
+    QHash<QPair<int, int>, QString> sections;
+    QList<QVariantList> gradeRows;
+    QList<QVariantList> sectionRows;
+    school.forEach(QStringLiteral("SELECT alsaf, safname FROM st_sofoof ORDER BY rowid"), {},
+                   [&](const QSqlQuery &q) {
+                       grades.insert(q.value(0).toInt(), q.value(1).toString());
+                       gradeRows << QVariantList{q.value(0), q.value(1)};
+                   });
+    school.forEach(
+        QStringLiteral("SELECT alsaf, mosalsalf, faslname FROM st_fosool ORDER BY rowid"), {},
+        [&](const QSqlQuery &q) {
+            sections.insert({q.value(0).toInt(), q.value(1).toInt()}, q.value(2).toString());
+            sectionRows << QVariantList{q.value(0), q.value(1), q.value(2)};
+        });
+    const QVariant year = school.scalar(QStringLiteral("SELECT aamderasi FROM sch_start1"));
+    const QVariant manager = school.scalar(QStringLiteral("SELECT manager FROM sch_start1"));
+    const QVariant authority = school.scalar(QStringLiteral("SELECT edarah1 FROM sch_start1"));
+    const QVariant name = school.scalar(QStringLiteral("SELECT schoolname FROM sch_school1"));
+
+    QList<QVariantList> totals;
+    school.forEach(
+        QStringLiteral("SELECT s.numberh, s.name1, s.name2, s.name3, s.name4, s.alsaf, s.alfasel,"
+                       " SUM(CASE WHEN t.othr = '1' AND t.term = 1 THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN t.othr = '2' AND t.term = 1 THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN t.othr = '1' AND t.term = 2 THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN t.othr = '2' AND t.term = 2 THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN t.othr = '1' THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN t.othr = '2' THEN 1 ELSE 0 END),"
+                       " COUNT(*),"
+                       " SUM(CASE WHEN t.term = 1 THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN t.term = 2 THEN 1 ELSE 0 END)"
+                       " FROM st_student s JOIN st_tavrin t ON t.numberh = s.numberh"
+                       " WHERE s.all1 = 1000 GROUP BY s.rowid ORDER BY s.rowid"),
+        {}, [&](const QSqlQuery &q) {
+            QVariant fullName;
+            QString joined;
+            bool complete = true;
+            for (int i = 1; i <= 4; ++i) {
+                complete = complete && !q.value(i).isNull();
+                joined += q.value(i).toString() + QLatin1Char(' ');
+            }
+            if (complete)
+                fullName = joined;
+            const int grade = q.value(5).toInt();
+            QVariantList row{q.value(0), fullName, grades.value(grade),
+                             sections.value({grade, q.value(6).toInt()})};
+            for (int i = 7; i <= 15; ++i)
+                row << q.value(i);
+            totals << row;
+        });
+
+    working.transaction([&] {
+        for (const char *table : {"mudeer", "st_sofoof", "st_fosool", "Full_Tabel"})
+            working.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        working.insert(QStringLiteral("mudeer"), {{QStringLiteral("aamd"), year},
+                                                  {QStringLiteral("muder"), manager},
+                                                  {QStringLiteral("idarh"), authority},
+                                                  {QStringLiteral("mdrsh"), name}});
+        working.insertMany(QStringLiteral("st_sofoof"),
+                           {QStringLiteral("alsaf"), QStringLiteral("safname")}, gradeRows);
+        working.insertMany(
+            QStringLiteral("st_fosool"),
+            {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")},
+            sectionRows);
+        working.insertMany(QStringLiteral("Full_Tabel"),
+                           {QStringLiteral("numberh"), QStringLiteral("Full_Name"),
+                            QStringLiteral("alsaf"), QStringLiteral("alfasel"),
+                            QStringLiteral("f1a"), QStringLiteral("f1b"), QStringLiteral("f2a"),
+                            QStringLiteral("f2b"), QStringLiteral("ma"), QStringLiteral("Mb"),
+                            QStringLiteral("MMM"), QStringLiteral("MF1"), QStringLiteral("MF2")},
+                           totals);
+    });
+}
+
+struct Timing
+{
+    QList<double> ms;
+    void add(const QElapsedTimer &t) { ms << t.nsecsElapsed() / 1e6; }
+    QString text() const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return QStringLiteral("min %1 ms, median %2 ms")
+            .arg(sorted.first(), 0, 'f', 1)
+            .arg(sorted.at(sorted.size() / 2), 0, 'f', 1);
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Rendering needs fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::setUpApplication(app);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        QTextStream(stderr) << "usage: tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N]\n";
+        return 2;
+    }
+    const int runs = args.size() >= 4 && args.at(2) == QStringLiteral("--runs")
+                         ? qMax(1, args.at(3).toInt())
+                         : 5;
+
+    data::Locations loc;
+    loc.schoolRoot = QDir(args.at(0)).absolutePath();
+    loc.workDir = QDir(args.at(1)).absolutePath();
+    loc.schoolDbPath = QDir(loc.schoolRoot).filePath(QStringLiteral("maAREF.mdb"));
+    QDir().mkpath(loc.workDir);
+    QFile::remove(loc.workingDbPath());
+    data::installTemplates(loc.workDir);
+
+    try {
+        QElapsedTimer t;
+        t.start();
+        entrysync::runEntrySequence(loc.schoolDbPath, loc.workingDbPath());
+        out << "entry sequence: " << t.elapsed() << " ms\n";
+        data::Database working = data::Database::open(loc.workingDbPath());
+        if (working.count(QStringLiteral("Full_Tabel")) == 0) {
+            t.restart();
+            fillWorkingTables(loc.schoolDbPath, working);
+            out << "totals filled by the harness (the entry left none): " << t.elapsed() << " ms\n";
+        }
+        out << "students with absence (Full_Tabel): " << working.count(QStringLiteral("Full_Tabel"))
+            << "\n";
+
+        const reports::ReportScope school{{}, {}, false, true};
+        const reports::StudyDays days{90, 95};
+        Timing build;
+        Timing render;
+        Timing pdf;
+        qsizetype rows = 0;
+        int pages = 0;
+        const QString templatePath = loc.templatePath(QStringLiteral("repot1.rpt"));
+        const QString pdfPath = QDir(loc.workDir).filePath(QStringLiteral("general.pdf"));
+        reports::ReportEngine engine(loc.workingDbPath());
+        for (int i = 0; i < runs; ++i) {
+            t.restart();
+            rows = reports::buildRatioReport(working, 0, school, days);
+            build.add(t);
+
+            t.restart();
+            std::unique_ptr<reports::ReportDocument> doc = engine.renderReport(templatePath);
+            pages = doc->pages();
+            render.add(t);
+
+            t.restart();
+            doc->writePdf(pdfPath);
+            pdf.add(t);
+        }
+        out << "general report, whole school: " << rows << " rows, " << pages << " pages, " << runs
+            << " runs\n";
+        out << "  build Report1 + anwan:  " << build.text() << "\n";
+        out << "  render template:        " << render.text() << "\n";
+        out << "  write PDF:              " << pdf.text() << "\n";
+    } catch (const data::DbError &e) {
+        QTextStream(stderr) << e.userText() << "\n";
+        return 1;
+    } catch (const reports::ReportError &e) {
+        QTextStream(stderr) << e.userText() << "\n";
+        return 1;
+    }
+    return 0;
+}

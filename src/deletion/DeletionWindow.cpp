@@ -1,0 +1,400 @@
+#include "DeletionWindow.h"
+
+#include "data/DbError.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
+#include "ui/Style.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace deletion {
+
+namespace {
+
+// The result and nothing-to-delete boxes pad their text with eleven blanks
+// before and twelve after; the confirmations with four on both sides.
+QString resultText(const QString &text)
+{
+    return QString(11, QLatin1Char(' ')) + text + QString(12, QLatin1Char(' '));
+}
+
+QString questionText(const QString &text)
+{
+    return QString(4, QLatin1Char(' ')) + text + QString(4, QLatin1Char(' '));
+}
+
+const QString warningTitle = QStringLiteral("تحذير");
+const QString doneTitle = QStringLiteral("  مبروك  ");
+const QString sorryTitle = QStringLiteral("  عفواً  ");
+const QString errorTitle = QStringLiteral("خطأ");
+
+constexpr int studentRole = Qt::UserRole;      // the entry's student number
+constexpr int positionRole = Qt::UserRole + 1; // its position in query order
+
+} // namespace
+
+struct DeletionWindow::Texts
+{
+    QString objectName;
+    QString caption;
+    QString excusedCaption;
+    QString unexcusedCaption;
+    QString deleteStudentCaption;
+    QString deleteTermCaption;
+    QString confirmStudent;
+    QString confirmTerm;
+    QString deleted;
+    QString nothingForStudent;
+    QString nothingForTerm;
+};
+
+const DeletionWindow::Texts &DeletionWindow::textsFor(RecordKind kind)
+{
+    static const Texts absence{
+        QStringLiteral("Form6"),
+        QStringLiteral("حذف غياب طالب"),
+        QStringLiteral("عدد أيام الغياب بعذر"),
+        QStringLiteral("عدد أيام الغياب بدون عذر"),
+        QStringLiteral("حذف غياب الطالب في الفصل الدراسي المحدد"),
+        QStringLiteral("حذف غياب جميع طلاب المدرسة في الفصل الدراسي المحدد"),
+        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام الغياب لهذا الطالب في الفصل "
+                                    "الدراسي المحدد")),
+        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام الغياب لجميع الطلاب في الفصل "
+                                    "الدراسي المحدد")),
+        resultText(QStringLiteral("تم حذف أيام الغياب بنجاح")),
+        resultText(QStringLiteral("لا يوجد غياب للطالب في الفصل الدراسي المحدد")),
+        resultText(QStringLiteral("لا يوجد غياب للطلاب في الفصل الدراسي المحدد")),
+    };
+    static const Texts lateness{
+        QStringLiteral("Form5"),
+        QStringLiteral("حذف تأخير طالب"),
+        QStringLiteral("عدد أيام التأخير بعذر"),
+        QStringLiteral("عدد أيام التأخير بدون عذر"),
+        QStringLiteral("حذف تأخير الطالب في الفصل الدراسي المحدد"),
+        QStringLiteral("حذف تأخير جميع طلاب المدرسة في الفصل الدراسي المحدد"),
+        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام التأخير لهذا الطالب في الفصل "
+                                    "الدراسي المحدد")),
+        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام التأخير لجميع الطلاب في الفصل "
+                                    "الدراسي المحدد")),
+        resultText(QStringLiteral("تم حذف أيام التأخير بنجاح")),
+        resultText(QStringLiteral("لا يوجد تأخير للطالب في الفصل الدراسي المحدد")),
+        resultText(QStringLiteral("لا يوجد تأخير للطلاب في الفصل الدراسي المحدد")),
+    };
+    return kind == RecordKind::Absence ? absence : lateness;
+}
+
+DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                               RecordKind kind, QWidget *parent)
+    : QDialog(parent), m_locations(locations), m_dialogs(dialogs), m_kind(kind),
+      m_texts(textsFor(kind))
+{
+    setObjectName(m_texts.objectName);
+    setWindowTitle(m_texts.caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setLayoutDirection(Qt::RightToLeft);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(pal);
+    setFont(ui::font(QStringLiteral("Tahoma"), 9, true));
+    ui::setFixedTwipsSize(this, 6360, 5040);
+
+    auto addCombo = [this](const QString &name, int left, int top, int width) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(name);
+        combo->setEditable(false);
+        ui::place(combo, left, top, width, 330);
+        return combo;
+    };
+    m_grades = addCombo(QStringLiteral("Combo1"), 2280, 360, 2775);
+    m_sections = addCombo(QStringLiteral("Combo2"), 240, 360, 1095);
+    m_students = addCombo(QStringLiteral("Combo3"), 240, 960, 4575);
+    m_terms = addCombo(QStringLiteral("Combo4"), 3480, 1440, 975);
+
+    addCaption(QStringLiteral("الصف"), 5280, 360, 330);
+    addCaption(QStringLiteral("الفصل"), 1560, 360, 330);
+    addCaption(QStringLiteral("اسم الطالب"), 4920, 960, 330);
+    addCaption(QStringLiteral("الفصل الدراسي"), 4560, 1440, 330);
+    addCaption(m_texts.excusedCaption, 4080, 2040, 375);
+    addCaption(m_texts.unexcusedCaption, 1080, 2040, 375);
+
+    auto addCount = [this](const QString &name, int left) {
+        auto *label = new QLabel(QStringLiteral("0"), this);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setAutoFillBackground(true);
+        QPalette white = label->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        label->setPalette(white);
+        ui::place(label, left, 2040, 615, 375);
+        return label;
+    };
+    m_excused = addCount(QStringLiteral("Label8"), 3360);
+    m_unexcused = addCount(QStringLiteral("Label9"), 360);
+
+    m_deleteStudent = addButton(QStringLiteral("Command1"), m_texts.deleteStudentCaption, 2640);
+    m_deleteStudent->setEnabled(false);
+    m_deleteTerm = addButton(QStringLiteral("Command3"), m_texts.deleteTermCaption, 3360);
+    m_exit = addButton(QStringLiteral("Command2"), QStringLiteral("خروج"), 4080);
+
+    auto addHiddenList = [this](const QString &name) {
+        auto *list = new QListWidget(this);
+        list->setObjectName(name);
+        list->hide();
+        return list;
+    };
+    m_gradeCodes = addHiddenList(QStringLiteral("List1"));
+    m_sectionNumbers = addHiddenList(QStringLiteral("List2"));
+    m_studentNumbers = addHiddenList(QStringLiteral("List3"));
+    m_studentNames = addHiddenList(QStringLiteral("List4"));
+
+    connect(m_grades, &QComboBox::currentIndexChanged, this, &DeletionWindow::chooseGrade);
+    connect(m_sections, &QComboBox::currentIndexChanged, this, &DeletionWindow::chooseSection);
+    connect(m_students, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            showCounts();
+    });
+    connect(m_terms, &QComboBox::currentIndexChanged, this, &DeletionWindow::showCounts);
+    connect(m_deleteStudent, &QPushButton::clicked, this, &DeletionWindow::deleteStudentTerm);
+    connect(m_deleteTerm, &QPushButton::clicked, this, &DeletionWindow::deleteWholeTerm);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    ui::centreOnScreen(this);
+}
+
+DeletionWindow::~DeletionWindow() = default;
+
+QLabel *DeletionWindow::addCaption(const QString &text, int left, int top, int height)
+{
+    auto *label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    label->adjustSize();
+    label->setGeometry(ui::twips(left), ui::twips(top), label->width(), ui::twips(height));
+    return label;
+}
+
+QPushButton *DeletionWindow::addButton(const QString &name, const QString &caption, int top)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    ui::place(button, 240, top, 5775, 615);
+    ui::fitCaption(button, caption);
+    return button;
+}
+
+void DeletionWindow::load()
+{
+    try {
+        m_school = std::make_unique<data::Database>(data::Database::open(m_locations.schoolDbPath));
+        m_store = std::make_unique<DeletionStore>(*m_school, m_kind);
+    } catch (const data::DbError &e) {
+        m_openError = e.userText();
+        m_dialogs.message(this, m_openError, errorTitle, ui::Dialogs::Icon::Critical);
+        return;
+    }
+
+    try {
+        const QList<Choice> grades = m_store->grades();
+        if (grades.isEmpty())
+            return;
+        {
+            const QSignalBlocker blocker(m_grades);
+            for (const Choice &grade : grades) {
+                m_grades->addItem(grade.name);
+                m_gradeCodes->addItem(grade.code);
+            }
+            m_grades->setCurrentIndex(0);
+        }
+        chooseGrade(0);
+
+        {
+            const QSignalBlocker blocker(m_terms);
+            m_terms->addItem(QStringLiteral("1"));
+            m_terms->addItem(QStringLiteral("2"));
+            m_terms->setCurrentIndex(0);
+        }
+        showCounts();
+    } catch (const data::DbError &e) {
+        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+    }
+}
+
+void DeletionWindow::chooseGrade(int index)
+{
+    if (index < 0 || index >= m_gradeCodes->count() || !m_store)
+        return;
+    m_gradeCodes->setCurrentRow(index);
+    QList<Choice> sections;
+    try {
+        sections = m_store->sections(m_gradeCodes->item(index)->text());
+    } catch (const data::DbError &e) {
+        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+        return;
+    }
+    // A grade without sections leaves the section and student lists as they were.
+    if (sections.isEmpty())
+        return;
+    {
+        const QSignalBlocker blocker(m_sections);
+        m_sections->clear();
+        m_sectionNumbers->clear();
+        for (const Choice &section : sections) {
+            m_sectionNumbers->addItem(section.code);
+            m_sections->addItem(section.name);
+        }
+        m_sections->setCurrentIndex(0);
+    }
+    chooseSection(0);
+}
+
+void DeletionWindow::chooseSection(int index)
+{
+    {
+        const QSignalBlocker blocker(m_students);
+        m_students->clear();
+    }
+    m_studentNumbers->clear();
+    m_studentNames->clear();
+    if (index < 0 || index >= m_sectionNumbers->count() || !m_store)
+        return;
+    m_sectionNumbers->setCurrentRow(index);
+    const QListWidgetItem *grade = m_gradeCodes->currentItem();
+    QList<Student> students;
+    try {
+        students = m_store->students(grade ? grade->text() : QString(),
+                                     m_sectionNumbers->item(index)->text());
+    } catch (const data::DbError &e) {
+        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+        return;
+    }
+
+    const QSignalBlocker blocker(m_students);
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        m_studentNumbers->addItem(students.at(i).number);
+        m_studentNames->addItem(students.at(i).name);
+    }
+    // Each entry carries its own student, so equal names stay distinct.
+    for (const qsizetype position : nameOrder(students)) {
+        const Student &student = students.at(position);
+        m_students->addItem(student.name);
+        m_students->setItemData(m_students->count() - 1, student.number, studentRole);
+        m_students->setItemData(m_students->count() - 1, int(position), positionRole);
+    }
+    m_students->setCurrentIndex(-1);
+}
+
+std::optional<QString> DeletionWindow::chosenStudent() const
+{
+    const int index = m_students->currentIndex();
+    if (index < 0)
+        return std::nullopt;
+    return m_students->itemData(index, studentRole).toString();
+}
+
+int DeletionWindow::chosenTerm() const
+{
+    return int(leadingNumber(m_terms->currentText()));
+}
+
+void DeletionWindow::showCounts()
+{
+    const int index = m_students->currentIndex();
+    if (index >= 0 && !m_students->currentText().isEmpty())
+        m_deleteStudent->setEnabled(true);
+    if (index >= 0) {
+        const int position = m_students->itemData(index, positionRole).toInt();
+        m_studentNames->setCurrentRow(position);
+        m_studentNumbers->setCurrentRow(position);
+    }
+
+    const std::optional<QString> student = chosenStudent();
+    DayCounts counts;
+    if (student && m_store) {
+        try {
+            counts = m_store->counts(*student, chosenTerm());
+        } catch (const data::DbError &e) {
+            m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+            return;
+        }
+    }
+    m_excused->setText(QString::number(counts.excused));
+    m_unexcused->setText(QString::number(counts.unexcused));
+}
+
+bool DeletionWindow::haveSchool()
+{
+    if (m_store)
+        return true;
+    m_dialogs.message(this, m_openError, errorTitle, ui::Dialogs::Icon::Critical);
+    return false;
+}
+
+void DeletionWindow::showDbError(const QString &lead, const QString &detail)
+{
+    m_dialogs.message(this, lead + QLatin1Char('\n') + detail, errorTitle,
+                      ui::Dialogs::Icon::Critical);
+}
+
+void DeletionWindow::deleteStudentTerm()
+{
+    if (!haveSchool())
+        return;
+    const std::optional<QString> student = chosenStudent();
+    const int term = chosenTerm();
+    try {
+        if (!student || m_store->studentRecords(*student, term) == 0) {
+            m_dialogs.message(this, m_texts.nothingForStudent, sorryTitle,
+                              ui::Dialogs::Icon::Warning);
+            return;
+        }
+        if (m_dialogs.message(this, m_texts.confirmStudent, warningTitle,
+                              ui::Dialogs::Icon::Question,
+                              ui::Dialogs::Buttons::OkCancel) != ui::Dialogs::Answer::Ok)
+            return;
+        m_store->deleteStudentTerm(*student, term);
+    } catch (const data::DbError &e) {
+        showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e.userText());
+        return;
+    }
+    showCounts();
+    m_dialogs.message(this, m_texts.deleted, doneTitle, ui::Dialogs::Icon::Warning);
+}
+
+void DeletionWindow::deleteWholeTerm()
+{
+    if (!haveSchool())
+        return;
+    const int term = chosenTerm();
+    TermDeletion done;
+    try {
+        if (m_store->termRecords(term) == 0) {
+            m_dialogs.message(this, m_texts.nothingForTerm, sorryTitle, ui::Dialogs::Icon::Warning);
+            return;
+        }
+        if (m_dialogs.message(this, m_texts.confirmTerm, warningTitle, ui::Dialogs::Icon::Question,
+                              ui::Dialogs::Buttons::OkCancel) != ui::Dialogs::Answer::Ok)
+            return;
+        done = m_store->deleteTerm(term, m_clock());
+    } catch (const BackupError &e) {
+        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+        return;
+    } catch (const data::DbError &e) {
+        showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e.userText());
+        return;
+    }
+    showCounts();
+    m_dialogs.message(this,
+                      m_texts.deleted + QLatin1Char('\n') +
+                          QStringLiteral("حُفظت نسخة من قاعدة البيانات قبل الحذف في الملف:\n%1")
+                              .arg(QDir::toNativeSeparators(done.backupPath)),
+                      doneTitle, ui::Dialogs::Icon::Warning);
+}
+
+} // namespace deletion

@@ -1,0 +1,53 @@
+#include "NoticeRepairWindow.h"
+
+#include "NoticeRepair.h"
+#include "data/DbError.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
+
+#include <QPushButton>
+
+namespace tools {
+
+NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                       QWidget *parent)
+    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setLayoutDirection(Qt::RightToLeft);
+    ui::setFixedTwipsSize(this, 4320, 1260);
+
+    m_run = new QPushButton(QStringLiteral("تنفيذ"), this);
+    m_run->setObjectName(QStringLiteral("Command1"));
+    ui::place(m_run, 2280, 360, 1695, 495);
+
+    m_exit = new QPushButton(QStringLiteral("خروج"), this);
+    m_exit->setObjectName(QStringLiteral("Command2"));
+    ui::place(m_exit, 360, 360, 1695, 495);
+
+    connect(m_run, &QPushButton::clicked, this, &NoticeRepairWindow::repair);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    ui::centreOnScreen(this);
+}
+
+void NoticeRepairWindow::repair()
+{
+    int repaired = 0;
+    try {
+        repaired = repairNoticesAt(m_locations.schoolDbPath);
+    } catch (const data::DbError &e) {
+        m_dialogs.message(this, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        return;
+    }
+    m_dialogs.message(this,
+                      QStringLiteral("تم حل مشكلة عدم ظهور عدد أيام الغياب في الإشعارات بنجاح\n"
+                                     "عدد السجلات التي تم إصلاحها: %1")
+                          .arg(repaired),
+                      QStringLiteral("نجاح"));
+}
+
+} // namespace tools

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/Locations.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace ui {
+class Dialogs;
+}
+
+namespace tools {
+
+// Form8: one press gives every absence record without a reason code the
+// code 0, so that the school system's notices show it.
+class NoticeRepairWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    NoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                       QWidget *parent = nullptr);
+
+private:
+    void repair();
+
+    data::Locations m_locations;
+    ui::Dialogs &m_dialogs;
+    QPushButton *m_run;
+    QPushButton *m_exit;
+};
+
+} // namespace tools

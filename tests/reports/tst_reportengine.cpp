@@ -1,0 +1,463 @@
+#include "Fixtures.h"
+#include "ScriptedDialogs.h"
+#include "TestMain.h"
+#include "WorkingFixture.h"
+
+#include "reports/PreviewWindow.h"
+#include "reports/RatioReport.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportEngine.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextFrame>
+#include <QTextTable>
+
+using testsupport::SchoolFixture;
+using namespace reporttest;
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void printDates();
+    void ratioReportRendered();
+    void longReportRepeatsTableHeader();
+    void emptyReportKeepsTitle();
+    void monthlySheetRendered();
+    void annualRecordRendered();
+    void pdfWrittenForEachTemplate_data();
+    void pdfWrittenForEachTemplate();
+    void layoutIsAtPrintResolution();
+    void missingTemplateNamed();
+    void brokenTemplateNamed_data();
+    void brokenTemplateNamed();
+    void missingWorkingDatabase();
+    void previewWindowSavesAndPrints();
+};
+
+namespace {
+
+const QDate kPrintDate(2025, 9, 4);
+
+// Names built from parts, so a long report has different names on every row.
+QString studentName(int i)
+{
+    static const QStringList first = {"محمد", "عبدالله", "فهد",   "سعد",  "خالد", "عبدالرحمن",
+                                      "ناصر", "تركي",    "سلطان", "بندر", "ماجد"};
+    static const QStringList fathers = {"علي",       "إبراهيم", "سليمان", "حمد",
+                                        "عبدالعزيز", "صالح",    "منصور"};
+    static const QStringList families = {"القحطاني", "العتيبي", "الشمري",  "الدوسري", "الحربي",
+                                         "الزهراني", "الغامدي", "المطيري", "السبيعي"};
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(first.at(i % first.size()), fathers.at(i % fathers.size()),
+             first.at((i / 3) % first.size()), families.at(i % families.size()));
+}
+
+struct Rendered
+{
+    std::unique_ptr<reports::ReportDocument> doc;
+    QString text;
+};
+
+Rendered render(const SchoolFixture &fx, const QString &name)
+{
+    reports::ReportEngine engine(fx.locations().workingDbPath());
+    engine.setPrintDate(kPrintDate);
+    Rendered r;
+    r.doc = engine.renderReport(fx.locations().templatePath(name));
+    r.text = r.doc->toPlainText();
+    return r;
+}
+
+// Keeps a copy of a report's PDF for looking at it when pictures are asked for.
+void keepPdf(const reports::ReportDocument &doc, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    doc.writePdf(QDir(dir).filePath(name + QStringLiteral(".pdf")));
+}
+
+// The report's table: the widest of the document's tables.
+QTextTable *dataTable(QTextDocument &doc)
+{
+    QTextTable *found = nullptr;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (table && (!found || table->columns() > found->columns()))
+            found = table;
+    }
+    return found;
+}
+
+void fillRatioReport(data::Database &working, int students)
+{
+    addHeader(working);
+    working.transaction([&] {
+        for (int i = 0; i < students; ++i)
+            addTotals(working, studentName(i),
+                      i % 2 ? QStringLiteral("الثاني المتوسط") : QStringLiteral("الأول المتوسط"),
+                      QStringLiteral("%1").arg(1 + i % 3), i % 4, (i * 7) % 11, i % 3,
+                      (i * 5) % 13);
+    });
+    reports::buildRatioReport(working, 0, {{}, {}, false, true}, {90, 95});
+}
+
+void fillMonthlySheet(data::Database &working)
+{
+    addHeader(working);
+    working.insert(QStringLiteral("anwan"),
+                   {{QStringLiteral("AMM"),
+                     QStringLiteral("كشف متابعة الغياب الشهري خلال شهر رمضان من عام 1447هـ للصف "
+                                    "الأول المتوسط / 1")}});
+    for (int i = 0; i < 24; ++i) {
+        data::Row row{{QStringLiteral("TTT"), i + 1},
+                      {QStringLiteral("Full_Name"), studentName(i)}};
+        const int records = (i * 7) % 9;
+        if (records > 0) {
+            row.insert(QStringLiteral("Athr"), (records + 1) / 2);
+            if (records / 2 > 0)
+                row.insert(QStringLiteral("Bdon"), records / 2);
+        }
+        for (int d = 1; d <= records; ++d)
+            row.insert(QStringLiteral("d%1").arg(d), (d * 3 + i) % 29 + 1);
+        working.insert(QStringLiteral("GhyabSHR"), row);
+    }
+    // One student with more records than day fields.
+    data::Row full{{QStringLiteral("TTT"), 25},
+                   {QStringLiteral("Full_Name"), QStringLiteral("يوسف أحمد يوسف الشهري")},
+                   {QStringLiteral("Athr"), 20},
+                   {QStringLiteral("Bdon"), 14},
+                   {QStringLiteral("dmore"), 3}};
+    for (int d = 1; d <= 31; ++d)
+        full.insert(QStringLiteral("d%1").arg(d), (d - 1) % 30 + 1);
+    working.insert(QStringLiteral("GhyabSHR"), full);
+}
+
+void fillAnnualRecord(data::Database &working)
+{
+    addHeader(working);
+    working.insert(QStringLiteral("anwan"),
+                   {{QStringLiteral("AMM"),
+                     QStringLiteral("سجل الغياب والتأخر السنوي للعام 1447هـ للصف الأول المتوسط / 1 "
+                                    "خلال الفصل الدراسي الأول")}});
+    working.insert(QStringLiteral("shhoor"),
+                   {{QStringLiteral("shr1"), QStringLiteral("محرم")},
+                    {QStringLiteral("shr2"), QStringLiteral("صفر")},
+                    {QStringLiteral("shr3"), QStringLiteral("ربيع الأول")},
+                    {QStringLiteral("shr4"), QStringLiteral("ربيع الآخر")}});
+    for (int i = 0; i < 20; ++i) {
+        data::Row row{{QStringLiteral("FullName"), studentName(i + 5)}};
+        int sums[4] = {0, 0, 0, 0};
+        const QStringList kinds{"ga", "gb", "ta", "tb"};
+        for (int m = 1; m <= 4; ++m) {
+            for (int k = 0; k < 4; ++k) {
+                const int v = (i * (k + 2) + m * 3) % (k < 2 ? 4 : 3);
+                row.insert(kinds.at(k) + QString::number(m), v);
+                sums[k] += v;
+            }
+        }
+        row.insert(QStringLiteral("mga"), sums[0]);
+        row.insert(QStringLiteral("mgb"), sums[1]);
+        row.insert(QStringLiteral("mta"), sums[2]);
+        row.insert(QStringLiteral("mtb"), sums[3]);
+        working.insert(QStringLiteral("GhyabSnh"), row);
+    }
+}
+
+} // namespace
+
+void TestReportEngine::printDates()
+{
+    QCOMPARE(reports::hijriDateText(kPrintDate), QStringLiteral("11 ربيع الأول 1447 هـ"));
+    QCOMPARE(reports::gregorianDateText(kPrintDate), QStringLiteral("4 سبتمبر 2025 م"));
+}
+
+void TestReportEngine::ratioReportRendered()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    addHeader(working);
+    addTotals(working, QStringLiteral("سعد محمد علي الحربي"), QStringLiteral("الأول"),
+              QStringLiteral("أ"), 3, 10, 7, 8);
+    reports::buildRatioReport(working, 2, {QStringLiteral("الأول"), QStringLiteral("أ")}, {90, 95});
+    QVERIFY(data::installTemplates(fx.workDir()));
+
+    const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
+    for (const QString &expected :
+         {QStringLiteral("الإدارة العامة للتعليم بمنطقة الرياض"),
+          QStringLiteral("مدرسة الأمل الابتدائية"), QStringLiteral("1447"),
+          QStringLiteral("صالح بن عبدالله الناصر"), QStringLiteral("مدير المدرسة"),
+          QStringLiteral("التوقيع"), QStringLiteral("تقرير بمن بلغ غيابه من 10% إلى 15%"),
+          QStringLiteral("سعد محمد علي الحربي"), QStringLiteral("15.135"),
+          QStringLiteral("نسبة الغياب"), QStringLiteral("11 ربيع الأول 1447 هـ"),
+          QStringLiteral("4 سبتمبر 2025 م")})
+        QVERIFY2(r.text.contains(expected), qPrintable(expected));
+    QCOMPARE(r.doc->pages(), 1);
+}
+
+void TestReportEngine::longReportRepeatsTableHeader()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatioReport(working, 70);
+    QVERIFY(data::installTemplates(fx.workDir()));
+
+    const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
+    QVERIFY2(r.doc->pages() >= 2, qPrintable(QString::number(r.doc->pages())));
+    QTextTable *table = dataTable(*r.doc);
+    QVERIFY(table);
+    QCOMPARE(table->format().headerRowCount(), 2);
+    QCOMPARE(table->rows(), 72);
+    QVERIFY(r.text.contains(studentName(69)));
+    keepPdf(*r.doc, QStringLiteral("repot1"));
+}
+
+void TestReportEngine::emptyReportKeepsTitle()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    addHeader(working);
+    reports::buildRatioReport(working, 5, {{}, {}, false, true}, {90, 95});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
+    QVERIFY(r.text.contains(QStringLiteral("تقرير بمن بلغ غيابه 25% فأكثر")));
+    QVERIFY(r.text.contains(QStringLiteral("لا يوجد طلاب")));
+    QCOMPARE(r.doc->pages(), 1);
+}
+
+void TestReportEngine::monthlySheetRendered()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillMonthlySheet(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const Rendered r = render(fx, QStringLiteral("gshr.rpt"));
+    QVERIFY(r.text.contains(QStringLiteral("كشف متابعة الغياب الشهري خلال شهر رمضان")));
+    QVERIFY(r.text.contains(QStringLiteral("يوسف أحمد يوسف الشهري")));
+    QVERIFY(r.text.contains(QStringLiteral("مدرسة الأمل الابتدائية")));
+    QTextTable *table = dataTable(*r.doc);
+    QVERIFY(table);
+    // On paper from the right: serial, name, two counts, the 31 day fields
+    // and the mark of further records; the columns count from the left.
+    QCOMPARE(table->columns(), 36);
+    const auto cellText = [&](int row, int column) {
+        QTextCursor c = table->cellAt(row, column).firstCursorPosition();
+        c.setPosition(table->cellAt(row, column).lastCursorPosition().position(),
+                      QTextCursor::KeepAnchor);
+        return c.selectedText().trimmed();
+    };
+    const int last = table->rows() - 1;
+    QCOMPARE(cellText(last, 35), QStringLiteral("25"));
+    QCOMPARE(cellText(last, 34), QStringLiteral("يوسف أحمد يوسف الشهري"));
+    QCOMPARE(cellText(last, 33), QStringLiteral("20")); // Athr
+    QCOMPARE(cellText(last, 32), QStringLiteral("14")); // Bdon
+    QCOMPARE(cellText(last, 31), QStringLiteral("1"));  // d1
+    QCOMPARE(cellText(last, 1), QStringLiteral("1"));   // d31
+    QCOMPARE(cellText(last, 0), QStringLiteral("+3"));  // dmore
+    // A student without records in the month: empty counts, days and mark.
+    const int first = table->format().headerRowCount();
+    QCOMPARE(cellText(first, 34), studentName(0));
+    for (int column : {33, 32, 31, 0})
+        QCOMPARE(cellText(first, column), QString());
+    keepPdf(*r.doc, QStringLiteral("gshr"));
+}
+
+void TestReportEngine::annualRecordRendered()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillAnnualRecord(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const Rendered r = render(fx, QStringLiteral("gsnwy.rpt"));
+    for (const QString &month : {QStringLiteral("محرم"), QStringLiteral("صفر"),
+                                 QStringLiteral("ربيع الأول"), QStringLiteral("ربيع الآخر")})
+        QVERIFY2(r.text.contains(month), qPrintable(month));
+    QVERIFY(r.text.contains(QStringLiteral("سجل الغياب والتأخر السنوي للعام 1447")));
+    QVERIFY(r.text.contains(studentName(5)));
+    QTextTable *table = dataTable(*r.doc);
+    QVERIFY(table);
+    // Serial, name, four kinds for each of four months and for the totals.
+    QCOMPARE(table->columns(), 22);
+    QCOMPARE(table->rows(), table->format().headerRowCount() + 20);
+    keepPdf(*r.doc, QStringLiteral("gsnwy"));
+}
+
+void TestReportEngine::pdfWrittenForEachTemplate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("repot1") << QStringLiteral("repot1.rpt")
+                            << QStringLiteral("تقرير عام عن الغياب");
+    QTest::newRow("gshr") << QStringLiteral("gshr.rpt") << QStringLiteral("كشف متابعة الغياب");
+    QTest::newRow("gsnwy") << QStringLiteral("gsnwy.rpt") << QStringLiteral("ربيع الآخر");
+}
+
+void TestReportEngine::pdfWrittenForEachTemplate()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    if (name == QStringLiteral("repot1.rpt"))
+        fillRatioReport(working, 5);
+    else if (name == QStringLiteral("gshr.rpt"))
+        fillMonthlySheet(working);
+    else
+        fillAnnualRecord(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+
+    QVERIFY(render(fx, name).text.contains(expected));
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
+    reports::ReportEngine(fx.locations().workingDbPath())
+        .writePdf(fx.locations().templatePath(name), pdf);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(bytes.contains("/Type /Page"));
+}
+
+void TestReportEngine::layoutIsAtPrintResolution()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatioReport(working, 3);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
+    QCOMPARE(r.doc->documentLayout()->paintDevice()->logicalDpiX(), reports::ReportDocument::kDpi);
+    // A4 landscape at 300 dpi is 3508 pixels wide; an 11 pt line is about 46 pixels high.
+    QCOMPARE(qRound(r.doc->paperSize().width()), 3508);
+    const QRectF firstLine = r.doc->documentLayout()->blockBoundingRect(r.doc->begin());
+    QVERIFY2(firstLine.height() > 30, qPrintable(QString::number(firstLine.height())));
+}
+
+void TestReportEngine::missingTemplateNamed()
+{
+    SchoolFixture fx;
+    fx.createWorking();
+    const QString path = fx.locations().templatePath(QStringLiteral("repot1.rpt"));
+    try {
+        reports::ReportEngine(fx.locations().workingDbPath()).render(path);
+        QFAIL("a missing template was rendered");
+    } catch (const reports::ReportError &e) {
+        QVERIFY(e.userText().startsWith(QStringLiteral("قالب التقرير غير موجود")));
+        QVERIFY(e.userText().contains(QDir::toNativeSeparators(path)));
+    }
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("out.pdf"));
+    QVERIFY_THROWS_EXCEPTION(
+        reports::ReportError,
+        reports::ReportEngine(fx.locations().workingDbPath()).writePdf(path, pdf));
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestReportEngine::brokenTemplateNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("no body") << QStringLiteral("[query t]\nSELECT AMM FROM anwan\n")
+                             << QStringLiteral("[body]");
+    QTest::newRow("writing query")
+        << QStringLiteral("[query t]\nDELETE FROM anwan\n[body]\n<p>x</p>\n")
+        << QStringLiteral("SELECT");
+    QTest::newRow("two statements")
+        << QStringLiteral("[query t]\nSELECT 1; DELETE FROM anwan\n[body]\n<p>x</p>\n")
+        << QStringLiteral("SELECT");
+    QTest::newRow("unknown table")
+        << QStringLiteral("[query t]\nSELECT x FROM nothing\n[body]\n<p>x</p>\n")
+        << QStringLiteral("query \"t\"");
+    QTest::newRow("open section") << QStringLiteral("[body]\n{{#t}}<p>x</p>\n")
+                                  << QStringLiteral("body");
+    QTest::newRow("bad orientation")
+        << QStringLiteral("[page]\norientation = sideways\n[body]\nx\n")
+        << QStringLiteral("line 2");
+    QTest::newRow("text before") << QStringLiteral("hello\n[body]\nx\n")
+                                 << QStringLiteral("line 1");
+}
+
+void TestReportEngine::brokenTemplateNamed()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, detail);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("العنوان")}});
+    const QString path = QDir(fx.workDir()).filePath(QStringLiteral("bad.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    try {
+        reports::ReportEngine(fx.locations().workingDbPath()).render(path);
+        QFAIL("a broken template was rendered");
+    } catch (const reports::ReportError &e) {
+        QVERIFY(e.userText().startsWith(QStringLiteral("قالب التقرير غير صالح")));
+        QVERIFY(e.userText().contains(QDir::toNativeSeparators(path)));
+        QVERIFY2(e.userText().contains(detail), qPrintable(e.userText()));
+    }
+    QCOMPARE(working.count(QStringLiteral("anwan")), 1);
+}
+
+void TestReportEngine::missingWorkingDatabase()
+{
+    SchoolFixture fx;
+    QVERIFY(data::installTemplates(fx.workDir()));
+    QVERIFY_THROWS_EXCEPTION(
+        data::DbError, reports::ReportEngine(fx.locations().workingDbPath())
+                           .render(fx.locations().templatePath(QStringLiteral("repot1.rpt"))));
+}
+
+void TestReportEngine::previewWindowSavesAndPrints()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatioReport(working, 40);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    testsupport::ScriptedDialogs dialogs;
+    Rendered r = render(fx, QStringLiteral("repot1.rpt"));
+    const int pages = r.doc->pages();
+    reports::PreviewWindow preview(std::move(r.doc), &dialogs, nullptr);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("pagesLabel"))->text(),
+             QStringLiteral("عدد الصفحات: %1").arg(pages));
+    for (const char *name : {"printButton", "savePdfButton"})
+        QVERIFY(preview.findChild<QPushButton *>(QLatin1String(name)));
+    QCOMPARE(preview.findChild<QPushButton *>(QStringLiteral("printButton"))->text(),
+             QStringLiteral("طباعة"));
+    QCOMPARE(preview.findChild<QPushButton *>(QStringLiteral("savePdfButton"))->text(),
+             QStringLiteral("حفظ PDF"));
+    // The pages stand one under the other at the paper's proportions.
+    const QRect first = preview.pageView()->pageRect(0);
+    QVERIFY(first.width() > first.height());
+    QCOMPARE(preview.pageView()->pageRect(1).top(), first.bottom() + 1 + 16);
+    testsupport::saveScreenshot(&preview, QStringLiteral("PreviewWindow"));
+
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("saved.pdf"));
+    QVERIFY(preview.saveAs(pdf));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = QDir(fx.workDir()).filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    QVERIFY(preview.printOn(printer, 1, 1));
+    QVERIFY(QFileInfo(printed).size() > 1000);
+    QVERIFY(dialogs.calls().isEmpty());
+
+    // A folder that does not exist: the message names the file.
+    const QString nowhere = QDir(fx.workDir()).filePath(QStringLiteral("no/such/dir/x.pdf"));
+    QVERIFY(!preview.saveAs(nowhere));
+    QCOMPARE(dialogs.calls().size(), 1);
+    QVERIFY(dialogs.last().text.contains(QDir::toNativeSeparators(nowhere)));
+    QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+}
+
+TAVRIN_TEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"

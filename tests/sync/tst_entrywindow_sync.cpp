@@ -1,0 +1,156 @@
+#include "Fixtures.h"
+#include "ScriptedDialogs.h"
+#include "TestMain.h"
+
+#include "app/EntryWindow.h"
+#include "data/Database.h"
+#include "data/DemoSchool.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using data::Database;
+using testsupport::SchoolFixture;
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+// Notes what the window showed when a message box came up.
+class WatchingDialogs : public ScriptedDialogs
+{
+public:
+    Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                   Buttons buttons) override
+    {
+        if (parent) {
+            if (auto *label = parent->findChild<QLabel *>(QStringLiteral("LabelProgress")))
+                progressShown = label->isVisible() ? label->text() : QString();
+            testsupport::saveScreenshot(parent, QStringLiteral("Form1-failed"));
+        }
+        return ScriptedDialogs::message(parent, text, title, icon, buttons);
+    }
+
+    QString progressShown;
+};
+
+qint64 countIn(const QString &dbPath, const QString &sql)
+{
+    return Database::open(dbPath).scalar(sql).toLongLong();
+}
+
+} // namespace
+
+// The entry window going in on a demo school, and staying when it cannot.
+class TestEntryWindowSync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entersDemoSchool_data();
+    void entersDemoSchool();
+    void failedStepIsToldAndWindowStays();
+};
+
+void TestEntryWindowSync::entersDemoSchool_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("schoolName");
+    QTest::newRow("first school") << 0 << "maAREF.mdb"
+                                  << "مدرسة الأمل الابتدائية";
+    QTest::newRow("second school") << 1 << "m2AREF.mdb"
+                                   << "مدرسة النور المتوسطة";
+}
+
+void TestEntryWindowSync::entersDemoSchool()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, file);
+    QFETCH(QString, schoolName);
+    SchoolFixture fx;
+    data::writeDemoFolder(fx.root());
+    data::Locations loc = fx.locations();
+    loc.schoolDbPath.clear();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(choice);
+    QCOMPARE(loc.schoolDbPath, fx.path(file));
+
+    // A timer runs while the entry works: the window keeps handling events
+    // and shows which step is under way.
+    auto *progress = w.findChild<QLabel *>(QStringLiteral("LabelProgress"));
+    QString shown;
+    QTimer::singleShot(0, &w, [&] {
+        shown = progress->isVisible() ? progress->text() : QString();
+        testsupport::saveScreenshot(&w, QStringLiteral("Form1-entering"));
+    });
+    auto *enter = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+    QCOMPARE(enter->text(), QStringLiteral("دخول"));
+    QTest::mouseClick(enter, Qt::LeftButton);
+
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(dialogs.calls().isEmpty());
+    QVERIFY2(shown.startsWith(QStringLiteral("جارٍ تجهيز البيانات: ")), qPrintable(shown));
+    QVERIFY(!QApplication::overrideCursor());
+
+    const QString school = fx.path(file);
+    const QString working = loc.workingDbPath();
+    QCOMPARE(countIn(working, QStringLiteral("SELECT COUNT(*) FROM ALL_Name")),
+             countIn(school, QStringLiteral("SELECT COUNT(*) FROM st_student WHERE all1 = 1000")));
+    QCOMPARE(countIn(working, QStringLiteral("SELECT COUNT(*) FROM Ghyab")),
+             countIn(school, QStringLiteral("SELECT COUNT(*) FROM st_tavrin")));
+    QCOMPARE(countIn(working, QStringLiteral("SELECT COUNT(*) FROM Full_Tabel")),
+             countIn(school, QStringLiteral("SELECT COUNT(DISTINCT numberh) FROM st_tavrin")));
+    QCOMPARE(Database::open(working).scalar(QStringLiteral("SELECT mdrsh FROM mudeer")).toString(),
+             schoolName);
+}
+
+void TestEntryWindowSync::failedStepIsToldAndWindowStays()
+{
+    SchoolFixture fx;
+    data::writeDemoFolder(fx.root());
+    data::Locations loc = fx.locations();
+    const QString working = loc.workingDbPath();
+    {
+        ScriptedDialogs dialogs;
+        app::EntryWindow first(loc, dialogs);
+        QVERIFY(first.load());
+        first.show();
+        QTest::mouseClick(first.findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QCOMPARE(first.result(), int(QDialog::Accepted));
+    }
+    const qint64 copied = countIn(working, QStringLiteral("SELECT COUNT(*) FROM Takhir"));
+    QVERIFY(copied > 0);
+    Database::open(fx.path(QStringLiteral("maAREF.mdb")))
+        .exec(QStringLiteral("DROP TABLE st_takhir"));
+
+    WatchingDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+
+    QCOMPARE(dialogs.calls().size(), 1);
+    const auto &told = dialogs.last();
+    QCOMPARE(told.icon, ui::Dialogs::Icon::Critical);
+    QCOMPARE(told.title, QStringLiteral("خطأ"));
+    QVERIFY2(told.text.contains(QStringLiteral("All_Tkeer")) &&
+                 told.text.contains(QStringLiteral("st_takhir")) &&
+                 told.text.contains(QStringLiteral("no such table")),
+             qPrintable(told.text));
+    QCOMPARE(dialogs.progressShown, QStringLiteral("جارٍ تجهيز البيانات: All_Tkeer"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.result(), 0);
+    QVERIFY(w.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(countIn(working, QStringLiteral("SELECT COUNT(*) FROM Takhir")), copied);
+}
+
+TAVRIN_TEST_MAIN(TestEntryWindowSync)
+#include "tst_entrywindow_sync.moc"
