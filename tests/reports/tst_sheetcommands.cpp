@@ -19,6 +19,9 @@ private slots:
     void cleanup();
     void badArguments_data();
     void badArguments();
+    void writesPdf_data();
+    void writesPdf();
+    void missingTemplate();
 
 private:
     int run(const QStringList &args);
@@ -111,6 +114,52 @@ void TestSheetCommands::badArguments()
         m_db->count(QStringLiteral("anwan"), QStringLiteral("AMM = ?"), {QStringLiteral("قديم")}),
         1);
     QVERIFY(!QFileInfo::exists(QStringLiteral("out.pdf")));
+}
+
+void TestSheetCommands::writesPdf_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("absence") << QStringList{"monthly", "--kind", "absence", "--month", "12"}
+                             << "GhyabSHR"
+                             << QStringLiteral("كشف متابعة الغياب الشهري خلال شهر ذو الحجة");
+    QTest::newRow("lateness") << QStringList{"monthly", "--kind", "lateness", "--month", "9"}
+                              << "GhyabSHR"
+                              << QStringLiteral("كشف متابعة التأخير الشهري خلال شهر رمضان");
+    QTest::newRow("annual") << QStringList{"annual", "--term", "2", "--months", "9,10,11,12"}
+                            << "GhyabSnh" << QStringLiteral("سجل الغياب والتأخر السنوي للعام 1425");
+}
+
+void TestSheetCommands::writesPdf()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, table);
+    QFETCH(QString, title);
+    QVERIFY(data::installTemplates(m_fx->workDir()));
+    const QString pdf = QDir(m_fx->workDir()).filePath(QStringLiteral("sheet.pdf"));
+    args << QStringList{QStringLiteral("--grade"), kGrade, QStringLiteral("--section"), kSection,
+                        QStringLiteral("--pdf"),   pdf};
+    QCOMPARE(run(args), 0);
+    QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
+    QVERIFY(m_out.contains(QStringLiteral("1 students")));
+    QCOMPARE(m_db->count(table), 1);
+    QVERIFY(m_db->scalar(QStringLiteral("SELECT AMM FROM anwan")).toString().startsWith(title));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF-"));
+}
+
+// A missing template is a plain error, after the tables were filled.
+void TestSheetCommands::missingTemplate()
+{
+    const QString pdf = QDir(m_fx->workDir()).filePath(QStringLiteral("sheet.pdf"));
+    QCOMPARE(run({QStringLiteral("monthly"), QStringLiteral("--kind"), QStringLiteral("absence"),
+                  QStringLiteral("--month"), QStringLiteral("3"), QStringLiteral("--grade"), kGrade,
+                  QStringLiteral("--section"), kSection, QStringLiteral("--pdf"), pdf}),
+             1);
+    QVERIFY(m_err.contains(QStringLiteral("gshr.rpt")));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 TAVRIN_TEST_MAIN(TestSheetCommands)
