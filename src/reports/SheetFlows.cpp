@@ -1,19 +1,148 @@
 #include "SheetFlows.h"
 
+#include "AnnualRecord.h"
+#include "MonthlySheet.h"
+#include "data/Database.h"
+#include "data/DbError.h"
 #include "ui/Dialogs.h"
+
+#include <array>
 
 namespace reports {
 
-void monthlySheetFlow(SheetKind, const ReportScope &, const QString &, ui::Dialogs &dialogs,
-                      QWidget *parent, const ReportRunner &)
+namespace {
+
+using ui::Dialogs;
+
+const QString &errorTitle()
 {
-    dialogs.message(parent, QStringLiteral("هذا التقرير غير متوفر في هذا الإصدار"));
+    static const QString title = QStringLiteral("خطأ");
+    return title;
 }
 
-void annualRecordFlow(const ReportScope &, const QString &, ui::Dialogs &dialogs, QWidget *parent,
-                      const ReportRunner &)
+const QString &monthBoxTitle()
 {
-    dialogs.message(parent, QStringLiteral("هذا التقرير غير متوفر في هذا الإصدار"));
+    static const QString title = QStringLiteral("تحديدالشهر");
+    return title;
+}
+
+const QString &badMonthText()
+{
+    static const QString text = QStringLiteral("رقم الشهر المدخل غير صحيح");
+    return text;
+}
+
+void showError(Dialogs &dialogs, QWidget *parent, const QString &text)
+{
+    dialogs.message(parent, text, errorTitle(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok);
+}
+
+// The sheets cover one section: neither the whole grade nor the whole school.
+bool requireSection(const ReportScope &scope, Dialogs &dialogs, QWidget *parent)
+{
+    if (!scope.wholeGrade && !scope.wholeSchool)
+        return true;
+    showError(dialogs, parent,
+              QStringLiteral("هذا التقرير خاص بفصل محدد . يجب تحديد فصل معين أولاً"));
+    return false;
+}
+
+// One input box; an empty answer counts as Cancel.
+std::optional<QString> ask(Dialogs &dialogs, QWidget *parent, const QString &prompt)
+{
+    std::optional<QString> answer = dialogs.input(parent, prompt, monthBoxTitle(), QString());
+    if (!answer || answer->isEmpty())
+        return std::nullopt;
+    return answer;
+}
+
+// Asks the term and the four months in turn; stops at the first empty or
+// invalid answer (the latter with its message).
+std::optional<AnnualChoice> askAnnualChoice(Dialogs &dialogs, QWidget *parent)
+{
+    AnnualChoice choice;
+    const auto term = ask(dialogs, parent, QStringLiteral("ادخل رقم الفصل الدراسي "));
+    if (!term)
+        return std::nullopt;
+    const auto termNumber = parseTermAnswer(*term);
+    if (!termNumber) {
+        showError(dialogs, parent, QStringLiteral("رقم الفصل الدراسي المدخل غير صحيح"));
+        return std::nullopt;
+    }
+    choice.term = *termNumber;
+
+    static const std::array<QString, 4> prompts = {
+        QStringLiteral("ادخل رقم الشهر الأول"), QStringLiteral("ادخل رقم الشهر الثاني"),
+        QStringLiteral("ادخل رقم الشهر الثالث"), QStringLiteral("ادخل رقم الشهر الرابع")};
+    for (std::size_t k = 0; k < prompts.size(); ++k) {
+        const auto answer = ask(dialogs, parent, prompts[k]);
+        if (!answer)
+            return std::nullopt;
+        const auto month = parseMonthAnswer(*answer);
+        if (!month) {
+            showError(dialogs, parent, badMonthText());
+            return std::nullopt;
+        }
+        choice.months[k] = *month;
+    }
+    return choice;
+}
+
+// Builds the tables and hands the template on; a database or report failure
+// is shown, never thrown out of the button's handler.
+template <typename Build>
+void buildAndRun(const QString &workingDbPath, Dialogs &dialogs, QWidget *parent,
+                 const ReportRunner &run, const QString &templateName, Build build)
+{
+    try {
+        data::Database working = data::Database::open(workingDbPath);
+        build(working);
+    } catch (const data::DbError &e) {
+        showError(dialogs, parent, e.userText());
+        return;
+    }
+    try {
+        run(templateName);
+    } catch (const ReportError &e) {
+        showError(dialogs, parent, e.userText());
+    } catch (const data::DbError &e) {
+        showError(dialogs, parent, e.userText());
+    }
+}
+
+} // namespace
+
+void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &workingDbPath,
+                      ui::Dialogs &dialogs, QWidget *parent, const ReportRunner &run)
+{
+    if (!requireSection(scope, dialogs, parent))
+        return;
+    const auto answer = ask(dialogs, parent, QStringLiteral("ادخل رقم الشهر المطلوب"));
+    if (!answer)
+        return;
+    const auto month = parseSheetMonth(*answer);
+    if (!month) {
+        showError(dialogs, parent, badMonthText());
+        return;
+    }
+    buildAndRun(workingDbPath, dialogs, parent, run, QStringLiteral("gshr.rpt"),
+                [&](data::Database &working) {
+                    buildMonthlySheet(working, kind, *month, scope.grade, scope.section);
+                });
+}
+
+void annualRecordFlow(const ReportScope &scope, const QString &workingDbPath, ui::Dialogs &dialogs,
+                      QWidget *parent, const ReportRunner &run)
+{
+    if (!requireSection(scope, dialogs, parent))
+        return;
+    const auto choice = askAnnualChoice(dialogs, parent);
+    if (!choice)
+        return;
+    buildAndRun(workingDbPath, dialogs, parent, run, QStringLiteral("gsnwy.rpt"),
+                [&](data::Database &working) {
+                    buildAnnualRecord(working, *choice, scope.grade, scope.section);
+                });
 }
 
 } // namespace reports

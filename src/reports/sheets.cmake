@@ -1,4 +1,6 @@
 target_sources(tavrin_reports PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AnnualRecord.cpp ${CMAKE_CURRENT_LIST_DIR}/AnnualRecord.h
+    ${CMAKE_CURRENT_LIST_DIR}/MonthlySheet.cpp ${CMAKE_CURRENT_LIST_DIR}/MonthlySheet.h
     ${CMAKE_CURRENT_LIST_DIR}/SheetCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SheetFlows.cpp ${CMAKE_CURRENT_LIST_DIR}/SheetFlows.h
 )

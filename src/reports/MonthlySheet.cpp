@@ -1,0 +1,167 @@
+#include "MonthlySheet.h"
+
+#include "data/Database.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <array>
+
+namespace reports {
+
+namespace {
+
+// Where a sheet kind reads its dated records and how it tells excused from
+// unexcused ones: absence keeps the kind as the text "1"/"2", lateness as
+// the number 1/2.
+struct RecordSource
+{
+    QString table;
+    QString kindField;
+    QVariant excused;
+    QVariant unexcused;
+};
+
+RecordSource sourceOf(SheetKind kind)
+{
+    if (kind == SheetKind::Absence)
+        return {QStringLiteral("Ghyab"), QStringLiteral("othr"), QStringLiteral("1"),
+                QStringLiteral("2")};
+    return {QStringLiteral("Takhir"), QStringLiteral("is_accept"), 1, 2};
+}
+
+const std::array<QString, 12> &monthNames()
+{
+    static const std::array<QString, 12> names = {
+        QStringLiteral("محرم"),        QStringLiteral("صفر"),        QStringLiteral("ربيع الأول"),
+        QStringLiteral("ربيع الثاني"), QStringLiteral("جماد الأول"), QStringLiteral("جماد الآخر"),
+        QStringLiteral("رجب"),         QStringLiteral("شعبان"),      QStringLiteral("رمضان"),
+        QStringLiteral("شوال"),        QStringLiteral("ذو القعدة"),  QStringLiteral("ذو الحجة"),
+    };
+    return names;
+}
+
+// What one student has in the chosen month.
+struct MonthRecords
+{
+    int excused = 0;
+    int unexcused = 0;
+    QVariantList days; // date1_d of every record of the month, in stored order
+};
+
+QStringList sheetFields()
+{
+    QStringList fields = {QStringLiteral("TTT"), QStringLiteral("Full_Name"),
+                          QStringLiteral("Athr"), QStringLiteral("Bdon")};
+    for (int d = 1; d <= kSheetDayFields; ++d)
+        fields << QStringLiteral("d%1").arg(d);
+    fields << QStringLiteral("dmore");
+    return fields;
+}
+
+QVariant countOrNull(int count)
+{
+    return count >= 1 ? QVariant(count) : QVariant();
+}
+
+} // namespace
+
+std::optional<int> parseSheetMonth(const QString &answer)
+{
+    for (int m = 1; m <= 12; ++m) {
+        if (answer == QString::number(m))
+            return m;
+    }
+    return std::nullopt;
+}
+
+QString hijriMonthName(int month)
+{
+    if (month < 1 || month > 12)
+        return {};
+    return monthNames()[std::size_t(month - 1)];
+}
+
+QString monthlySheetTitle(SheetKind kind, int month, const QString &schoolYear,
+                          const QString &grade, const QString &section)
+{
+    const QString opening = kind == SheetKind::Absence
+                                ? QStringLiteral("كشف متابعة الغياب الشهري خلال شهر ")
+                                : QStringLiteral("كشف متابعة التأخير الشهري خلال شهر ");
+    return opening + hijriMonthName(month) + QStringLiteral(" من عام ") + schoolYear +
+           QStringLiteral("هـ للصف ") + grade + QStringLiteral(" / ") + section;
+}
+
+QList<SheetStudent> sectionStudents(const data::Database &working, const QString &grade,
+                                    const QString &section)
+{
+    QList<SheetStudent> students;
+    working.forEach(
+        QStringLiteral("SELECT numberh, Full_Name FROM sqr2 WHERE safname = ? AND faslname = ?"),
+        {grade, section}, [&](const QSqlQuery &q) {
+            students.append({q.value(0).toString(), q.value(1)});
+        });
+    return students;
+}
+
+QString schoolYear(const data::Database &working)
+{
+    return working.scalar(QStringLiteral("SELECT aamd FROM mudeer ORDER BY rowid LIMIT 1"))
+        .toString();
+}
+
+int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const QString &grade,
+                      const QString &section)
+{
+    const RecordSource source = sourceOf(kind);
+    int written = 0;
+    working.transaction([&] {
+        working.remove(QStringLiteral("GhyabSHR"));
+        working.remove(QStringLiteral("anwan"));
+
+        const QList<SheetStudent> students = sectionStudents(working, grade, section);
+
+        // Every record of the month of the section's students, in one pass.
+        QHash<QString, MonthRecords> records;
+        const QString sql =
+            QStringLiteral("SELECT numberh, date1_d, CASE WHEN %2 = ? THEN 1 WHEN %2 = ? THEN 2 "
+                           "ELSE 0 END FROM %1 WHERE date1_m = ? AND numberh IN "
+                           "(SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?) "
+                           "ORDER BY rowid")
+                .arg(source.table, source.kindField);
+        working.forEach(sql, {source.excused, source.unexcused, month, grade, section},
+                        [&](const QSqlQuery &q) {
+                            MonthRecords &r = records[q.value(0).toString()];
+                            const int recordKind = q.value(2).toInt();
+                            if (recordKind == 1)
+                                ++r.excused;
+                            else if (recordKind == 2)
+                                ++r.unexcused;
+                            r.days.append(q.value(1));
+                        });
+
+        QList<QVariantList> rows;
+        rows.reserve(students.size());
+        int serial = 0;
+        for (const SheetStudent &student : students) {
+            const MonthRecords r = records.value(student.numberh);
+            QVariantList row = {++serial, student.fullName, countOrNull(r.excused),
+                                countOrNull(r.unexcused)};
+            for (int d = 0; d < kSheetDayFields; ++d)
+                row << (d < r.days.size() ? r.days.at(d) : QVariant());
+            const qsizetype beyond = r.days.size() - kSheetDayFields;
+            row << (beyond > 0 ? QVariant(int(beyond)) : QVariant());
+            rows.append(row);
+        }
+        working.insertMany(QStringLiteral("GhyabSHR"), sheetFields(), rows);
+
+        working.insert(QStringLiteral("anwan"),
+                       {{QStringLiteral("AMM"),
+                         monthlySheetTitle(kind, month, schoolYear(working), grade, section)}});
+        written = serial;
+    });
+    return written;
+}
+
+} // namespace reports
