@@ -23,15 +23,7 @@ int main(int argc, char *argv[])
                                "[--absence N] [--lateness N]\n";
         return 2;
     }
-    data::DemoOptions o;
-    o.grades = 10;
-    o.sectionsPerGrade = 5;
-    o.studentsPerSection = 40;
-    o.absenceRecords = 200000;
-    o.latenessRecords = 60000;
-    o.otherStatusEvery = 0;
-    o.seed = 2026;
-    o.schoolName = QStringLiteral("مدرسة الاختبار الكبيرة");
+    data::DemoOptions o = data::largeSchoolOptions();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         const int value = args.at(i + 1).toInt();
         if (args.at(i) == QStringLiteral("--students-per-section"))

@@ -94,14 +94,9 @@ int main(int argc, char *argv[])
     locations.workDir = dir.path();
     locations.schoolDbPath = dir.filePath(QStringLiteral("maAREF.mdb"));
     if (!QFileInfo::exists(locations.schoolDbPath)) {
-        data::DemoOptions o;
-        o.grades = 10;
-        o.sectionsPerGrade = 5;
+        // The large school's records, with sections of 200 students.
+        data::DemoOptions o = data::largeSchoolOptions();
         o.studentsPerSection = 200;
-        o.absenceRecords = 200000;
-        o.latenessRecords = 60000;
-        o.otherStatusEvery = 0;
-        o.seed = 2026;
         QElapsedTimer timer;
         timer.start();
         try {

@@ -47,6 +47,20 @@ QVariant nullableText(const QString &text) { return text.isNull() ? QVariant() :
 
 } // namespace
 
+DemoOptions largeSchoolOptions()
+{
+    DemoOptions o;
+    o.grades = 10;
+    o.sectionsPerGrade = 5;
+    o.studentsPerSection = 40;
+    o.absenceRecords = 200000;
+    o.latenessRecords = 60000;
+    o.otherStatusEvery = 0;
+    o.seed = 2026;
+    o.schoolName = QStringLiteral("مدرسة الاختبار الكبيرة");
+    return o;
+}
+
 void writeSchoolDatabase(const QString &path, const DemoOptions &o)
 {
     std::mt19937 rng(o.seed);

@@ -20,6 +20,10 @@ struct DemoOptions
     QString schoolName = QStringLiteral("مدرسة الأمل الابتدائية");
 };
 
+// The large school the benchmarks measure: 2,000 enrolled students in 50
+// sections, 200,000 absence and 60,000 lateness records.
+DemoOptions largeSchoolOptions();
+
 // Writes a new school database file from the school schema and fills it.
 // Throws DbError; refuses to overwrite an existing file.
 void writeSchoolDatabase(const QString &path, const DemoOptions &options);
