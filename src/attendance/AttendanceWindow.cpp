@@ -150,6 +150,8 @@ AttendanceWindow::AttendanceWindow(const data::Locations &locations, ui::Dialogs
     connect(clear, &QPushButton::clicked, this, &AttendanceWindow::clearAll);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(qApp, &QApplication::focusChanged, this, &AttendanceWindow::focusMoved);
+
+    ui::centreOnScreen(this);
 }
 
 RangeFields AttendanceWindow::fieldTexts() const

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <memory>
 
@@ -38,6 +39,7 @@ private slots:
     void clearEmptiesEnrolledStatements();
     void engineErrorIsShown();
     void exitCloses();
+    void centredOnScreenWhereverTheMenuIs();
 };
 
 namespace {
@@ -438,6 +440,20 @@ void TestAttendanceWindow::exitCloses()
     w.click(w.command(3));
     QVERIFY(!w.dialog->isVisible());
     QVERIFY(w.dialogs.calls().isEmpty());
+}
+
+void TestAttendanceWindow::centredOnScreenWhereverTheMenuIs()
+{
+    SchoolFixture fx;
+    ScriptedDialogs dialogs;
+    QWidget menu;
+    menu.setGeometry(0, 0, 200, 150);
+    menu.show();
+    std::unique_ptr<QDialog> d(attendance::createAttendanceWindow(fx.locations(), dialogs, &menu));
+    d->show();
+    const QRect screen = d->screen()->availableGeometry();
+    // Within the few pixels of the window frame.
+    QVERIFY((d->frameGeometry().center() - screen.center()).manhattanLength() <= 6);
 }
 
 TAVRIN_TEST_MAIN(TestAttendanceWindow)
