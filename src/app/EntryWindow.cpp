@@ -8,6 +8,7 @@
 #include "ui/Style.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -134,6 +135,7 @@ void EntryWindow::enter()
     m_enter->setEnabled(false);
     m_exit->setEnabled(false);
     m_progress->show();
+    m_entering = true;
     bool entered = false;
     try {
         entrysync::runEntrySequence(
@@ -153,8 +155,25 @@ void EntryWindow::enter()
     m_enter->setEnabled(true);
     m_exit->setEnabled(true);
     m_progress->hide();
+    m_entering = false;
     if (entered)
         accept();
+}
+
+void EntryWindow::reject()
+{
+    if (!m_entering)
+        QDialog::reject();
+}
+
+void EntryWindow::closeEvent(QCloseEvent *event)
+{
+    // The window's close box during the rebuild: the entry runs to its end first.
+    if (m_entering) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void EntryWindow::paintEvent(QPaintEvent *)

@@ -27,8 +27,12 @@ public:
     // cannot go on (no registry); the user has been told why.
     bool load();
 
+    // Leaving is refused while the working database is being rebuilt.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void chooseSchool(int index);
@@ -43,6 +47,7 @@ private:
     QPushButton *m_exit;
     QLabel *m_progress;
     QString m_refusedCode; // the chosen school's code when it cannot name a file
+    bool m_entering = false;
 };
 
 } // namespace app

@@ -84,9 +84,14 @@ void TestEntryWindowSync::entersDemoSchool()
     // and shows which step is under way.
     auto *progress = w.findChild<QLabel *>(QStringLiteral("LabelProgress"));
     QString shown;
+    bool leavingRefused = false;
     QTimer::singleShot(0, &w, [&] {
         shown = progress->isVisible() ? progress->text() : QString();
         testsupport::saveScreenshot(&w, QStringLiteral("Form1-entering"));
+        // The close box and Esc wait until the rebuild is done.
+        const bool closed = w.close();
+        w.reject();
+        leavingRefused = !closed && w.isVisible();
     });
     auto *enter = w.findChild<QPushButton *>(QStringLiteral("Command1"));
     QCOMPARE(enter->text(), QStringLiteral("دخول"));
@@ -96,6 +101,7 @@ void TestEntryWindowSync::entersDemoSchool()
     QVERIFY(dialogs.calls().isEmpty());
     QVERIFY2(shown.startsWith(QStringLiteral("جارٍ تجهيز البيانات: ")), qPrintable(shown));
     QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(leavingRefused);
 
     const QString school = fx.path(file);
     const QString working = loc.workingDbPath();
