@@ -551,7 +551,10 @@ bool RecordingWindow::eventFilter(QObject *watched, QEvent *event)
 void RecordingWindow::keyPressEvent(QKeyEvent *event)
 {
     // Escape does not close this window: only "خروج" or the close box do.
-    if (event->key() == Qt::Key_Escape) {
+    // Enter outside the entry cells presses no button either: the dialog's
+    // default button would display anew and drop everything typed.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

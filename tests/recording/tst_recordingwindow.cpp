@@ -160,6 +160,8 @@ private slots:
     void pasteIntoDayCell_data();
     void pasteIntoDayCell();
     void escapeDoesNotCloseTheWindow();
+    void enterOutsideTheEntryCellsDoesNothing_data();
+    void enterOutsideTheEntryCellsDoesNothing();
     void enterMovement_data();
     void enterMovement();
     void enterAtTheLastRowStays();
@@ -599,6 +601,37 @@ void TestRecordingWindow::escapeDoesNotCloseTheWindow()
     QVERIFY(w.window.isVisible());
     QTest::mouseClick(w.get<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
     QVERIFY(!w.window.isVisible());
+}
+
+void TestRecordingWindow::enterOutsideTheEntryCellsDoesNothing_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("name cell") << "Text5(1)";
+    QTest::newRow("grade list") << "Combo1";
+    QTest::newRow("term list") << "Combo4";
+    QTest::newRow("column check box") << "Check1(1)";
+}
+
+// Only the entry cells act on Enter: elsewhere it neither displays anew
+// (which would drop what was typed) nor saves.
+void TestRecordingWindow::enterOutsideTheEntryCellsDoesNothing()
+{
+    QFETCH(QString, from);
+    School school;
+    school.addClass(3);
+    Opened w(RecordKind::Absence, school.fx);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.display();
+    w.days(QStringLiteral("Text1"), 1)->setText(QStringLiteral("2"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *widget = w.get<QWidget>(from);
+        widget->setFocus();
+        QTest::keyClick(widget, key);
+    }
+    QCOMPARE(w.days(QStringLiteral("Text1"), 1)->text(), QStringLiteral("2"));
+    QCOMPARE(school.count(QStringLiteral("st_tavrin")), 0);
+    QVERIFY(w.dialogs.calls().isEmpty());
+    QVERIFY(w.window.isVisible());
 }
 
 void TestRecordingWindow::enterMovement_data()
