@@ -236,7 +236,8 @@ StudyDays ReportsWindow::studyDays() const
 
 bool ReportsWindow::refuseZeroDays(ui::NumberEdit *box)
 {
-    if (m_warningZero || box->text().isEmpty() || box->value() != 0)
+    // An empty box (no grades, so nothing was loaded) has the value zero too.
+    if (m_warningZero || box->value() != 0)
         return false;
     m_warningZero = true;
     m_dialogs.message(this, zeroDaysMessage());
