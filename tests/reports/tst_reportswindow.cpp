@@ -503,6 +503,10 @@ void TestReportsWindow::exitCloses()
     fillSchool(working);
     Form2 f(fx);
     QVERIFY(f.showActive());
+    // No cancel button: Escape, also in a study-day box, leaves the window open.
+    QTest::mouseClick(f.command(QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::keyClick(f.text1(), Qt::Key_Escape);
+    QVERIFY(f.window.isVisible());
     QTest::mouseClick(f.command(QStringLiteral("Command6")), Qt::LeftButton);
     QVERIFY(!f.window.isVisible());
 }
