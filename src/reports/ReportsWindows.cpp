@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -236,7 +237,8 @@ StudyDays ReportsWindow::studyDays() const
 
 bool ReportsWindow::refuseZeroDays(ui::NumberEdit *box)
 {
-    if (m_warningZero || box->text().isEmpty() || box->value() != 0)
+    // An empty box (no grades, so nothing was loaded) has the value zero too.
+    if (m_warningZero || box->value() != 0)
         return false;
     m_warningZero = true;
     m_dialogs.message(this, zeroDaysMessage());
@@ -254,6 +256,17 @@ bool ReportsWindow::eventFilter(QObject *watched, QEvent *event)
             refuseZeroDays(static_cast<ui::NumberEdit *>(watched));
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ReportsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The window has no cancel button: Escape does not close it, only "خروج"
+    // or the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ReportsWindow::editOrSaveDays()

@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace tools {
@@ -28,6 +29,16 @@ NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dia
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 
     ui::centreOnScreen(this);
+}
+
+void NoticeRepairWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The window has no cancel button: Escape does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void NoticeRepairWindow::repair()

@@ -21,6 +21,9 @@ public:
     NoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                        QWidget *parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void repair();
 

@@ -166,6 +166,17 @@ void TestReportsWindow::noGradesLeavesListsAndDaysEmpty()
     QCOMPARE(f.text1()->text(), QString());
     QCOMPARE(f.text2()->text(), QString());
     QVERIFY(f.dialogs.calls().isEmpty());
+
+    // Empty boxes are zero days: refused, and the saved days are kept.
+    QVERIFY(f.showActive());
+    QPushButton *command1 = f.command(QStringLiteral("Command1"));
+    QTest::mouseClick(command1, Qt::LeftButton);
+    command1->click();
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{"غير مسموح أن يكون عدد الأيام صفر"});
+    QCOMPARE(command1->text(), QStringLiteral("حفظ"));
+    QCOMPARE(QApplication::focusWidget(), f.text1());
+    QCOMPARE(column(working, QStringLiteral("SELECT f1 || ' ' || f2 FROM Ayam")),
+             QStringList{"90 95"});
 }
 
 void TestReportsWindow::choosingGradeReplacesSections()
@@ -492,6 +503,10 @@ void TestReportsWindow::exitCloses()
     fillSchool(working);
     Form2 f(fx);
     QVERIFY(f.showActive());
+    // No cancel button: Escape, also in a study-day box, leaves the window open.
+    QTest::mouseClick(f.command(QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::keyClick(f.text1(), Qt::Key_Escape);
+    QVERIFY(f.window.isVisible());
     QTest::mouseClick(f.command(QStringLiteral("Command6")), Qt::LeftButton);
     QVERIFY(!f.window.isVisible());
 }

@@ -106,6 +106,12 @@ void TestNoticeRepair::windowRepairsNullCodesOnly()
     QCOMPARE(dialogs.calls().size(), 2);
     QCOMPARE(dialogs.last().text, doneText + QStringLiteral("\nعدد السجلات التي تم إصلاحها: 0"));
     QCOMPARE(table(fx, QStringLiteral("st_tavrin")), after);
+
+    // No cancel button: Escape leaves the window open; "خروج" closes it.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
 }
 
 void TestNoticeRepair::unusableSchoolDatabaseIsReported_data()
