@@ -1,11 +1,12 @@
 #include "EntryWindow.h"
 
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "data/Registry.h"
 #include "sync/EntrySync.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,10 +21,10 @@
 namespace app {
 
 EntryWindow::EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    : FixedWindow(QStringLiteral("Form1"), QStringLiteral("دخول"), 5460, 4485, Background::Plain,
+                  Escape::Closes, parent),
+      m_locations(locations), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form1"), QStringLiteral("دخول"), 5460, 4485);
-
     const QFont tahoma = ui::font(QStringLiteral("Tahoma"), 12);
     const QFont tahomaBold = ui::font(QStringLiteral("Tahoma"), 12, true);
 
@@ -82,7 +83,7 @@ bool EntryWindow::load()
     QList<data::School> schools;
     try {
         schools = data::readRegistry(registry);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText());
         return false;
     }
@@ -129,26 +130,26 @@ void EntryWindow::enter()
     }
 
     m_enter->setCursor(Qt::WaitCursor);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_enter->setEnabled(false);
     m_exit->setEnabled(false);
     m_progress->show();
     m_entering = true;
     bool entered = false;
-    try {
-        entrysync::runEntrySequence(
-            m_locations.schoolDbPath, m_locations.workingDbPath(), [this](const QString &step) {
-                m_progress->setText(QStringLiteral("جارٍ تجهيز البيانات: %1").arg(step));
-                // Keeps the window painted; clicks wait until the entry is done.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-        entered = true;
-    } catch (const data::DbError &e) {
-        QApplication::restoreOverrideCursor();
-        m_dialogs.error(this, e.userText());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        ui::WaitCursor wait;
+        try {
+            entrysync::runEntrySequence(
+                m_locations.schoolDbPath, m_locations.workingDbPath(), [this](const QString &step) {
+                    m_progress->setText(QStringLiteral("جارٍ تجهيز البيانات: %1").arg(step));
+                    // Keeps the window painted; clicks wait until the entry is done.
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                });
+            entered = true;
+        } catch (const data::AppError &e) {
+            wait.restore();
+            m_dialogs.error(this, e.userText());
+        }
     }
-    QApplication::restoreOverrideCursor();
     m_enter->unsetCursor();
     m_enter->setEnabled(true);
     m_exit->setEnabled(true);

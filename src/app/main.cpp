@@ -60,7 +60,6 @@ int main(int argc, char *argv[])
     app::EntryWindow entry(locations, dialogs);
     if (!entry.load())
         return 1;
-    ui::centreOnScreen(&entry);
     if (entry.exec() != QDialog::Accepted)
         return 0;
 
