@@ -1,7 +1,7 @@
 #include "Cli.h"
 
 #include "attendance/AttendanceWindows.h"
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
 #include "reports/ReportCommand.h"
@@ -148,7 +148,7 @@ int runCommand(Invocation inv, QTextStream &out, QTextStream &err)
         if (inv.command == QStringLiteral("attendance"))
             return attendance::runAttendanceCommand(inv.commandArgs, inv.locations, out, err);
         return tools::runRepairNoticesCommand(inv.locations, out, err);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         err << e.userText() << "\n";
         return 1;
     }

@@ -2,8 +2,8 @@
 
 #include "AttendanceStatements.h"
 #include "AttendanceWindow.h"
+#include "data/AppError.h"
 #include "data/Database.h"
-#include "data/DbError.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -111,7 +111,7 @@ int runAttendanceCommand(const QStringList &args, const data::Locations &locatio
             << (clear ? "statements cleared for " : "statements written for ") << outcome.students
             << " students\n";
         return 0;
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         err << (clear ? texts::clearFailed : texts::writeFailed) << "\n" << e.userText() << "\n";
         return 1;
     }
