@@ -259,7 +259,7 @@ int runCommand(const Invocation &inv, QTextStream &out, QTextStream &err)
             data::installTemplates(locations.workDir, locations.templateDirs);
         }
         return inv.work(locations, out, err);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         err << e.userText() << "\n";
         return 1;
     }
