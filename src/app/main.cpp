@@ -12,6 +12,10 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -54,6 +58,14 @@ int runCommand(char *program, const app::Invocation &invocation)
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    // A window program has no console of its own; run from one with a
+    // command, it prints there.
+    if (argc > 1 && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
