@@ -1,6 +1,6 @@
 #include "LegacyReportDocument.h"
 
-#include "reports/ReportEngine.h"
+#include "reports/ReportError.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
