@@ -113,6 +113,19 @@ namespace {
 
 const QString kRecordName = QStringLiteral("templates.sha256");
 
+// A template of the former HTML form, with its [body] section.
+bool isFormerTemplate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (!file.atEnd()) {
+        if (file.readLine().trimmed() == "[body]")
+            return true;
+    }
+    return false;
+}
+
 QByteArray sha256Of(const QString &path)
 {
     QFile file(path);
@@ -193,9 +206,10 @@ bool installTemplates(const QString &workDir, const QStringList &dirs)
             record.insert(name, installed);
             continue;
         }
-        if (!current.isEmpty() && record.contains(name) && record.value(name) != current)
+        const bool former = !current.isEmpty() && isFormerTemplate(target);
+        if (!former && !current.isEmpty() && record.contains(name) && record.value(name) != current)
             continue; // edited by the user: theirs wins
-        if (!current.isEmpty() && !record.contains(name)) {
+        if (!current.isEmpty() && (former || !record.contains(name))) {
             const QString aside = target + QStringLiteral(".old");
             QFile::remove(aside);
             QFile::rename(target, aside);

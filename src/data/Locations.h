@@ -56,7 +56,9 @@ QStringList defaultTemplateDirs();
 // Copies the installed templates into the work folder for the user to edit,
 // and notes the hash of each copy in templates.sha256. A copy equal to what
 // was noted (unedited) is replaced by a newer installed one; an edited copy
-// is kept. A copy with no note that differs is kept aside as NAME.old.
+// is kept. A copy with no note that differs, or one of the former HTML form
+// (with a [body] section, which the engine no longer reads), is kept aside
+// as NAME.old.
 // Returns false when no template was found.
 bool installTemplates(const QString &workDir, const QStringList &dirs = defaultTemplateDirs());
 
