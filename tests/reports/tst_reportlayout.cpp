@@ -527,9 +527,13 @@ void TestReportLayout::formerTemplatesReplaced()
 
 void TestReportLayout::columnCaptionsForExport()
 {
-    QVERIFY(QFileInfo(data::installedTemplateDir()).isDir());
-    const auto t = reports::ReportTemplate::load(
-        QDir(data::installedTemplateDir()).filePath(QStringLiteral("repot1.rpt")));
+    QString path;
+    for (const QString &dir : data::defaultTemplateDirs()) {
+        if (path.isEmpty() && QFileInfo::exists(QDir(dir).filePath(QStringLiteral("repot1.rpt"))))
+            path = QDir(dir).filePath(QStringLiteral("repot1.rpt"));
+    }
+    QVERIFY(!path.isEmpty());
+    const auto t = reports::ReportTemplate::load(path);
     QCOMPARE(t.table.columns.size(), 14);
     QCOMPARE(t.table.columnCaption(0), QStringLiteral("م"));
     QCOMPARE(t.table.columnCaption(1), QStringLiteral("اسم الطالب"));
