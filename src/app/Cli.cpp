@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
+#include "followup/WarningsCommand.h"
 #include "reports/ReportCommand.h"
 #include "sync/EntrySync.h"
 #include "tools/ToolWindows.h"
@@ -31,6 +32,8 @@ QString usage()
         "  demo DIR            write a demo school folder into DIR\n"
         "  sync                rebuild the working database from the school database\n"
         "  report ratio|monthly|annual ...   build a report and write it as PDF (--pdf FILE)\n"
+        "  report warnings [--threshold N] [--consecutive N] [--grade G [--section S]] --pdf FILE\n"
+        "                      the students who reached a warning rule, as PDF\n"
         "  attendance --term 1|2|both | --from D/M/Y --to D/M/Y | --clear\n"
         "                      write or clear the primary grades' attendance statements\n"
         "  repair-notices      set empty reason codes of absence records to 0\n");
@@ -143,6 +146,9 @@ int runCommand(Invocation inv, QTextStream &out, QTextStream &err)
 
         if (inv.command == QStringLiteral("sync"))
             return entrysync::runSyncCommand(inv.locations, out, err);
+        if (inv.command == QStringLiteral("report") &&
+            inv.commandArgs.value(0) == QStringLiteral("warnings"))
+            return followup::runWarningsCommand(inv.commandArgs.mid(1), inv.locations, out, err);
         if (inv.command == QStringLiteral("report"))
             return reports::runReportCommand(inv.commandArgs, inv.locations, out, err);
         if (inv.command == QStringLiteral("attendance"))
