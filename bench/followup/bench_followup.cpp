@@ -7,6 +7,7 @@
 // runs (default 7):
 //   card window: opening the card window (reading every enrolled student for
 //     the search) plus showing the card of the student with most records;
+//   search list: reading and sorting the enrolled students alone;
 //   card data: reading that student's records and totals alone;
 //   search: one as-you-type search over the whole school;
 //   warnings: the whole-school warning list; tables: writing it for printing;
@@ -27,6 +28,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -39,18 +42,31 @@ double median(QList<double> v)
     return v.at(v.size() / 2);
 }
 
+// Processor time of this process in milliseconds: on a shared machine it
+// says what the work costs when the wall clock also counts other programs.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 void time(const char *what, int runs, const std::function<void()> &work)
 {
     QList<double> ms;
+    QList<double> cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
+        const double c = cpuMs();
         t.start();
         work();
         ms << t.nsecsElapsed() / 1e6;
+        cpu << cpuMs() - c;
     }
     out << qSetFieldWidth(14) << Qt::left << what << qSetFieldWidth(0) << "median "
         << QString::number(median(ms), 'f', 2) << " ms  (best "
-        << QString::number(*std::min_element(ms.begin(), ms.end()), 'f', 2) << ")\n";
+        << QString::number(*std::min_element(ms.begin(), ms.end()), 'f', 2)
+        << ")  processor time median " << QString::number(median(cpu), 'f', 2) << " ms\n";
     out.flush();
 }
 
@@ -97,6 +113,7 @@ int main(int argc, char *argv[])
         window.load();
         window.showStudent(student);
     });
+    time("search list", runs, [&] { followup::StudentSearch::load(school); });
     time("card data", runs, [&] { followup::loadCard(school, student); });
     time("search", runs, [&] { search.find(QStringLiteral("محمد")); });
     QList<followup::Warning> warnings;

@@ -1,10 +1,13 @@
 #include "ChartData.h"
 
+#include "DateKey.h"
+
 #include "data/Database.h"
 
 #include <QCalendar>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -12,21 +15,7 @@
 
 namespace followup {
 
-namespace {
-
-bool wholeIn(const QVariant &value, int low, int high, int &out)
-{
-    if (value.isNull())
-        return false;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || number != qint64(number) || number < low || number > high)
-        return false;
-    out = int(number);
-    return true;
-}
-
-} // namespace
+namespace {} // namespace
 
 QString hijriMonthName(int month)
 {
@@ -36,35 +25,44 @@ QString hijriMonthName(int month)
 
 MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grade)
 {
-    QString sql = QStringLiteral(
-        "SELECT date1_d, date1_m, date1_y, othr, COUNT(*) FROM Ghyab WHERE numberh IN "
-        "(SELECT a.numberh FROM ALL_Name a");
+    // The enrolled students of the scope; then one scan of the records, which
+    // costs less than a look-up through the index for each of them.
+    QSet<QString> students;
+    QString sql = QStringLiteral("SELECT a.numberh FROM ALL_Name a");
     QVariantList values;
     if (!grade.isEmpty()) {
         sql += QStringLiteral(" JOIN st_sofoof g ON g.alsaf = a.alsaf WHERE g.safname = ?");
         values << grade;
     }
-    sql += QStringLiteral(") GROUP BY date1_d, date1_m, date1_y, othr");
+    working.forEach(sql, values,
+                    [&students](const QSqlQuery &q) { students.insert(q.value(0).toString()); });
 
     MonthlyAbsence result;
     std::map<int, MonthBar> months; // year * 100 + month
-    working.forEach(sql, values, [&](const QSqlQuery &q) {
-        const int records = q.value(4).toInt();
-        int day = 0, month = 0, year = 0;
-        if (!wholeIn(q.value(0), 1, 31, day) || !wholeIn(q.value(1), 1, 12, month) ||
-            !wholeIn(q.value(2), 1, 99999, year)) {
-            result.undated += records;
-            return;
-        }
-        MonthBar &bar = months[year * 100 + month];
-        const QString othr = q.value(3).toString();
-        if (othr == QLatin1String("1"))
-            bar.excused += records;
-        else if (othr == QLatin1String("2"))
-            bar.unexcused += records;
-        else
-            bar.other += records;
-    });
+    working.forEach(
+        QStringLiteral("SELECT numberh, %1, CASE othr WHEN '1' THEN 1 WHEN '2' THEN 2 ELSE 0 "
+                       "END FROM Ghyab WHERE numberh IS NOT NULL")
+            .arg(dateKeySql()),
+        {}, [&](const QSqlQuery &q) {
+            if (!students.contains(q.value(0).toString()))
+                return;
+            const QVariant key = q.value(1);
+            if (key.isNull()) {
+                ++result.undated;
+                return;
+            }
+            MonthBar &bar = months[int(key.toLongLong() / 100)];
+            switch (q.value(2).toInt()) {
+            case 1:
+                ++bar.excused;
+                break;
+            case 2:
+                ++bar.unexcused;
+                break;
+            default:
+                ++bar.other;
+            }
+        });
     if (months.empty())
         return result;
 
@@ -93,21 +91,26 @@ QList<GradeRatio> ratioByGrade(const data::Database &working, int studyDays)
                         byCode.insert(code, grades.size());
                         grades.append({q.value(1).toString(), 0, 0, std::nullopt});
                     });
-    working.forEach(QStringLiteral("SELECT alsaf, COUNT(*) FROM ALL_Name GROUP BY alsaf"), {},
+    // Each enrolled student's grade (the first row of a repeated number).
+    QHash<QString, qint64> gradeOf;
+    working.forEach(QStringLiteral("SELECT numberh, alsaf FROM ALL_Name ORDER BY rowid"), {},
                     [&](const QSqlQuery &q) {
-                        const auto it = byCode.constFind(q.value(0).toLongLong());
-                        if (it != byCode.cend())
-                            grades[*it].students = q.value(1).toInt();
+                        const auto it = byCode.constFind(q.value(1).toLongLong());
+                        if (it == byCode.cend())
+                            return;
+                        ++grades[*it].students;
+                        const QString number = q.value(0).toString();
+                        if (!gradeOf.contains(number))
+                            gradeOf.insert(number, q.value(1).toLongLong());
                     });
-    working.forEach(
-        QStringLiteral("SELECT a.alsaf, COUNT(*) FROM Ghyab g JOIN "
-                       "(SELECT numberh, MIN(alsaf) AS alsaf FROM ALL_Name GROUP BY numberh) a "
-                       "ON a.numberh = g.numberh GROUP BY a.alsaf"),
-        {}, [&](const QSqlQuery &q) {
-            const auto it = byCode.constFind(q.value(0).toLongLong());
-            if (it != byCode.cend())
-                grades[*it].days = q.value(1).toLongLong();
-        });
+    // Records per student: the index on the number answers it alone.
+    working.forEach(QStringLiteral("SELECT numberh, COUNT(*) FROM Ghyab WHERE numberh IS NOT "
+                                   "NULL GROUP BY numberh"),
+                    {}, [&](const QSqlQuery &q) {
+                        const auto it = gradeOf.constFind(q.value(0).toString());
+                        if (it != gradeOf.cend())
+                            grades[byCode.value(*it)].days += q.value(1).toLongLong();
+                    });
     for (GradeRatio &g : grades) {
         if (g.students > 0 && studyDays > 0) {
             // Hundredths, halves to even, on whole numbers.

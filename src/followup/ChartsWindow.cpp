@@ -42,6 +42,7 @@ QValueAxis *valueAxis(QChart *chart, double maximum, const QString &title)
 {
     auto *axis = new QValueAxis;
     axis->setRange(0, maximum > 0 ? maximum * 1.1 : 1);
+    axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setTitleText(title);
     axis->setTitleFont(chartFont(10));
@@ -227,11 +228,12 @@ void ChartsWindow::drawRatios(const QList<GradeRatio> &grades, int studyDays)
     auto *series = new QBarSeries;
     series->append(ratios);
     series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value %"));
+    series->setLabelsFormat(QStringLiteral("@value%"));
     chart->addSeries(series);
     series->attachAxis(categoryAxis(chart, labels));
     QValueAxis *axis = valueAxis(chart, highest, QStringLiteral("نسبة الغياب %"));
     axis->setLabelFormat(QStringLiteral("%.1f"));
+    axis->applyNiceNumbers();
     series->attachAxis(axis);
 
     m_note->setText(

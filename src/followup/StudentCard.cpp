@@ -205,7 +205,7 @@ QString ratioText(const std::optional<double> &ratio)
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    return text + QStringLiteral(" %");
+    return text + QLatin1Char('%');
 }
 
 std::array<std::optional<double>, 3> cardRatios(const StudentCard &card)

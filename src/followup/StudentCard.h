@@ -94,7 +94,7 @@ std::optional<CardDays> readCardDays(const data::Database &working);
 // digit; nothing when there are no study days.
 std::optional<double> absenceRatio(int days, int studyDays);
 
-// The ratio as the card shows it ("12.5 %"), or "—" when there is none.
+// The ratio as the card shows it ("12.5%"), or "—" when there is none.
 QString ratioText(const std::optional<double> &ratio);
 
 // The card's ratios: [0] year, [1] term 1, [2] term 2.

@@ -1,5 +1,7 @@
 #include "Warnings.h"
 
+#include "DateKey.h"
+
 #include "data/Database.h"
 
 #include <QHash>
@@ -12,31 +14,11 @@ namespace followup {
 
 namespace {
 
-// A date key that sorts as the dates do.
-qint64 dateKey(qint64 y, qint64 m, qint64 d)
-{
-    return (y * 100 + m) * 100 + d;
-}
 
+// A date from its key (see dateKeySql).
 HijriDate fromKey(qint64 key)
 {
     return {int(key % 100), int((key / 100) % 100), int(key / 10000)};
-}
-
-// The whole-number date of a row, or nothing.
-std::optional<qint64> rowDate(const QVariant &d, const QVariant &m, const QVariant &y)
-{
-    if (d.isNull() || m.isNull() || y.isNull())
-        return std::nullopt;
-    bool okD = false, okM = false, okY = false;
-    const double day = d.toDouble(&okD);
-    const double month = m.toDouble(&okM);
-    const double year = y.toDouble(&okY);
-    if (!okD || !okM || !okY || day != qint64(day) || month != qint64(month) ||
-        year != qint64(year) || day < 1 || day > 31 || month < 1 || month > 12 || year < 1 ||
-        year > 99999)
-        return std::nullopt;
-    return dateKey(qint64(year), qint64(month), qint64(day));
 }
 
 // The enrolled students' condition for a scope, on sqr2 (alias s).
@@ -86,12 +68,10 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
 {
     // Every school day: the dates of any absence record.
     QList<qint64> schoolDays;
-    working.forEach(QStringLiteral("SELECT DISTINCT date1_d, date1_m, date1_y FROM Ghyab "
-                                   "WHERE date1_d IS NOT NULL AND date1_m IS NOT NULL "
-                                   "AND date1_y IS NOT NULL"),
-                    {}, [&schoolDays](const QSqlQuery &q) {
-                        if (const auto key = rowDate(q.value(0), q.value(1), q.value(2)))
-                            schoolDays.append(*key);
+    working.forEach(QStringLiteral("SELECT DISTINCT %1 FROM Ghyab").arg(dateKeySql()), {},
+                    [&schoolDays](const QSqlQuery &q) {
+                        if (!q.value(0).isNull())
+                            schoolDays.append(q.value(0).toLongLong());
                     });
     std::sort(schoolDays.begin(), schoolDays.end());
     schoolDays.erase(std::unique(schoolDays.begin(), schoolDays.end()), schoolDays.end());
@@ -126,29 +106,36 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
             students.append(w);
         });
 
-    // Their absence records, in one pass.
+    // Their absence records, in one pass. For one section the index on the
+    // student number finds the few records; for a grade or the whole school
+    // one scan of the table is cheaper than a look-up per record, and the
+    // students found above filter it.
     QList<Tally> tallies(students.size());
+    // Per record: the number, the term of an unexcused absence (0 for any
+    // other) and the date key.
+    QString recordSql =
+        QStringLiteral("SELECT numberh, CASE WHEN othr = '2' AND term IN (1, 2) THEN term "
+                       "ELSE 0 END, %1 FROM Ghyab WHERE numberh IS NOT NULL")
+            .arg(dateKeySql());
     QVariantList recordValues;
-    const QString recordWhere = scopeCondition(scope, recordValues);
-    working.forEach(QStringLiteral("SELECT numberh, othr, term, date1_d, date1_m, date1_y "
-                                   "FROM Ghyab WHERE numberh IN (SELECT s.numberh FROM sqr2 s "
-                                   "WHERE ") +
-                        recordWhere + QStringLiteral(")"),
-                    recordValues, [&](const QSqlQuery &q) {
-                        const auto it = byNumber.constFind(q.value(0).toString());
-                        if (it == byNumber.cend())
-                            return;
-                        Tally &t = tallies[*it];
-                        if (q.value(1).toString() == QLatin1String("2")) {
-                            const int term = q.value(2).toInt();
-                            if (term == 1)
-                                ++t.unexcused1;
-                            else if (term == 2)
-                                ++t.unexcused2;
-                        }
-                        if (const auto key = rowDate(q.value(3), q.value(4), q.value(5)))
-                            t.dates.append(*key);
-                    });
+    if (!scope.section.isEmpty()) {
+        recordSql += QStringLiteral(" AND numberh IN (SELECT s.numberh FROM sqr2 s WHERE ") +
+                     scopeCondition(scope, recordValues) + QLatin1Char(')');
+    }
+    working.forEach(recordSql, recordValues, [&](const QSqlQuery &q) {
+        const auto it = byNumber.constFind(q.value(0).toString());
+        if (it == byNumber.cend())
+            return;
+        Tally &t = tallies[*it];
+        const int unexcusedTerm = q.value(1).toInt();
+        if (unexcusedTerm == 1)
+            ++t.unexcused1;
+        else if (unexcusedTerm == 2)
+            ++t.unexcused2;
+        const QVariant key = q.value(2);
+        if (!key.isNull())
+            t.dates.append(key.toLongLong());
+    });
 
     QList<Warning> warned;
     for (qsizetype i = 0; i < students.size(); ++i) {

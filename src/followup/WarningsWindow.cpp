@@ -93,7 +93,7 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label2"));

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(totals->item(0, 2)->text(), QStringLiteral("3")); // term 1 absence
         QCOMPARE(totals->item(2, 2)->text(), QStringLiteral("4")); // the year
         QCOMPARE(totals->item(2, 3)->text(), QStringLiteral("180"));
-        QCOMPARE(totals->item(2, 4)->text(), QStringLiteral("2.222 %"));
+        QCOMPARE(totals->item(2, 4)->text(), QStringLiteral("2.222%"));
         QCOMPARE(totals->item(2, 7)->text(), QStringLiteral("1"));
         testsupport::saveScreenshot(window, QStringLiteral("Form12"));
 

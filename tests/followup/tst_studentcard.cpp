@@ -119,9 +119,9 @@ private slots:
         card.days = readCardDays(working);
         QCOMPARE(card.days->total(), 185);
         const auto ratios = cardRatios(card);
-        QCOMPARE(ratioText(ratios[0]), QStringLiteral("2.703 %")); // 5 / 185
-        QCOMPARE(ratioText(ratios[1]), QStringLiteral("4.444 %")); // 4 / 90
-        QCOMPARE(ratioText(ratios[2]), QStringLiteral("1.053 %")); // 1 / 95
+        QCOMPARE(ratioText(ratios[0]), QStringLiteral("2.703%")); // 5 / 185
+        QCOMPARE(ratioText(ratios[1]), QStringLiteral("4.444%")); // 4 / 90
+        QCOMPARE(ratioText(ratios[2]), QStringLiteral("1.053%")); // 1 / 95
     }
 
     void ratioRounding_data()
@@ -129,9 +129,9 @@ private slots:
         QTest::addColumn<int>("days");
         QTest::addColumn<int>("study");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << 9 << 90 << "10 %";
-        QTest::newRow("half to even down") << 1 << 1600 << "0.062 %";
-        QTest::newRow("half to even up") << 3 << 1600 << "0.188 %";
+        QTest::newRow("whole") << 9 << 90 << "10%";
+        QTest::newRow("half to even down") << 1 << 1600 << "0.062%";
+        QTest::newRow("half to even up") << 3 << 1600 << "0.188%";
         QTest::newRow("no days") << 3 << 0 << "—";
     }
     void ratioRounding()
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(head.first().value("g").toInt(), 5);
         QCOMPARE(head.first().value("gb1").toInt(), 2);
         QCOMPARE(head.first().value("t").toInt(), 2);
-        QCOMPARE(head.first().value("n").toString(), QStringLiteral("2.703 %"));
+        QCOMPARE(head.first().value("n").toString(), QStringLiteral("2.703%"));
 
         const QList<data::Row> rows =
             working.select(QStringLiteral("SELECT * FROM BitaqaSjl ORDER BY TTT"));
