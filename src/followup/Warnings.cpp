@@ -14,7 +14,6 @@ namespace followup {
 
 namespace {
 
-
 // A date from its key (see dateKeySql).
 HijriDate fromKey(qint64 key)
 {
