@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 
-class QTextDocument;
 class QWidget;
 
 namespace ui {
@@ -17,6 +16,7 @@ class Dialogs;
 namespace reports {
 
 class ReportDocument;
+struct ReportContent;
 
 // A template that is missing or cannot be read or rendered.
 class ReportError : public std::runtime_error
@@ -24,8 +24,7 @@ class ReportError : public std::runtime_error
 public:
     explicit ReportError(const QString &userText)
         : std::runtime_error(userText.toStdString()), m_userText(userText)
-    {
-    }
+    {}
     const QString &userText() const { return m_userText; }
 
 private:
@@ -33,20 +32,26 @@ private:
 };
 
 // Renders a report template from the working database: the template names
-// the read-only queries it needs and holds an HTML body with Mustache
-// sections. Throws ReportError (template) or data::DbError (database).
+// the read-only queries it needs and describes the page, the table and its
+// columns (ReportLayoutModel.h). Throws ReportError (template) or
+// data::DbError (database).
 class ReportEngine
 {
 public:
     explicit ReportEngine(QString workingDbPath);
 
-    std::unique_ptr<QTextDocument> render(const QString &templatePath) const;
+    // The template filled from the working database: what the pages show
+    // and what an export of the report writes.
+    ReportContent content(const QString &templatePath) const;
+
+    // The report laid out in pages.
+    std::unique_ptr<ReportDocument> render(const QString &templatePath) const;
     void writePdf(const QString &templatePath, const QString &pdfPath) const;
 
     // The print preview window (modal): pages, "طباعة" and "حفظ PDF".
     void preview(const QString &templatePath, QWidget *parent) const;
 
-    // render() with the page set-up kept: what writePdf and preview use.
+    // The same as render().
     std::unique_ptr<ReportDocument> renderReport(const QString &templatePath) const;
 
     // The date printed on the pages; today unless set.
