@@ -68,11 +68,17 @@ MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grad
 
     const int first = months.begin()->first;
     const int last = months.rbegin()->first;
+    result.years = QString::number(first / 100);
+    if (first / 100 != last / 100)
+        result.years += QStringLiteral(" - ") + QString::number(last / 100);
     for (int key = first; key <= last;) {
         MonthBar bar = months.count(key) ? months[key] : MonthBar{};
         bar.year = key / 100;
         bar.month = key % 100;
-        bar.label = hijriMonthName(bar.month) + QLatin1Char(' ') + QString::number(bar.year);
+        // The year is named only when the months run into a second year.
+        bar.label = hijriMonthName(bar.month);
+        if (first / 100 != last / 100)
+            bar.label += QLatin1Char(' ') + QString::number(bar.year);
         result.months.append(bar);
         key = bar.month == 12 ? (bar.year + 1) * 100 + 1 : key + 1;
     }

@@ -18,7 +18,7 @@ struct MonthBar
 {
     int year = 0;
     int month = 0;
-    QString label; // "ربيع الأول 1446"
+    QString label; // "ربيع الأول", with the year ("ربيع الأول 1446") when the months span two years
     int excused = 0;
     int unexcused = 0;
     int other = 0; // records of another kind value
@@ -30,6 +30,8 @@ struct MonthlyAbsence
     // included, so the axis runs without gaps.
     QList<MonthBar> months;
     int undated = 0; // records without a whole date: they fit no month
+    // "1446", or "1445 - 1446" when the months run into a second year.
+    QString years;
 };
 
 // Absence records of the enrolled students per Hijri month, for the whole

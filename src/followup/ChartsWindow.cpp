@@ -166,7 +166,10 @@ void ChartsWindow::redraw()
 void ChartsWindow::drawMonthly(const MonthlyAbsence &data, const QString &scopeName)
 {
     auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("أيام الغياب حسب الشهر الهجري - ") + scopeName);
+    QString title = QStringLiteral("أيام الغياب حسب الشهر الهجري - ") + scopeName;
+    if (!data.years.isEmpty())
+        title += QStringLiteral(" - ") + data.years + QStringLiteral(" هـ");
+    chart->setTitle(title);
     chart->setTitleFont(chartFont(13, true));
     chart->legend()->setFont(chartFont(10));
     chart->legend()->setAlignment(Qt::AlignTop);

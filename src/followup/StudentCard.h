@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <array>
+#include <compare>
 #include <optional>
+#include <tuple>
 
 namespace data {
 class Database;
@@ -20,8 +22,12 @@ struct HijriDate
     int day = 0;
     int month = 0;
     int year = 0;
-    auto operator<=>(const HijriDate &) const = default;
     bool operator==(const HijriDate &) const = default;
+    // By year, then month, then day.
+    auto operator<=>(const HijriDate &o) const
+    {
+        return std::tie(year, month, day) <=> std::tie(o.year, o.month, o.day);
+    }
 };
 
 // "12/3/1446"; a date is taken only when all three fields hold a number

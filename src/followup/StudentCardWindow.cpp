@@ -58,7 +58,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_list1 = new QListWidget(this);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setFont(plain);
-    m_list1->setMaximumHeight(130);
+    m_list1->setMaximumHeight(96);
 
     m_student = new QLabel(this);
     m_student->setObjectName(QStringLiteral("Label2"));
@@ -75,8 +75,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_records->setFont(plain);
     m_records->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_records->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_records->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
-    m_records->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
+    m_records->horizontalHeader()->setStretchLastSection(true);
 
     m_totals = new QTableWidget(3, 8, this);
     m_totals->setObjectName(QStringLiteral("Grid2"));
@@ -125,7 +124,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     layout->addWidget(m_records, 1);
     layout->addWidget(m_totals);
     layout->addLayout(buttons);
-    resize(900, 640);
+    resize(980, 680);
 
     connect(m_text1, &QLineEdit::textChanged, this, &StudentCardWindow::searchChanged);
     // Enter in the search box takes the first student listed.

@@ -62,6 +62,7 @@ private slots:
         QCOMPARE(chart.undated, 2);
         QCOMPARE(chart.months.at(0).label, hijriMonthName(11) + QStringLiteral(" 1445"));
         QVERIFY(!hijriMonthName(11).isEmpty());
+        QCOMPARE(chart.years, QStringLiteral("1445 - 1446"));
     }
 
     void monthsOfOneGrade()
@@ -74,6 +75,9 @@ private slots:
         QCOMPARE(second.months.at(0).month, 2);
         QCOMPARE(second.months.at(0).unexcused, 1);
         QCOMPARE(second.undated, 1);
+        // one year: the months are named without it
+        QCOMPARE(second.months.at(0).label, hijriMonthName(2));
+        QCOMPARE(second.years, QStringLiteral("1446"));
         QVERIFY(monthlyAbsence(working, QStringLiteral("الثالث")).months.isEmpty());
     }
 

@@ -1,5 +1,5 @@
-#include "FollowUpFixture.h"
 #include "Fixtures.h"
+#include "FollowUpFixture.h"
 #include "TestMain.h"
 
 #include "app/Cli.h"
@@ -125,11 +125,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");
         QTest::newRow("whole school") << QStringList{} << 0 << "1 students";
-        QTest::newRow("threshold 5") << QStringList{"--threshold", "5", "--consecutive", "9"}
-                                     << 0 << "0 students";
+        QTest::newRow("threshold 5")
+            << QStringList{"--threshold", "5", "--consecutive", "9"} << 0 << "0 students";
         QTest::newRow("grade") << QStringList{"--grade", "الأول"} << 0 << "1 students";
-        QTest::newRow("section")
-            << QStringList{"--grade", "الأول", "--section", "ب"} << 0 << "0 students";
+        QTest::newRow("section") << QStringList{"--grade", "الأول", "--section", "ب"} << 0
+                                 << "0 students";
         QTest::newRow("section without grade") << QStringList{"--section", "أ"} << 2 << "--grade";
         QTest::newRow("threshold 0") << QStringList{"--threshold", "0"} << 2 << "1 to 99";
         QTest::newRow("unknown") << QStringList{"--days", "3"} << 2 << "unknown option";
@@ -156,17 +156,15 @@ private slots:
         const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("w.pdf"));
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
-        const auto inv = app::parseCommandLine(
-            QStringList{"--school-root", fx.root(), "--work-dir", fx.workDir(), "report",
-                        "warnings"} +
-                args + QStringList{"--pdf", pdf},
-            err);
+        const auto inv = app::parseCommandLine(QStringList{"--school-root", fx.root(), "--work-dir",
+                                                           fx.workDir(), "report", "warnings"} +
+                                                   args + QStringList{"--pdf", pdf},
+                                               err);
         QVERIFY(inv);
         QCOMPARE(app::runCommand(*inv, out, err), status);
         out.flush();
         err.flush();
-        QVERIFY2((status == 0 ? outText : errText).contains(said),
-                 qPrintable(outText + errText));
+        QVERIFY2((status == 0 ? outText : errText).contains(said), qPrintable(outText + errText));
         QCOMPARE(QFile::exists(pdf), status == 0);
     }
 };

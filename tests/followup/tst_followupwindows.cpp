@@ -4,9 +4,11 @@
 #include "TestMain.h"
 
 #include "app/MainMenu.h"
+#include "data/DemoSchool.h"
 #include "followup/ChartsWindow.h"
 #include "followup/StudentCardWindow.h"
 #include "followup/WarningsWindow.h"
+#include "sync/EntrySync.h"
 
 #include <QAction>
 #include <QBarSet>
@@ -243,6 +245,58 @@ private slots:
         QVERIFY(!image.isNull());
         QVERIFY(!window->saveImage(dir.filePath(QStringLiteral("no/such/folder/x.png"))));
         QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+    }
+
+    // The three windows on the demo school after an entry: the card of the
+    // student with most records, the whole school's warning list, the chart.
+    void onTheDemoSchool()
+    {
+        SchoolFixture fx;
+        data::writeDemoFolder(fx.root());
+        data::Locations loc = fx.locations();
+        entrysync::runEntrySequence(loc.schoolDbPath, loc.workingDbPath());
+        {
+            data::Database working = data::Database::open(loc.workingDbPath());
+            working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), 90},
+                                                    {QStringLiteral("f2"), 95},
+                                                    {QStringLiteral("All_F"), 185}});
+        }
+        const QString busiest =
+            data::Database::open(loc.schoolDbPath)
+                .scalar(QStringLiteral("SELECT numberh FROM st_tavrin WHERE numberh IS NOT NULL "
+                                       "GROUP BY numberh ORDER BY COUNT(*) DESC LIMIT 1"))
+                .toString();
+        ScriptedDialogs dialogs;
+
+        std::unique_ptr<QDialog> card(createStudentCardWindow(loc, dialogs, nullptr));
+        card->show();
+        auto *text1 = card->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        text1->setText(busiest);
+        QTest::keyClick(text1, Qt::Key_Return);
+        auto *cardWindow = qobject_cast<StudentCardWindow *>(card.get());
+        QVERIFY(cardWindow->card());
+        QCOMPARE(cardWindow->card()->student.number, busiest);
+        QVERIFY(!cardWindow->card()->absences.isEmpty());
+        testsupport::saveScreenshot(card.get(), QStringLiteral("demo-card"));
+
+        std::unique_ptr<QDialog> warnings(createWarningsWindow(loc, dialogs, nullptr));
+        warnings->resize(1000, 560);
+        warnings->show();
+        warnings->findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);
+        QTest::mouseClick(warnings->findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QVERIFY(!qobject_cast<WarningsWindow *>(warnings.get())->warnings().isEmpty());
+        testsupport::saveScreenshot(warnings.get(), QStringLiteral("demo-warnings"));
+
+        std::unique_ptr<QDialog> charts(createChartsWindow(loc, dialogs, nullptr));
+        charts->resize(960, 600);
+        charts->show();
+        QVERIFY(!qobject_cast<ChartsWindow *>(charts.get())->chart()->series().isEmpty());
+        testsupport::saveScreenshot(charts.get(), QStringLiteral("demo-chart"));
+        auto *kind = charts->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        kind->setCurrentIndex(int(ChartsWindow::Kind::GradeRatio));
+        testsupport::saveScreenshot(charts.get(), QStringLiteral("demo-chart-ratio"));
+        QVERIFY(dialogs.calls().isEmpty());
     }
 
     void mainMenuKeepsItsEightButtonsAndOpensTheNewWindows_data()

@@ -31,8 +31,8 @@ private:
                     {QStringLiteral("مراجعة المستشفى")});
         // term 1, odd kind value
         F::addAbsence(school, "5", 4, "3", 1, 2, 4, 1446);
-        // term 1 unexcused, code outside the list
-        F::addAbsence(school, "5", 5, "2", 1, 4, 4, 1446, 9);
+        // term 1 unexcused, code outside the list, the month before
+        F::addAbsence(school, "5", 5, "2", 1, 30, 3, 1446, 9);
         F::addAbsence(school, "6", 1, "2", 1, 3, 4, 1446, 1);
         F::addLateness(school, "5", 1, 1, 2, 10, 7, 1446);
         school.exec(QStringLiteral("UPDATE st_takhir SET alsabab = ? WHERE numberh = '5'"),
@@ -59,18 +59,18 @@ private slots:
         QList<qint64> serials;
         for (const CardRecord &r : card.absences)
             serials << r.serial;
-        // term 1 by date (1, 2, 3, 4 Rabi' II), then term 2's undated record
-        QCOMPARE(serials, (QList<qint64>{3, 4, 2, 5, 1}));
+        // term 1 by date (30/3, then 1, 2, 3/4), then term 2's undated record
+        QCOMPARE(serials, (QList<qint64>{5, 3, 4, 2, 1}));
+        QCOMPARE(card.absences.at(0).reason, QStringLiteral("9"));
 
-        const CardRecord &excused = card.absences.at(0);
+        const CardRecord &excused = card.absences.at(1);
         QCOMPARE(excused.excuse, Excuse::Excused);
         QCOMPARE(dateText(*excused.date), QStringLiteral("1/4/1446"));
         QCOMPARE(excused.remark, QStringLiteral("مراجعة المستشفى"));
         QVERIFY(excused.reason.isEmpty());
 
-        QCOMPARE(card.absences.at(1).excuse, Excuse::Other);
-        QCOMPARE(card.absences.at(2).reason, QStringLiteral("تغيب عن حصة"));
-        QCOMPARE(card.absences.at(3).reason, QStringLiteral("9"));
+        QCOMPARE(card.absences.at(2).excuse, Excuse::Other);
+        QCOMPARE(card.absences.at(3).reason, QStringLiteral("تغيب عن حصة"));
         QVERIFY(!card.absences.at(4).date);
         QCOMPARE(card.absences.at(4).term, 2);
         QVERIFY(card.absences.at(4).reason.isEmpty());
@@ -166,8 +166,8 @@ private slots:
         const QList<data::Row> rows =
             working.select(QStringLiteral("SELECT * FROM BitaqaSjl ORDER BY TTT"));
         QCOMPARE(rows.size(), 7);
-        QCOMPARE(rows.at(0).value("tarikh").toString(), QStringLiteral("1/4/1446"));
-        QCOMPARE(rows.at(0).value("hala").toString(), QStringLiteral("بعذر"));
+        QCOMPARE(rows.at(1).value("tarikh").toString(), QStringLiteral("1/4/1446"));
+        QCOMPARE(rows.at(1).value("hala").toString(), QStringLiteral("بعذر"));
         QCOMPARE(rows.at(4).value("tarikh").toString(), QString());
         QCOMPARE(rows.at(5).value("nawText").toString(), QStringLiteral("تأخر"));
         QCOMPARE(working.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
