@@ -1,12 +1,9 @@
 #include "ArabicSearch.h"
 
-#include "Names.h"
-
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
-#include <QCollator>
 #include <QHash>
-#include <QLocale>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -14,8 +11,6 @@
 namespace followup {
 
 namespace {
-
-constexpr int Enrolled = 1000;
 
 QChar foldChar(QChar c)
 {
@@ -117,23 +112,26 @@ StudentSearch StudentSearch::load(const data::Database &school)
     QList<StudentEntry> students;
     school.forEach(QStringLiteral("SELECT numberh, name1, name2, name3, name4, alsaf, alfasel "
                                   "FROM st_student WHERE all1 = ? ORDER BY rowid"),
-                   {Enrolled}, [&](const QSqlQuery &q) {
+                   {data::EnrolledStatus}, [&](const QSqlQuery &q) {
                        if (q.value(0).isNull())
                            return; // no number, no records can be found for him
                        const qint64 grade = q.value(5).toLongLong();
-                       students.append({q.value(0).toString(),
-                                        displayName(q.value(1), q.value(2), q.value(3), q.value(4)),
-                                        grades.value(grade),
-                                        sections.value({grade, q.value(6).toLongLong()})});
+                       students.append(
+                           {q.value(0).toString(),
+                            data::displayName(q.value(1), q.value(2), q.value(3), q.value(4)),
+                            grades.value(grade), sections.value({grade, q.value(6).toLongLong()})});
                    });
 
-    QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(students.begin(), students.end(),
-                     [&collator](const StudentEntry &a, const StudentEntry &b) {
-                         return collator.compare(a.name, b.name) < 0;
-                     });
-    return StudentSearch(std::move(students));
+    // In the order of the program's other student lists.
+    QList<data::ClassStudent> names;
+    names.reserve(students.size());
+    for (const StudentEntry &s : std::as_const(students))
+        names.append({s.number, s.name});
+    QList<StudentEntry> sorted;
+    sorted.reserve(students.size());
+    for (qsizetype i : data::displayNameOrder(names))
+        sorted.append(students.at(i));
+    return StudentSearch(std::move(sorted));
 }
 
 QList<StudentEntry> StudentSearch::find(const QString &query, qsizetype limit) const

@@ -292,7 +292,7 @@ void ChartsWindow::askAndPrint()
 
 void ChartsWindow::showError(const QString &text)
 {
-    m_dialogs.message(this, text, QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+    m_dialogs.error(this, text);
 }
 
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
@@ -301,7 +301,7 @@ QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialo
     try {
         window->load();
     } catch (const data::DbError &e) {
-        dialogs.message(window, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        dialogs.error(window, e.userText(), e.technicalText());
     }
     ui::centreOnScreen(window);
     return window;

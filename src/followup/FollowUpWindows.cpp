@@ -26,7 +26,7 @@ void previewTemplate(const data::Locations &locations, const QString &templateNa
     }
     QApplication::restoreOverrideCursor();
     if (!doc) {
-        dialogs.message(parent, error, QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        dialogs.error(parent, error);
         return;
     }
     reports::PreviewWindow preview(std::move(doc), &dialogs, parent);

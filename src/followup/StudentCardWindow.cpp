@@ -275,7 +275,7 @@ void StudentCardWindow::exportCard()
 
 void StudentCardWindow::showError(const QString &text)
 {
-    m_dialogs.message(this, text, QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+    m_dialogs.error(this, text);
 }
 
 QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
@@ -285,7 +285,7 @@ QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &
     try {
         window->load();
     } catch (const data::DbError &e) {
-        dialogs.message(window, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        dialogs.error(window, e.userText(), e.technicalText());
     }
     ui::centreOnScreen(window);
     return window;

@@ -265,7 +265,7 @@ void WarningsWindow::exportList()
 
 void WarningsWindow::showError(const QString &text)
 {
-    m_dialogs.message(this, text, QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+    m_dialogs.error(this, text);
 }
 
 QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
@@ -275,7 +275,7 @@ QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dia
     try {
         window->load();
     } catch (const data::DbError &e) {
-        dialogs.message(window, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        dialogs.error(window, e.userText(), e.technicalText());
     }
     ui::centreOnScreen(window);
     return window;
