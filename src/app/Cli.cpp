@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
+#include "followup/WarningsCommand.h"
 #include "reports/ReportCommand.h"
 #include "sync/EntrySync.h"
 #include "tools/ToolWindows.h"
@@ -15,6 +16,12 @@
 namespace app {
 
 namespace {
+
+// The kinds of "tavrin report".
+QList<cli::Command> reportKinds()
+{
+    return reports::reportCommands() << followup::warningsCommand();
+}
 
 int writeDemo(const QString &dir, QTextStream &out, QTextStream &err)
 {
@@ -66,11 +73,11 @@ cli::Command programCommand()
 cli::Command reportGroup()
 {
     QString summary = QStringLiteral("أنواع التقارير:\n");
-    for (const cli::Command &c : reports::reportCommands())
+    for (const cli::Command &c : reportKinds())
         summary += QStringLiteral("  ") + c.usageLine() + QLatin1Char('\n');
     cli::Command c;
     c.words = QStringList{QStringLiteral("report")};
-    c.arguments = QStringList{QStringLiteral("ratio|monthly|annual")};
+    c.arguments = QStringList{QStringLiteral("ratio|monthly|annual|warnings")};
     c.summary = summary;
     return c;
 }
@@ -155,7 +162,7 @@ QList<cli::Option> globalOptions()
 QList<cli::Command> commands()
 {
     QList<cli::Command> list{demoCommand(), entrysync::syncCommand()};
-    list += reports::reportCommands();
+    list += reportKinds();
     list << attendance::attendanceCommand() << tools::repairNoticesCommand();
     return list;
 }
@@ -176,7 +183,7 @@ Invocation parseCommandLine(const QStringList &args)
             command = reportGroup();
             const qsizetype kindAt = wordIndex(args, at + 1);
             const QString kind = kindAt < 0 ? QString() : args.at(kindAt);
-            for (const cli::Command &c : reports::reportCommands()) {
+            for (const cli::Command &c : reportKinds()) {
                 if (c.words.value(1) == kind) {
                     command = c;
                     found = true;
