@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "Recovery.h"
 
 #include <QAtomicInteger>
 #include <QFile>
@@ -46,7 +47,8 @@ QString placeholders(qsizetype n)
 Database::Database(QString path) : m_path(std::move(path)), m_connection(nextConnectionName()) {}
 
 Database::Database(Database &&other) noexcept
-    : m_path(std::move(other.m_path)), m_connection(std::move(other.m_connection))
+    : m_path(std::move(other.m_path)), m_connection(std::move(other.m_connection)),
+      m_recovered(other.m_recovered)
 {
     other.m_connection.clear();
 }
@@ -57,6 +59,7 @@ Database &Database::operator=(Database &&other) noexcept
         close();
         m_path = std::move(other.m_path);
         m_connection = std::move(other.m_connection);
+        m_recovered = other.m_recovered;
         other.m_connection.clear();
     }
     return *this;
@@ -104,9 +107,11 @@ Database Database::open(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
+    const bool recovered = recoverInterruptedWrite(path);
     if (!isSqliteFile(path))
         throw DbError(DbError::Kind::NotDatabase, path, QStringLiteral("not a SQLite database"));
     Database db(path);
+    db.m_recovered = recovered;
     db.connect();
     return db;
 }
@@ -197,6 +202,8 @@ void Database::withAttached(const QString &path, const QString &alias,
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
+    // A read-only attachment cannot roll back what a killed job left.
+    recoverInterruptedWrite(path);
     if (!isSqliteFile(path))
         throw DbError(DbError::Kind::NotDatabase, path, QStringLiteral("not a SQLite database"));
     // Read-only through a URI where the engine takes URIs; a plain name otherwise.

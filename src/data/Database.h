@@ -23,7 +23,8 @@ class Database
 {
 public:
     // Opens an existing SQLite file, shared and writable. Refuses a missing
-    // file or one that is not SQLite (it is never touched then).
+    // file or one that is not SQLite (it is never touched then). What a job
+    // killed while writing the file left is rolled back first (recovered()).
     static Database open(const QString &path);
 
     // Opens the file, creating it from the schema resource (":/sql/working.sql")
@@ -44,6 +45,10 @@ public:
     ~Database();
 
     const QString &path() const { return m_path; }
+
+    // True when open() found the file as a killed job left it and rolled
+    // that job's changes back.
+    bool recovered() const { return m_recovered; }
 
     // All rows of a selection, each as field name -> value (null stays null).
     QList<Row> select(const QString &sql, const QVariantList &values = {}) const;
@@ -68,8 +73,9 @@ public:
     // Makes another database file readable through this connection while
     // `work` runs, its tables named "<alias>.<table>", so that rows can move
     // between the two files inside the engine. The file is checked as open()
-    // checks it and is attached read-only. Call outside a transaction; `work`
-    // may open one.
+    // checks it and is attached read-only, after what a killed job left in it
+    // is rolled back (recoverInterruptedWrite). Call outside a transaction;
+    // `work` may open one.
     void withAttached(const QString &path, const QString &alias,
                       const std::function<void()> &work);
 
@@ -118,6 +124,7 @@ private:
 
     QString m_path;
     QString m_connection;
+    bool m_recovered = false;
 };
 
 } // namespace data
