@@ -90,7 +90,9 @@ int runRatioCommand(const QStringList &args, const data::Locations &locations, Q
 
     try {
         data::Database working = data::Database::open(locations.workingDbPath());
-        const StudyDays saved = readStudyDays(working).value_or(StudyDays{});
+        // Saved days are read only when one is not given.
+        const StudyDays saved =
+            days1 && days2 ? StudyDays{} : readStudyDays(working).value_or(StudyDays{});
         const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
         const qsizetype rows = buildRatioReport(working, *band, scope, days);
         ReportEngine(locations.workingDbPath())
