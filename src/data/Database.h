@@ -38,6 +38,11 @@ public:
     // True when the file starts with the SQLite header.
     static bool isSqliteFile(const QString &path);
 
+    // Throws DbError (Missing or NotDatabase) unless the file exists and is
+    // a SQLite file. What a job killed while writing the file left is rolled
+    // back first (recoverInterruptedWrite); returns true when that happened.
+    static bool checkFile(const QString &path);
+
     Database(Database &&other) noexcept;
     Database &operator=(Database &&other) noexcept;
     Database(const Database &) = delete;
@@ -73,11 +78,9 @@ public:
     // Makes another database file readable through this connection while
     // `work` runs, its tables named "<alias>.<table>", so that rows can move
     // between the two files inside the engine. The file is checked as open()
-    // checks it and is attached read-only, after what a killed job left in it
-    // is rolled back (recoverInterruptedWrite). Call outside a transaction;
-    // `work` may open one.
-    void withAttached(const QString &path, const QString &alias,
-                      const std::function<void()> &work);
+    // checks it (so what a killed job left in it is rolled back first) and is
+    // attached read-only. Call outside a transaction; `work` may open one.
+    void withAttached(const QString &path, const QString &alias, const std::function<void()> &work);
 
     // Appends to `table` every row of `sourceTable` (an "<alias>.<table>" of
     // withAttached, or a table of this file) in stored order, copying `fields`
@@ -120,7 +123,7 @@ private:
     explicit Database(QString path);
     void connect();
     void close();
-    [[noreturn]] void fail(const QString &detail) const;
+    [[noreturn]] void fail(const QString &details, const QString &statement = {}) const;
 
     QString m_path;
     QString m_connection;

@@ -1,5 +1,5 @@
 #include "ReportsData.h"
-#include "ReportEngine.h"
+#include "ReportError.h"
 
 #include "data/Database.h"
 
