@@ -149,13 +149,21 @@ void EntryWindow::enter()
     m_entering = true;
     bool entered = false;
     try {
-        entrysync::runEntrySequence(
+        const entrysync::EntryOutcome outcome = entrysync::runEntry(
             m_locations.schoolDbPath, m_locations.workingDbPath(), [this](const QString &step) {
                 m_progress->setText(QStringLiteral("جارٍ تجهيز البيانات: %1").arg(step));
                 // Keeps the window painted; clicks wait until the entry is done.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         entered = true;
+        // What had to be mended first is told once, then the program goes on.
+        const QString notice = entrysync::recoveryNotice(outcome);
+        if (!notice.isEmpty()) {
+            QApplication::restoreOverrideCursor();
+            m_dialogs.message(this, notice, QStringLiteral("تنبيه"),
+                              ui::Dialogs::Icon::Information);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
     } catch (const data::DbError &e) {
         QApplication::restoreOverrideCursor();
         m_dialogs.error(this, e.userText());

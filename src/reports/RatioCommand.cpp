@@ -38,7 +38,9 @@ cli::Work prepareRatio(const cli::Arguments &args)
                     return 1;
                 }
             }
-            const StudyDays saved = readStudyDays(working).value_or(StudyDays{});
+            // Saved days are read only when one is not given.
+            const StudyDays saved =
+                days1 && days2 ? StudyDays{} : readStudyDays(working).value_or(StudyDays{});
             const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
             const qsizetype rows = buildRatioReport(working, band, scope, days);
             ReportEngine(locations.workingDbPath())

@@ -60,9 +60,11 @@ double absenceRatio(qint64 days, int totalDays)
 qsizetype buildRatioReport(data::Database &working, int index, const ReportScope &scope,
                            const StudyDays &days, const BuildProgress &progress)
 {
+    if (!days.inRange())
+        throw ReportError(daysOutOfRangeMessage(days.term1, days.term2));
     if (days.total() == 0)
         throw ReportError(zeroDaysMessage());
-    const RatioBand band = ratioBand(index, days.total());
+    const RatioBand band = ratioBand(index, int(days.total()));
 
     QString where = QStringLiteral("MMM >= ? AND MMM <= ?");
     QVariantList values{band.lower, band.upper};
@@ -92,7 +94,7 @@ qsizetype buildRatioReport(data::Database &working, int index, const ReportScope
     });
     const int mmmColumn = 1 + int(copied.indexOf(QStringLiteral("MMM")));
     for (QVariantList &row : rows)
-        row << absenceRatio(row.at(mmmColumn).toLongLong(), days.total());
+        row << absenceRatio(row.at(mmmColumn).toLongLong(), int(days.total()));
 
     const QStringList fields =
         QStringList{QStringLiteral("TTT")} + copied + QStringList{QStringLiteral("Nsbah")};

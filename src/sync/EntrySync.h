@@ -26,12 +26,32 @@ struct TableCount
 // keep itself painted.
 using StepProgress = std::function<void(const QString &step)>;
 
+// What an entry did, and what it had to mend first.
+struct EntryOutcome
+{
+    QList<TableCount> counts;
+    // Files a killed job had left half-written; they are back as they were
+    // before that job.
+    QStringList recovered;
+    // Where an empty or damaged working database was moved before it was
+    // built anew; empty when it was sound.
+    QString setAside;
+};
+
 // The entry sequence: rebuilds the working database from the school
 // database, all in one transaction. Throws data::DbError with a message for
 // the user that names the step and table that failed; the working database
-// then keeps what it held before.
+// then keeps what it held before. A missing working database is built whole
+// beside its place and moved there only when the entry succeeded; an empty
+// or damaged one is set aside and built anew.
+EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
+                      const StepProgress &progress = {});
 QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &workingDbPath,
                                    const StepProgress &progress = {});
+
+// What the user is told about the mending of an entry, or nothing when none
+// was needed.
+QString recoveryNotice(const EntryOutcome &outcome);
 
 // "tavrin sync": the entry sequence without windows.
 cli::Command syncCommand();

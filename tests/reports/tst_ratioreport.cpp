@@ -7,6 +7,7 @@
 #include "reports/ReportEngine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 using testsupport::SchoolFixture;
@@ -37,6 +38,8 @@ private slots:
     void commandUsesSavedOrGivenDays();
     void commandRefusals_data();
     void commandRefusals();
+    void savedDaysOutOfRangeRefused_data();
+    void savedDaysOutOfRangeRefused();
 };
 
 void TestRatioReport::bounds_data()
@@ -409,6 +412,52 @@ void TestRatioReport::commandRefusals()
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     const data::Database working = data::Database::open(fx.locations().workingDbPath());
     QCOMPARE(column(working, QStringLiteral("SELECT AMM FROM anwan")), QStringList{"السابق"});
+}
+
+void TestRatioReport::savedDaysOutOfRangeRefused_data()
+{
+    QTest::addColumn<qint64>("f1");
+    QTest::addColumn<qint64>("f2");
+    QTest::newRow("sum beyond 32 bits") << qint64(2147483647) << qint64(2147483647);
+    QTest::newRow("beyond 32 bits") << qint64(5000000000) << qint64(90);
+    QTest::newRow("negative") << qint64(90) << qint64(-1);
+    QTest::newRow("one above 999") << qint64(1000) << qint64(0);
+}
+
+// A damaged Ayam row: the days are told, never summed into a negative ratio.
+void TestRatioReport::savedDaysOutOfRangeRefused()
+{
+    QFETCH(qint64, f1);
+    QFETCH(qint64, f2);
+    SchoolFixture fx;
+    prepareCommandSchool(fx);
+    {
+        data::Database working = data::Database::open(fx.locations().workingDbPath());
+        working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), f1},
+                                                {QStringLiteral("f2"), f2},
+                                                {QStringLiteral("All_F"), 0}});
+        try {
+            reports::readStudyDays(working);
+            QFAIL("the saved days were taken");
+        } catch (const reports::ReportError &e) {
+            QCOMPARE(e.userText(), reports::daysOutOfRangeMessage(f1, f2));
+            QVERIFY(e.userText().contains(QString::number(f1)));
+        }
+    }
+    const QString pdf = fx.workDir() + QStringLiteral("/out.pdf");
+    const CommandRun refused = runRatio(fx.locations(), {"--band", "0", "--school-wide", "--pdf", pdf});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("بين 0 و999")), qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists(pdf));
+    // Days given on the command line need no saved ones.
+    QCOMPARE(runRatio(fx.locations(), {"--band", "0", "--school-wide", "--days1", "90", "--days2",
+                                       "90", "--pdf", pdf})
+                 .code,
+             0);
+    // Days outside the range never reach a report.
+    data::Database working = data::Database::open(fx.locations().workingDbPath());
+    QVERIFY_THROWS_EXCEPTION(reports::ReportError,
+                             reports::buildRatioReport(working, 0, {{}, {}, false, true}, {1000, 1}));
 }
 
 TAVRIN_TEST_MAIN(TestRatioReport)
