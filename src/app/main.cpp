@@ -2,6 +2,7 @@
 #include "EntryWindow.h"
 #include "MainMenu.h"
 #include "data/Locations.h"
+#include "data/Log.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     ui::setUpApplication(application);
+    // Warnings and errors go to the log in the data folder, not to the terminal.
+    data::Log::install(data::Log::defaultFolder());
 
     QTextStream out(stdout);
     QTextStream err(stderr);

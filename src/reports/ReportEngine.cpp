@@ -6,9 +6,7 @@
 
 #include "data/Database.h"
 
-#include <QCalendar>
 #include <QDir>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -80,26 +78,6 @@ QString renderText(const ReportTemplate &t, const QString &text, const mustache:
 
 } // namespace
 
-QString hijriDateText(const QDate &date)
-{
-    const QCalendar hijri(QCalendar::System::IslamicCivil);
-    const QCalendar::YearMonthDay ymd = hijri.partsFromDate(date);
-    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
-    return QStringLiteral("%1 %2 %3 هـ")
-        .arg(ymd.day)
-        .arg(hijri.monthName(arabic, ymd.month, ymd.year))
-        .arg(ymd.year);
-}
-
-QString gregorianDateText(const QDate &date)
-{
-    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
-    return QStringLiteral("%1 %2 %3 م")
-        .arg(date.day())
-        .arg(arabic.monthName(date.month()))
-        .arg(date.year());
-}
-
 ReportEngine::ReportEngine(QString workingDbPath) : m_workingDbPath(std::move(workingDbPath)) {}
 
 std::unique_ptr<ReportDocument> ReportEngine::renderReport(const QString &templatePath) const
@@ -109,8 +87,8 @@ std::unique_ptr<ReportDocument> ReportEngine::renderReport(const QString &templa
     mustache::data context = runQueries(t, db);
 
     const QDate date = m_printDate.isValid() ? m_printDate : QDate::currentDate();
-    context.set("print_date_hijri", utf8(hijriDateText(date)));
-    context.set("print_date_gregorian", utf8(gregorianDateText(date)));
+    context.set("print_date_hijri", utf8(data::hijriDateText(date)));
+    context.set("print_date_gregorian", utf8(data::gregorianDateText(date)));
 
     auto doc = std::make_unique<ReportDocument>(t.orientation, t.marginsMm);
     doc->setBody(renderText(t, t.body, context, QStringLiteral("body")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Dates.h"
+
 #include <QDate>
 #include <QString>
 
@@ -24,8 +26,7 @@ class ReportError : public std::runtime_error
 public:
     explicit ReportError(const QString &userText)
         : std::runtime_error(userText.toStdString()), m_userText(userText)
-    {
-    }
+    {}
     const QString &userText() const { return m_userText; }
 
 private:
@@ -61,10 +62,10 @@ private:
     ui::Dialogs *m_dialogs = nullptr;
 };
 
-// The print date as the reports show it: "12 ربيع الأول 1447 هـ" and
-// "4 سبتمبر 2025 م".
-QString hijriDateText(const QDate &date);
-QString gregorianDateText(const QDate &date);
+// The print date as the reports show it: "12 ربيع الأول 1447 هـ" (Umm al-Qura)
+// and "4 سبتمبر 2025 م".
+using data::gregorianDateText;
+using data::hijriDateText;
 
 // How a report builder hands its finished tables on: the window opens the
 // preview, the command line writes a PDF, a test records the call. Takes the
