@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace ui {
@@ -46,6 +47,7 @@ private:
     QPushButton *m_enter;
     QPushButton *m_exit;
     QLabel *m_progress;
+    QProgressBar *m_progressBar;
     QString m_refusedCode; // the chosen school's code when it cannot name a file
     bool m_entering = false;
 };

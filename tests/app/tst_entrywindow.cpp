@@ -17,6 +17,7 @@ class TestEntryWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { QSettings().clear(); } // no remembered school from an earlier test
     void missingRegistryEndsWithMessage();
     void emptyRegistryUsesDefaultSchool();
     void oneSchoolHidesListAndUsesItsCode();
@@ -110,7 +111,8 @@ void TestEntryWindow::severalSchoolsListedInStoredOrder()
 void TestEntryWindow::rowsWithNullCodeOrName()
 {
     SchoolFixture fx;
-    fx.createRegistry({{QStringLiteral("بلا رمز"), QVariant()}, {QVariant(), QStringLiteral("9")},
+    fx.createRegistry({{QStringLiteral("بلا رمز"), QVariant()},
+                       {QVariant(), QStringLiteral("9")},
                        {QStringLiteral("مدرسة"), QStringLiteral("4")}});
     data::Locations loc = fx.locations();
     ScriptedDialogs dialogs;
@@ -205,14 +207,30 @@ void TestEntryWindow::mainMenuOpensEachWindowModally_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("form");
-    QTest::newRow("absence") << "Command1" << "تسجيل عدد أيام الغياب" << "Form4";
-    QTest::newRow("lateness") << "Command2" << "تسجيل عدد أيام التأخير" << "Form11";
-    QTest::newRow("delete absence") << "Command4" << "حذف الغياب" << "Form6";
-    QTest::newRow("delete lateness") << "Command3" << "حذف التأخير" << "Form5";
-    QTest::newRow("repair") << "Command7" << "حل مشكلة عدم ظهر الغياب في الإشعارات" << "Form8";
-    QTest::newRow("calculator") << "Command8" << "حساب نسبة الغياب" << "Form7";
-    QTest::newRow("reports") << "Command5" << "تقارير الغياب" << "Form2";
-    QTest::newRow("attendance") << "Command6" << "تسجل المواظبة للصفوف الأولية" << "Form10";
+    QTest::newRow("absence") << "Command1"
+                             << "تسجيل عدد أيام الغياب"
+                             << "Form4";
+    QTest::newRow("lateness") << "Command2"
+                              << "تسجيل عدد أيام التأخير"
+                              << "Form11";
+    QTest::newRow("delete absence") << "Command4"
+                                    << "حذف الغياب"
+                                    << "Form6";
+    QTest::newRow("delete lateness") << "Command3"
+                                     << "حذف التأخير"
+                                     << "Form5";
+    QTest::newRow("repair") << "Command7"
+                            << "حل مشكلة عدم ظهر الغياب في الإشعارات"
+                            << "Form8";
+    QTest::newRow("calculator") << "Command8"
+                                << "حساب نسبة الغياب"
+                                << "Form7";
+    QTest::newRow("reports") << "Command5"
+                             << "تقارير الغياب"
+                             << "Form2";
+    QTest::newRow("attendance") << "Command6"
+                                << "تسجل المواظبة للصفوف الأولية"
+                                << "Form10";
 }
 
 void TestEntryWindow::mainMenuOpensEachWindowModally()
