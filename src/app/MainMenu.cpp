@@ -1,13 +1,16 @@
 #include "MainMenu.h"
 
+#include "AboutWindow.h"
 #include "attendance/AttendanceWindows.h"
 #include "deletion/DeletionWindows.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
 #include "tools/ToolWindows.h"
+#include "ui/CaptionButton.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QPushButton>
 
@@ -38,16 +41,31 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
               reports::createReportsWindow);
     addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
               attendance::createAttendanceWindow);
+
+    // The window's own menu (right click anywhere on it, or F1): the About window.
+    auto *about = new QAction(QStringLiteral("حول البرنامج"), this);
+    about->setObjectName(QStringLiteral("ActionAbout"));
+    about->setShortcut(QKeySequence::HelpContents);
+    connect(about, &QAction::triggered, this, &MainMenu::showAbout);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void MainMenu::showAbout()
+{
+    AboutWindow window(m_locations, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
 }
 
 void MainMenu::addButton(const QString &name, const QString &caption, int left, int top,
                          Factory factory)
 {
-    auto *button = new QPushButton(caption, this);
+    // A caption too long for one line takes two, at the size of the others.
+    auto *button = new ui::CaptionButton(caption, this);
     button->setObjectName(name);
     button->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
     ui::place(button, left, top, 3015, 735);
-    ui::fitCaption(button, caption);
     connect(button, &QPushButton::clicked, this, [this, factory] {
         std::unique_ptr<QDialog> window(factory(m_locations, m_dialogs, this));
         window->setWindowModality(Qt::ApplicationModal);

@@ -49,11 +49,13 @@ void CaptionButton::paintEvent(QPaintEvent *)
 
     const QStringList parts = lines();
     const QFontMetrics metrics(font());
-    // Lines set at the font's own height, tighter than the Arabic face's
-    // generous line spacing, so two fit where the layout had one.
-    const int lineHeight = metrics.ascent() + metrics.descent();
+    // Lines set closer than the Arabic face's generous line spacing (room for
+    // marks far above and below the letters), so two fit where the layout had one.
     const QRect area = captionRect();
-    const int top = area.top() + (area.height() - lineHeight * int(parts.size())) / 2;
+    const int lineHeight = parts.size() > 1
+                               ? qMin(metrics.height() * 3 / 4, (height() - 4) / int(parts.size()))
+                               : area.height();
+    const int top = parts.size() > 1 ? (height() - lineHeight * int(parts.size())) / 2 : area.top();
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     for (int i = 0; i < parts.size(); ++i) {
