@@ -98,10 +98,7 @@ int runRatioCommand(const QStringList &args, const data::Locations &locations, Q
         out << rows << " students\n"
             << "PDF written to " << pdf << "\n";
         return 0;
-    } catch (const ReportError &e) {
-        err << e.userText() << "\n";
-        return 1;
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         err << e.userText() << "\n";
         return 1;
     }

@@ -56,7 +56,7 @@ mustache::data runQueries(const ReportTemplate &t, const data::Database &db)
                 rows.push_back(row);
             });
         } catch (const data::DbError &e) {
-            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.detail()));
+            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
         }
         context.set(utf8(query.name), rows);
         context.set(utf8(query.name + QStringLiteral("_count")), std::to_string(count));

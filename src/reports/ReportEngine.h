@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportError.h"
 #include "data/Dates.h"
 
 #include <QDate>
@@ -7,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QTextDocument;
 class QWidget;
@@ -19,19 +19,6 @@ class Dialogs;
 namespace reports {
 
 class ReportDocument;
-
-// A template that is missing or cannot be read or rendered.
-class ReportError : public std::runtime_error
-{
-public:
-    explicit ReportError(const QString &userText)
-        : std::runtime_error(userText.toStdString()), m_userText(userText)
-    {}
-    const QString &userText() const { return m_userText; }
-
-private:
-    QString m_userText;
-};
 
 // Renders a report template from the working database: the template names
 // the read-only queries it needs and holds an HTML body with Mustache

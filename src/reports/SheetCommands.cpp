@@ -63,9 +63,7 @@ int buildAndWrite(const data::Locations &locations, const QString &templateName,
         ReportEngine(locations.workingDbPath()).writePdf(locations.templatePath(templateName), pdf);
         out << QDir::toNativeSeparators(pdf) << ": " << students << " students\n";
         return 0;
-    } catch (const data::DbError &e) {
-        err << e.userText() << "\n";
-    } catch (const ReportError &e) {
+    } catch (const data::AppError &e) {
         err << e.userText() << "\n";
     }
     return 1;
