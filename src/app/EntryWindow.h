@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace ui {
@@ -51,6 +52,7 @@ private:
     QPushButton *m_exit;
     QLabel *m_progress;
     QString m_preferredCode;
+    QProgressBar *m_progressBar;
     QString m_refusedCode; // the chosen school's code when it cannot name a file
     bool m_entering = false;
 };

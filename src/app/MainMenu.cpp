@@ -1,11 +1,13 @@
 #include "MainMenu.h"
 
+#include "AboutWindow.h"
 #include "attendance/AttendanceWindows.h"
 #include "deletion/DeletionWindows.h"
 #include "followup/FollowUpWindows.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
 #include "tools/ToolWindows.h"
+#include "ui/CaptionButton.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
 
@@ -59,6 +61,21 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
                  followup::createChartsWindow);
     more->setMenu(menu);
+
+    // The window's own menu (right click anywhere on it, or F1): the About window.
+    auto *about = new QAction(QStringLiteral("حول البرنامج"), this);
+    about->setObjectName(QStringLiteral("ActionAbout"));
+    about->setShortcut(QKeySequence::HelpContents);
+    connect(about, &QAction::triggered, this, &MainMenu::showAbout);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void MainMenu::showAbout()
+{
+    AboutWindow window(m_locations, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
 }
 
 void MainMenu::addMenuEntry(QMenu *menu, const QString &name, const QString &caption,
@@ -79,11 +96,11 @@ void MainMenu::openWindow(const Factory &factory)
 void MainMenu::addButton(const QString &name, const QString &caption, int left, int top,
                          Factory factory)
 {
-    auto *button = new QPushButton(caption, this);
+    // A caption too long for one line takes two, at the size of the others.
+    auto *button = new ui::CaptionButton(caption, this);
     button->setObjectName(name);
     button->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
     ui::place(button, left, top, 3015, 735);
-    ui::fitCaption(button, caption);
     connect(button, &QPushButton::clicked, this, [this, factory] { openWindow(factory); });
 }
 

@@ -23,6 +23,9 @@ class MainMenu : public QWidget
 public:
     MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
 
+    // "حول البرنامج", from the window's context menu or F1.
+    void showAbout();
+
 private:
     using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
     void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);

@@ -2,6 +2,7 @@
 #include "EntryWindow.h"
 #include "MainMenu.h"
 #include "data/Locations.h"
+#include "data/Log.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -89,6 +90,8 @@ int main(int argc, char *argv[])
     char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     ui::setUpApplication(application);
+    // Warnings and errors go to the log in the data folder, not to the terminal.
+    data::Log::install(data::Log::defaultFolder());
 
     data::Locations locations = invocation.locations;
     locations.templateDirs = data::defaultTemplateDirs();

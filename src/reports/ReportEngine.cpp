@@ -6,9 +6,7 @@
 
 #include "data/Database.h"
 
-#include <QCalendar>
 #include <QDir>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -103,26 +101,6 @@ QList<TextLine> filledLines(const QList<TextLine> &lines, const QHash<QString, Q
 }
 
 } // namespace
-
-QString hijriDateText(const QDate &date)
-{
-    const QCalendar hijri(QCalendar::System::IslamicCivil);
-    const QCalendar::YearMonthDay ymd = hijri.partsFromDate(date);
-    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
-    return QStringLiteral("%1 %2 %3 هـ")
-        .arg(ymd.day)
-        .arg(hijri.monthName(arabic, ymd.month, ymd.year))
-        .arg(ymd.year);
-}
-
-QString gregorianDateText(const QDate &date)
-{
-    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
-    return QStringLiteral("%1 %2 %3 م")
-        .arg(date.day())
-        .arg(arabic.monthName(date.month()))
-        .arg(date.year());
-}
 
 ReportEngine::ReportEngine(QString workingDbPath) : m_workingDbPath(std::move(workingDbPath)) {}
 

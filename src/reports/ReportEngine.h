@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportError.h"
+#include "data/Dates.h"
 
 #include <QDate>
 #include <QString>
@@ -54,10 +55,10 @@ private:
     ui::Dialogs *m_dialogs = nullptr;
 };
 
-// The print date as the reports show it: "12 ربيع الأول 1447 هـ" and
-// "4 سبتمبر 2025 م".
-QString hijriDateText(const QDate &date);
-QString gregorianDateText(const QDate &date);
+// The print date as the reports show it: "12 ربيع الأول 1447 هـ" (Umm al-Qura)
+// and "4 سبتمبر 2025 م".
+using data::gregorianDateText;
+using data::hijriDateText;
 
 // How a report builder hands its finished tables on: the window opens the
 // preview, the command line writes a PDF, a test records the call. Takes the

@@ -154,8 +154,12 @@ private:
 void EntrySequence::begin(const QString &step)
 {
     m_step = step;
-    if (m_progress)
-        m_progress(step);
+    if (m_progress) {
+        for (const Step &s : entrySteps()) {
+            if (s.name == step)
+                m_progress(s);
+        }
+    }
 }
 
 void EntrySequence::empty(const QString &table)
@@ -374,6 +378,34 @@ data::DbError EntrySequence::explain(const data::DbError &error, const QString &
 }
 
 } // namespace
+
+const QList<Step> &entrySteps()
+{
+    static const QList<Step> steps = [] {
+        const QList<std::pair<QString, QString>> named = {
+            {QStringLiteral("CALL_GAYBEEN"), QStringLiteral("جمع قائمة الطلاب الغائبين")},
+            {QStringLiteral("st_fosool_Data"), QStringLiteral("نسخ الفصول")},
+            {QStringLiteral("st_sofoof_Data"), QStringLiteral("نسخ الصفوف")},
+            {QStringLiteral("Add_Name"), QStringLiteral("نسخ أسماء الطلاب الغائبين")},
+            {QStringLiteral("All_Data"), QStringLiteral("حساب مجاميع الغياب")},
+            {QStringLiteral("All_Tkeer"), QStringLiteral("حساب مجاميع التأخير")},
+            {QStringLiteral("MUDEER1"), QStringLiteral("نسخ بيانات المدرسة")},
+            {QStringLiteral("Ghyab_Date"), QStringLiteral("نسخ سجلات الغياب")},
+            {QStringLiteral("Takhir_Data"), QStringLiteral("نسخ سجلات التأخير")},
+            {QStringLiteral("ALL_NAME"), QStringLiteral("نسخ أسماء جميع الطلاب")},
+        };
+        QList<Step> list;
+        for (const auto &[name, phrase] : named)
+            list.append({name, phrase, int(list.size()) + 1, int(named.size())});
+        return list;
+    }();
+    return steps;
+}
+
+QString progressText(const Step &step)
+{
+    return QStringLiteral("الخطوة %1 من %2: %3").arg(step.number).arg(step.count).arg(step.phrase);
+}
 
 namespace {
 

@@ -22,9 +22,25 @@ struct TableCount
     qint64 rows = 0;
 };
 
-// Told the name of each step as it starts, so a window can show progress and
-// keep itself painted.
-using StepProgress = std::function<void(const QString &step)>;
+// One of the ten steps of the entry: its internal name (for the log and the
+// details of a message), what it does in words the clerk reads, and its place.
+struct Step
+{
+    QString name;   // "All_Data"
+    QString phrase; // "حساب مجاميع الغياب"
+    int number = 0; // 1-based
+    int count = 0;  // steps in all
+};
+
+// The ten steps in the order they run.
+const QList<Step> &entrySteps();
+
+// "الخطوة 5 من 10: حساب مجاميع الغياب"
+QString progressText(const Step &step);
+
+// Told each step as it starts, so a window can show progress and keep itself
+// painted.
+using StepProgress = std::function<void(const Step &step)>;
 
 // What an entry did, and what it had to mend first.
 struct EntryOutcome

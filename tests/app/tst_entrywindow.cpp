@@ -2,9 +2,13 @@
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 
+#include "app/AboutWindow.h"
 #include "app/EntryWindow.h"
 #include "app/MainMenu.h"
+#include "data/ArabicText.h"
+#include "ui/CaptionButton.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +21,7 @@ class TestEntryWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { QSettings().clear(); } // no remembered school from an earlier test
     void missingRegistryEndsWithMessage();
     void emptyRegistryUsesDefaultSchool();
     void oneSchoolHidesListAndUsesItsCode();
@@ -30,6 +35,8 @@ private slots:
     void schoolDatabaseMissingOrNotADatabase();
     void mainMenuOpensEachWindowModally_data();
     void mainMenuOpensEachWindowModally();
+    void longMenuCaptionTakesTwoLines();
+    void aboutWindowFromTheMenusContextMenu();
 };
 
 namespace {
@@ -306,6 +313,61 @@ void TestEntryWindow::mainMenuOpensEachWindowModally()
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(opened, form);
     QVERIFY(modal);
+}
+
+void TestEntryWindow::longMenuCaptionTakesTwoLines()
+{
+    SchoolFixture fx;
+    ScriptedDialogs dialogs;
+    app::MainMenu menu(fx.locations(), dialogs);
+    menu.show();
+    auto *repair = menu.findChild<ui::CaptionButton *>(QStringLiteral("Command7"));
+    auto *reports = menu.findChild<ui::CaptionButton *>(QStringLiteral("Command5"));
+    QVERIFY(repair && reports);
+    // The same size as the others, in two lines; short captions keep one.
+    QCOMPARE(repair->font().pointSizeF(), reports->font().pointSizeF());
+    QCOMPARE(repair->font().pointSizeF(), 10.0);
+    QCOMPARE(repair->lines().size(), 2);
+    QCOMPARE(repair->lines().join(QLatin1Char(' ')), repair->text());
+    QCOMPARE(reports->lines(), QStringList{reports->text()});
+    const QFontMetrics metrics(repair->font());
+    for (const QString &line : repair->lines())
+        QVERIFY(metrics.horizontalAdvance(line) < repair->width());
+    testsupport::saveScreenshot(&menu, QStringLiteral("Form9-captions"));
+}
+
+void TestEntryWindow::aboutWindowFromTheMenusContextMenu()
+{
+    SchoolFixture fx;
+    ScriptedDialogs dialogs;
+    data::Locations loc = fx.locations();
+    app::MainMenu menu(loc, dialogs);
+    menu.show();
+    QCOMPARE(menu.contextMenuPolicy(), Qt::ActionsContextMenu);
+    auto *action = menu.findChild<QAction *>(QStringLiteral("ActionAbout"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("حول البرنامج"));
+    QVERIFY(menu.actions().contains(action));
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (w->objectName() == QStringLiteral("AboutWindow")) {
+            for (const QLabel *label : w->findChildren<QLabel *>())
+                shown << label->text();
+            testsupport::saveScreenshot(w, QStringLiteral("AboutWindow"));
+        }
+        w->close();
+    });
+    action->trigger();
+    const QString all = shown.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("Tavrin")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("الإصدار ") + app::AboutWindow::version()));
+    QVERIFY(all.contains(data::pathText(loc.workDir)));
+    QVERIFY(all.contains(data::pathText(loc.schoolRoot)));
+    QVERIFY(all.contains(QStringLiteral("الرخصة: ")));
 }
 
 TAVRIN_TEST_MAIN(TestEntryWindow)

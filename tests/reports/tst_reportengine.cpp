@@ -169,7 +169,8 @@ void fillAnnualRecord(data::Database &working)
 
 void TestReportEngine::printDates()
 {
-    QCOMPARE(reports::hijriDateText(kPrintDate), QStringLiteral("11 ربيع الأول 1447 هـ"));
+    // Umm al-Qura: the tabular calendar says 11 ربيع الأول.
+    QCOMPARE(reports::hijriDateText(kPrintDate), QStringLiteral("12 ربيع الأول 1447 هـ"));
     QCOMPARE(reports::gregorianDateText(kPrintDate), QStringLiteral("4 سبتمبر 2025 م"));
 }
 
@@ -190,7 +191,7 @@ void TestReportEngine::ratioReportRendered()
           QStringLiteral("صالح بن عبدالله الناصر"), QStringLiteral("مدير المدرسة"),
           QStringLiteral("التوقيع"), QStringLiteral("تقرير بمن بلغ غيابه من 10% إلى 15%"),
           QStringLiteral("سعد محمد علي الحربي"), QStringLiteral("15.135"),
-          QStringLiteral("نسبة الغياب"), QStringLiteral("11 ربيع الأول 1447 هـ"),
+          QStringLiteral("نسبة الغياب"), QStringLiteral("12 ربيع الأول 1447 هـ"),
           QStringLiteral("4 سبتمبر 2025 م")})
         QVERIFY2(r.text.contains(expected), qPrintable(expected));
     QCOMPARE(r.doc->pages(), 1);

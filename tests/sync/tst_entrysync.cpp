@@ -519,7 +519,7 @@ void TestEntrySync::failureKeepsPreviousContent()
     QStringList steps;
     try {
         entrysync::runEntrySequence(schoolPath, working,
-                                    [&steps](const QString &step) { steps << step; });
+                                    [&steps](const entrysync::Step &step) { steps << step.name; });
         QFAIL("the entry went through");
     } catch (const data::DbError &e) {
         QVERIFY(!e.userText().contains(QStringLiteral("SELECT")));
@@ -570,12 +570,28 @@ void TestEntrySync::progressNamesEachStep()
     Database school = fx.createSchool();
     addClasses(school);
     QStringList steps;
+    QStringList texts;
     entrysync::runEntrySequence(fx.path(QStringLiteral("maAREF.mdb")),
-                                fx.locations().workingDbPath(),
-                                [&steps](const QString &step) { steps << step; });
+                                fx.locations().workingDbPath(), [&](const entrysync::Step &step) {
+                                    steps << step.name;
+                                    texts << entrysync::progressText(step);
+                                });
     QCOMPARE(steps, QStringList({"CALL_GAYBEEN", "st_fosool_Data", "st_sofoof_Data", "Add_Name",
                                  "All_Data", "All_Tkeer", "MUDEER1", "Ghyab_Date", "Takhir_Data",
                                  "ALL_NAME"}));
+    // What the clerk reads: the step in words and its place among the ten.
+    QCOMPARE(texts, QStringList({
+                        QStringLiteral("الخطوة 1 من 10: جمع قائمة الطلاب الغائبين"),
+                        QStringLiteral("الخطوة 2 من 10: نسخ الفصول"),
+                        QStringLiteral("الخطوة 3 من 10: نسخ الصفوف"),
+                        QStringLiteral("الخطوة 4 من 10: نسخ أسماء الطلاب الغائبين"),
+                        QStringLiteral("الخطوة 5 من 10: حساب مجاميع الغياب"),
+                        QStringLiteral("الخطوة 6 من 10: حساب مجاميع التأخير"),
+                        QStringLiteral("الخطوة 7 من 10: نسخ بيانات المدرسة"),
+                        QStringLiteral("الخطوة 8 من 10: نسخ سجلات الغياب"),
+                        QStringLiteral("الخطوة 9 من 10: نسخ سجلات التأخير"),
+                        QStringLiteral("الخطوة 10 من 10: نسخ أسماء جميع الطلاب"),
+                    }));
 }
 
 void TestEntrySync::syncCommandPrintsRowsPerTable()
