@@ -30,7 +30,7 @@ QString usage()
         "Commands:\n"
         "  demo DIR            write a demo school folder into DIR\n"
         "  sync                rebuild the working database from the school database\n"
-        "  report ratio|monthly|annual ...   build a report and write it as PDF (--pdf FILE)\n"
+        "  report ratio|monthly|annual ...   build a report and write it (--pdf, --xlsx, --csv FILE)\n"
         "  attendance --term 1|2|both | --from D/M/Y --to D/M/Y | --clear\n"
         "                      write or clear the primary grades' attendance statements\n"
         "  repair-notices      set empty reason codes of absence records to 0\n");

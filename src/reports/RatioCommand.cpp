@@ -27,7 +27,7 @@ std::optional<int> dayCount(const QString &text)
 } // namespace
 
 // tavrin report ratio --band N [--grade G] [--section S] [--school-wide]
-//                     [--days1 N] [--days2 N] --pdf FILE
+//                     [--days1 N] [--days2 N] [--pdf FILE] [--xlsx FILE] [--csv FILE]
 int runRatioCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
                     QTextStream &err)
 {
@@ -37,7 +37,7 @@ int runRatioCommand(const QStringList &args, const data::Locations &locations, Q
     ReportScope scope;
     bool gradeGiven = false;
     bool sectionGiven = false;
-    QString pdf;
+    ReportFiles files;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         if (arg == QStringLiteral("--school-wide")) {
@@ -70,16 +70,15 @@ int runRatioCommand(const QStringList &args, const data::Locations &locations, Q
                 return 2;
             }
             (arg == QStringLiteral("--days1") ? days1 : days2) = days;
-        } else if (arg == QStringLiteral("--pdf")) {
-            pdf = value;
+        } else if (files.take(arg, value)) {
         } else {
             err << "report ratio: unknown option " << arg << "\n";
             return 2;
         }
     }
-    if (!band || pdf.isEmpty()) {
+    if (!band || !files.any()) {
         err << "usage: tavrin report ratio --band 0-5 [--grade G [--section S] | --school-wide]"
-               " [--days1 N] [--days2 N] --pdf FILE\n";
+               " [--days1 N] [--days2 N] [--pdf FILE] [--xlsx FILE] [--csv FILE]\n";
         return 2;
     }
     if (!scope.wholeSchool && !gradeGiven) {
@@ -93,10 +92,9 @@ int runRatioCommand(const QStringList &args, const data::Locations &locations, Q
         const StudyDays saved = readStudyDays(working).value_or(StudyDays{});
         const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
         const qsizetype rows = buildRatioReport(working, *band, scope, days);
-        ReportEngine(locations.workingDbPath())
-            .writePdf(locations.templatePath(QStringLiteral("repot1.rpt")), pdf);
-        out << rows << " students\n"
-            << "PDF written to " << pdf << "\n";
+        out << rows << " students\n";
+        writeReportFiles(ReportEngine(locations.workingDbPath()),
+                         locations.templatePath(QStringLiteral("repot1.rpt")), files, out);
         return 0;
     } catch (const ReportError &e) {
         err << e.userText() << "\n";

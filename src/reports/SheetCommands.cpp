@@ -11,14 +11,19 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 namespace reports {
 
 namespace {
 
-// "--name value" pairs; every name in `required` must be given once, and
-// nothing else is accepted.
+// The files a sheet can be written to; at least one is asked for.
+const QStringList kFileOptions = {QStringLiteral("pdf"), QStringLiteral("xlsx"),
+                                  QStringLiteral("csv")};
+
+// "--name value" pairs; every name in `required` must be given once, at least
+// one of the file options may be, and nothing else is accepted.
 std::optional<QHash<QString, QString>> parseOptions(const QString &command, const QStringList &args,
                                                     const QStringList &required, QTextStream &err)
 {
@@ -26,7 +31,7 @@ std::optional<QHash<QString, QString>> parseOptions(const QString &command, cons
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         const QString name = arg.startsWith(QStringLiteral("--")) ? arg.mid(2) : QString();
-        if (!required.contains(name)) {
+        if (!required.contains(name) && !kFileOptions.contains(name)) {
             err << command << ": unknown argument " << arg << "\n";
             return std::nullopt;
         }
@@ -46,11 +51,17 @@ std::optional<QHash<QString, QString>> parseOptions(const QString &command, cons
             return std::nullopt;
         }
     }
+    if (std::none_of(kFileOptions.cbegin(), kFileOptions.cend(),
+                     [&](const QString &name) { return options.contains(name); })) {
+        err << command << ": --pdf, --xlsx or --csv is required\n";
+        return std::nullopt;
+    }
     return options;
 }
 
-// Fills the tables, then writes the template's PDF.
-int buildAndWrite(const data::Locations &locations, const QString &templateName, const QString &pdf,
+// Fills the tables, then writes the files asked for.
+int buildAndWrite(const data::Locations &locations, const QString &templateName,
+                  const QHash<QString, QString> &options,
                   const std::function<int(data::Database &)> &build, QTextStream &out,
                   QTextStream &err)
 {
@@ -60,8 +71,12 @@ int buildAndWrite(const data::Locations &locations, const QString &templateName,
             data::Database working = data::Database::open(locations.workingDbPath());
             students = build(working);
         }
-        ReportEngine(locations.workingDbPath()).writePdf(locations.templatePath(templateName), pdf);
-        out << QDir::toNativeSeparators(pdf) << ": " << students << " students\n";
+        ReportFiles files;
+        for (const QString &name : kFileOptions)
+            files.take(QStringLiteral("--") + name, options.value(name));
+        out << students << " students\n";
+        writeReportFiles(ReportEngine(locations.workingDbPath()),
+                         locations.templatePath(templateName), files, out);
         return 0;
     } catch (const data::DbError &e) {
         err << e.userText() << "\n";
@@ -77,11 +92,10 @@ int runMonthlyCommand(const QStringList &args, const data::Locations &locations,
                       QTextStream &err)
 {
     const QString command = QStringLiteral("report monthly");
-    const auto options =
-        parseOptions(command, args,
-                     {QStringLiteral("kind"), QStringLiteral("month"), QStringLiteral("grade"),
-                      QStringLiteral("section"), QStringLiteral("pdf")},
-                     err);
+    const auto options = parseOptions(command, args,
+                                      {QStringLiteral("kind"), QStringLiteral("month"),
+                                       QStringLiteral("grade"), QStringLiteral("section")},
+                                      err);
     if (!options)
         return 2;
     const QString kindText = options->value(QStringLiteral("kind"));
@@ -99,7 +113,7 @@ int runMonthlyCommand(const QStringList &args, const data::Locations &locations,
     const QString grade = options->value(QStringLiteral("grade"));
     const QString section = options->value(QStringLiteral("section"));
     return buildAndWrite(
-        locations, QStringLiteral("gshr.rpt"), options->value(QStringLiteral("pdf")),
+        locations, QStringLiteral("gshr.rpt"), *options,
         [&](data::Database &working) {
             return buildMonthlySheet(working, kind, *month, grade, section);
         },
@@ -110,11 +124,10 @@ int runAnnualCommand(const QStringList &args, const data::Locations &locations, 
                      QTextStream &err)
 {
     const QString command = QStringLiteral("report annual");
-    const auto options =
-        parseOptions(command, args,
-                     {QStringLiteral("term"), QStringLiteral("months"), QStringLiteral("grade"),
-                      QStringLiteral("section"), QStringLiteral("pdf")},
-                     err);
+    const auto options = parseOptions(command, args,
+                                      {QStringLiteral("term"), QStringLiteral("months"),
+                                       QStringLiteral("grade"), QStringLiteral("section")},
+                                      err);
     if (!options)
         return 2;
     AnnualChoice choice;
@@ -140,7 +153,7 @@ int runAnnualCommand(const QStringList &args, const data::Locations &locations, 
     const QString grade = options->value(QStringLiteral("grade"));
     const QString section = options->value(QStringLiteral("section"));
     return buildAndWrite(
-        locations, QStringLiteral("gsnwy.rpt"), options->value(QStringLiteral("pdf")),
+        locations, QStringLiteral("gsnwy.rpt"), *options,
         [&](data::Database &working) { return buildAnnualRecord(working, choice, grade, section); },
         out, err);
 }
