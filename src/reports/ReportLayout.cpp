@@ -56,7 +56,8 @@ ReportLayout::ReportLayout(ReportContent content)
 
     const FontSpec body = t.table.bodyFont.over(t.textFont);
     m_padX = body.pointSize / 72.0 * kDpi * 0.3;
-    m_padY = body.pointSize / 72.0 * kDpi * 0.1;
+    m_padY = body.pointSize / 72.0 * kDpi * 0.08;
+    m_headerPadY = body.pointSize / 72.0 * kDpi * 0.2; // captions keep clear of the rules
 
     m_top = makeBlock(m_content.headerRight + m_content.headerCentre + m_content.headerLeft,
                       t.textFont);
@@ -91,14 +92,18 @@ int ReportLayout::fontIndex(const FontSpec &spec)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     const QFont onDevice(font, &m_device);
-    // Rows are as high as the ink of Arabic text with its tall and deep
-    // letters, plus a little air: a font's own line spacing leaves room for
-    // marks that names do not carry and would fit far fewer rows on a page.
+    // Rows are as high as the ink of the text with its tall and deep letters
+    // (in joined Arabic words, or digits for the numbers font), plus a
+    // little air: a font's own line spacing leaves room for marks that names
+    // do not carry and would fit far fewer rows on a page.
     const QFontMetricsF fm(onDevice, &m_device);
-    const QRectF ink = fm.tightBoundingRect(QStringLiteral("لأإجيقكط0123456789"));
+    const bool digits = spec.family == m_content.layout.numberFont.family;
+    const QRectF ink =
+        fm.tightBoundingRect(digits ? QStringLiteral("0123456789+%")
+                                    : QStringLiteral("لأإجيحعغق عبدالله يحيى الجهني 0123456789"));
     const double em = spec.pointSize / 72.0 * kDpi;
-    const double inkHeight = qMax(ink.height(), em);
-    const double step = inkHeight * 1.12;
+    const double inkHeight = qMax(ink.height(), 0.6 * em);
+    const double step = inkHeight + 0.06 * em;
     m_fonts << onDevice;
     m_steps << step;
     m_baseline << (step - inkHeight) / 2 - ink.top();
@@ -275,7 +280,7 @@ void ReportLayout::measureHeader()
     const ReportTemplate &t = m_content.layout;
     m_headerFont = fontIndex(t.table.headerFont.over(t.textFont));
     const int rows = int(t.table.headerRows.size());
-    m_headerRowHeight = QList<double>(rows, lineStep(m_headerFont) + 2 * m_padY);
+    m_headerRowHeight = QList<double>(rows, lineStep(m_headerFont) + 2 * m_headerPadY);
     for (const PlacedHeaderCell &h : std::as_const(m_content.header)) {
         double width = 0;
         for (int c = h.column; c < h.column + h.columnSpan; ++c)
@@ -289,7 +294,8 @@ void ReportLayout::measureHeader()
             const PlacedHeaderCell &h = m_content.header.at(i);
             if ((h.rowSpan == 1) != (pass == 0))
                 continue;
-            const double need = cellHeight(*m_headerText.at(i), m_headerFont);
+            const double need =
+                qMax(1, m_headerText.at(i)->lines) * lineStep(m_headerFont) + 2 * m_headerPadY;
             double have = 0;
             for (int r = h.row; r < h.row + h.rowSpan; ++r)
                 have += m_headerRowHeight.at(r);
@@ -526,7 +532,8 @@ void ReportLayout::paintPage(QPainter *painter, int index) const
         for (qsizetype i = 0; i < rects.size(); ++i) {
             p.fillRect(rects.at(i), QColor(0xe4, 0xe4, 0xe4));
             paintText(p, *m_headerText.at(i), m_headerFont,
-                      rects.at(i).adjusted(m_padX, m_padY, -m_padX, -m_padY), Align::Centre, true);
+                      rects.at(i).adjusted(m_padX, m_headerPadY, -m_padX, -m_headerPadY),
+                      Align::Centre, true);
             p.drawRect(rects.at(i));
         }
         const QList<ReportColumn> &columns = m_content.layout.table.columns;

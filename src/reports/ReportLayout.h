@@ -125,6 +125,7 @@ private:
     QRectF m_area;
     double m_padX = 0;
     double m_padY = 0;
+    double m_headerPadY = 0;
 
     QList<QFont> m_fonts;
     QList<double> m_steps;    // line step of each font
