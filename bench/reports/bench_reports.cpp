@@ -1,5 +1,6 @@
 // Times the general absence report for a whole school: building Report1,
-// rendering the template, writing the PDF.
+// rendering the template, writing the PDF, and writing the XLSX and CSV
+// forms (filling the template's content, then each file).
 //
 //   tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N]
 //
@@ -12,6 +13,8 @@
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportLayoutModel.h"
 #include "sync/EntrySync.h"
 #include "ui/Style.h"
 
@@ -24,6 +27,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -109,10 +113,20 @@ void fillWorkingTables(const QString &schoolPath, data::Database &working)
     });
 }
 
+// CPU time of this thread: on a shared machine the wall clock also counts the
+// waits for a free core.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Timing
 {
     QList<double> ms;
     void add(const QElapsedTimer &t) { ms << t.nsecsElapsed() / 1e6; }
+    void addMs(double value) { ms << value; }
     QString text() const
     {
         QList<double> sorted = ms;
@@ -168,10 +182,16 @@ int main(int argc, char *argv[])
         Timing build;
         Timing render;
         Timing pdf;
+        Timing content;
+        Timing xlsx;
+        Timing xlsxCpu;
+        Timing csv;
         qsizetype rows = 0;
         int pages = 0;
         const QString templatePath = loc.templatePath(QStringLiteral("repot1.rpt"));
         const QString pdfPath = QDir(loc.workDir).filePath(QStringLiteral("general.pdf"));
+        const QString xlsxPath = QDir(loc.workDir).filePath(QStringLiteral("general.xlsx"));
+        const QString csvPath = QDir(loc.workDir).filePath(QStringLiteral("general.csv"));
         reports::ReportEngine engine(loc.workingDbPath());
         for (int i = 0; i < runs; ++i) {
             t.restart();
@@ -186,12 +206,30 @@ int main(int argc, char *argv[])
             t.restart();
             doc->writePdf(pdfPath);
             pdf.add(t);
+
+            t.restart();
+            const reports::ReportContent filled = engine.content(templatePath);
+            content.add(t);
+
+            t.restart();
+            const double cpu = threadCpuMs();
+            reports::writeXlsx(filled, xlsxPath);
+            xlsx.add(t);
+            xlsxCpu.addMs(threadCpuMs() - cpu);
+
+            t.restart();
+            reports::writeCsv(filled, csvPath);
+            csv.add(t);
         }
         out << "general report, whole school: " << rows << " rows, " << pages << " pages, " << runs
             << " runs\n";
         out << "  build Report1 + anwan:  " << build.text() << "\n";
         out << "  render template:        " << render.text() << "\n";
         out << "  write PDF:              " << pdf.text() << "\n";
+        out << "  fill content (export):  " << content.text() << "\n";
+        out << "  write XLSX:             " << xlsx.text() << "\n";
+        out << "  write XLSX, CPU time:   " << xlsxCpu.text() << "\n";
+        out << "  write CSV:              " << csv.text() << "\n";
     } catch (const data::DbError &e) {
         QTextStream(stderr) << e.userText() << "\n";
         return 1;
