@@ -81,6 +81,23 @@ QString installedTemplateDir()
 #endif
 }
 
+namespace {
+
+// A template of the former HTML form, with its [body] section.
+bool isFormerTemplate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (!file.atEnd()) {
+        if (file.readLine().trimmed() == "[body]")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool installTemplates(const QString &workDir)
 {
     const QDir source(installedTemplateDir());
@@ -90,6 +107,13 @@ bool installTemplates(const QString &workDir)
     QDir().mkpath(workDir);
     for (const QString &name : names) {
         const QString target = QDir(workDir).filePath(name);
+        if (QFileInfo::exists(target) && isFormerTemplate(target)) {
+            // The engine no longer reads the HTML form: the installed template
+            // takes its place and the old one stays beside it.
+            const QString kept = target + QStringLiteral(".old");
+            QFile::remove(kept);
+            QFile::rename(target, kept);
+        }
         if (!QFileInfo::exists(target))
             QFile::copy(source.filePath(name), target);
     }

@@ -36,7 +36,8 @@ bool isSafeSchoolCode(const QString &code);
 std::optional<QString> schoolDbPathForCode(const QString &schoolRoot, const QString &code);
 
 // Copies the installed report templates into the work folder where they are
-// missing there. Returns false when none could be found.
+// missing there, or where the one there is of the former HTML form (kept as
+// NAME.rpt.old). Returns false when none could be found.
 bool installTemplates(const QString &workDir);
 
 // Where the installed templates live (source tree or beside the program).
