@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     }
 
     for (const auto kind : {recording::RecordKind::Absence, recording::RecordKind::Lateness}) {
-        const QString table = recording::settingsFor(kind).table;
+        const QString table = data::recordTable(kind).table;
         out << "\n" << recording::settingsFor(kind).formName << " (" << table << ")\n";
         SilentDialogs dialogs;
         Figures open, display, displayPainted, save;
@@ -151,8 +151,8 @@ int main(int argc, char *argv[])
             save.add(ms(timer.nsecsElapsed()));
             added = check.count(table) - before;
             if (added != 1000) {
-                QTextStream(stderr) << "expected 1000 records, got " << added << ": "
-                                    << dialogs.last << "\n";
+                QTextStream(stderr)
+                    << "expected 1000 records, got " << added << ": " << dialogs.last << "\n";
                 return 1;
             }
         }

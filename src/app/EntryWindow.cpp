@@ -83,7 +83,7 @@ bool EntryWindow::load()
     try {
         schools = data::readRegistry(registry);
     } catch (const data::DbError &e) {
-        m_dialogs.message(this, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, e.userText());
         return false;
     }
 
@@ -122,11 +122,9 @@ void EntryWindow::chooseSchool(int index)
 void EntryWindow::enter()
 {
     if (m_locations.schoolDbPath.isEmpty()) {
-        m_dialogs.message(this,
-                          QStringLiteral("رمز المدرسة \"%1\" في سجل المدارس لا يصلح اسماً لملف "
-                                         "قاعدة بياناتها، فلا يمكن الدخول إليها")
-                              .arg(m_refusedCode),
-                          QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, QStringLiteral("رمز المدرسة \"%1\" في سجل المدارس لا يصلح اسماً لملف "
+                                             "قاعدة بياناتها، فلا يمكن الدخول إليها")
+                                  .arg(m_refusedCode));
         return;
     }
 
@@ -147,7 +145,7 @@ void EntryWindow::enter()
         entered = true;
     } catch (const data::DbError &e) {
         QApplication::restoreOverrideCursor();
-        m_dialogs.message(this, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, e.userText());
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();

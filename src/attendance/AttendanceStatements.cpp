@@ -1,6 +1,7 @@
 #include "AttendanceStatements.h"
 
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 #include <QSqlQuery>
 
@@ -8,10 +9,9 @@ namespace attendance {
 
 namespace {
 
-constexpr int enrolled = 1000; // all1 of the students the statements are for
+constexpr int enrolled = data::EnrolledStatus; // the students the statements are for
 
-const QString excusedCode = QStringLiteral("1");
-const QString unexcusedCode = QStringLiteral("2");
+const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
 
 enum class DatePart { Day, Month, Year };
 
@@ -59,19 +59,19 @@ QHash<QString, Counts> countGrouped(const data::Database &school, const QString 
 {
     // Grouped by kind first: the engine then counts in one pass over the
     // table instead of visiting it in student order through the index.
-    const QString sql =
-        QStringLiteral("SELECT othr, numberh, COUNT(*) FROM st_tavrin WHERE othr IN (?, ?)%1"
-                       " GROUP BY othr, numberh");
+    const QString sql = QStringLiteral("SELECT %2, numberh, COUNT(*) FROM %1 WHERE %2 IN (?, ?)%3"
+                                       " GROUP BY %2, numberh")
+                            .arg(absence.table, absence.kindField);
     QHash<QString, Counts> counts;
-    school.forEach(sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-                   QVariantList{excusedCode, unexcusedCode} + values,
-                   [&counts](const QSqlQuery &q) {
-                       if (q.value(1).isNull())
-                           return;
-                       Counts &c = counts[q.value(1).toString()];
-                       (q.value(0).toString() == excusedCode ? c.excused : c.unexcused) =
-                           q.value(2).toLongLong();
-                   });
+    school.forEach(
+        sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
+        QVariantList{absence.excused, absence.unexcused} + values, [&counts](const QSqlQuery &q) {
+            if (q.value(1).isNull())
+                return;
+            Counts &c = counts[q.value(1).toString()];
+            (q.value(0).toString() == absence.excused.toString() ? c.excused : c.unexcused) =
+                q.value(2).toLongLong();
+        });
     return counts;
 }
 

@@ -21,7 +21,6 @@ namespace attendance {
 
 namespace {
 
-const QString errorTitle = QStringLiteral("خطأ");
 const QString doneTitle = QStringLiteral("تمام");
 
 QFont sizedFont(const QString &family, qreal pointSize, bool bold)
@@ -193,10 +192,9 @@ void AttendanceWindow::writeAll()
         if (outcome.done)
             m_dialogs.message(this, outcome.message, doneTitle);
         else
-            m_dialogs.message(this, outcome.message, errorTitle, ui::Dialogs::Icon::Critical);
+            m_dialogs.error(this, outcome.message);
     } catch (const data::DbError &e) {
-        m_dialogs.message(this, texts::writeFailed + QLatin1Char('\n') + e.userText(), errorTitle,
-                          ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, texts::writeFailed + QLatin1Char('\n') + e.userText());
     }
 }
 
@@ -209,8 +207,7 @@ void AttendanceWindow::clearAll()
         wait.restore();
         m_dialogs.message(this, outcome.message, doneTitle);
     } catch (const data::DbError &e) {
-        m_dialogs.message(this, texts::clearFailed + QLatin1Char('\n') + e.userText(), errorTitle,
-                          ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, texts::clearFailed + QLatin1Char('\n') + e.userText());
     }
 }
 
@@ -237,8 +234,7 @@ bool AttendanceWindow::validateFields(ui::NumberEdit *left)
     // clicked; it reaches the control only after this.
     m_refusePress = QApplication::mouseButtons() != Qt::NoButton;
     for (int i : offending) {
-        m_dialogs.message(this, *fieldMessage(i, texts.at(i)), errorTitle,
-                          ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, *fieldMessage(i, texts.at(i)));
         m_dates.at(i)->selectAll();
     }
     left->setFocus(Qt::OtherFocusReason);

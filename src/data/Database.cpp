@@ -89,6 +89,15 @@ bool Database::isSqliteFile(const QString &path)
     return file.read(16) == header;
 }
 
+void Database::checkFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
+    if (!isSqliteFile(path))
+        throw DbError(DbError::Kind::NotDatabase, path, QStringLiteral("not a SQLite database"));
+}
+
 void Database::connect()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -101,11 +110,7 @@ void Database::connect()
 
 Database Database::open(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
-    if (!isSqliteFile(path))
-        throw DbError(DbError::Kind::NotDatabase, path, QStringLiteral("not a SQLite database"));
+    checkFile(path);
     Database db(path);
     db.connect();
     return db;
@@ -135,9 +140,9 @@ Database Database::create(const QString &path, const QString &schemaResource)
     return db;
 }
 
-void Database::fail(const QString &detail) const
+void Database::fail(const QString &details, const QString &statement) const
 {
-    throw DbError(DbError::Kind::Engine, m_path, detail);
+    throw DbError(DbError::Kind::Engine, m_path, details, statement);
 }
 
 QSqlQuery Database::prepare(const QString &sql) const
@@ -145,15 +150,14 @@ QSqlQuery Database::prepare(const QString &sql) const
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        fail(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        fail(query.lastError().text(), sql);
     return query;
 }
 
 void Database::run(QSqlQuery &query) const
 {
     if (!query.exec())
-        fail(query.lastError().text() + QStringLiteral(" [") + query.lastQuery() +
-             QLatin1Char(']'));
+        fail(query.lastError().text(), query.lastQuery());
 }
 
 namespace {
@@ -194,19 +198,15 @@ void Database::forEachGroupStored(const QString &table, const QString &key,
 void Database::withAttached(const QString &path, const QString &alias,
                             const std::function<void()> &work)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
-    if (!isSqliteFile(path))
-        throw DbError(DbError::Kind::NotDatabase, path, QStringLiteral("not a SQLite database"));
+    checkFile(path);
     // Read-only through a URI where the engine takes URIs; a plain name otherwise.
-    QString name = info.absoluteFilePath();
+    QString name = QFileInfo(path).absoluteFilePath();
     if (scalar(QStringLiteral("SELECT sqlite_compileoption_used('USE_URI')")).toInt() == 1)
         name = QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
     try {
         exec(QStringLiteral("ATTACH DATABASE ? AS ") + alias, {name});
     } catch (const DbError &e) {
-        throw DbError(e.kind(), path, e.detail()); // the attached file is the one at fault
+        throw DbError(e.kind(), path, e.details(), e.statement()); // the attached file is at fault
     }
     try {
         exec(cacheSizePragma(alias));
@@ -255,8 +255,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) const
     return result;
 }
 
-qint64 Database::count(const QString &table, const QString &where,
-                       const QVariantList &values) const
+qint64 Database::count(const QString &table, const QString &where, const QVariantList &values) const
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table;
     if (!where.isEmpty())
@@ -267,9 +266,9 @@ qint64 Database::count(const QString &table, const QString &where,
 void Database::insert(const QString &table, const Row &fields)
 {
     const QStringList names = fields.keys();
-    QSqlQuery query = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, names.join(QLatin1Char(',')),
-                                       placeholders(names.size())));
+    QSqlQuery query =
+        prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, names.join(QLatin1Char(',')), placeholders(names.size())));
     bindAll(query, fields.values());
     run(query);
 }
@@ -279,9 +278,9 @@ void Database::insertMany(const QString &table, const QStringList &fields,
 {
     if (rows.isEmpty())
         return;
-    QSqlQuery query = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, fields.join(QLatin1Char(',')),
-                                       placeholders(fields.size())));
+    QSqlQuery query =
+        prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, fields.join(QLatin1Char(',')), placeholders(fields.size())));
     for (const QVariantList &row : rows) {
         bindAll(query, row);
         run(query);

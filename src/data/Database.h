@@ -37,6 +37,10 @@ public:
     // True when the file starts with the SQLite header.
     static bool isSqliteFile(const QString &path);
 
+    // Throws DbError (Missing or NotDatabase) unless the file exists and is
+    // a SQLite file.
+    static void checkFile(const QString &path);
+
     Database(Database &&other) noexcept;
     Database &operator=(Database &&other) noexcept;
     Database(const Database &) = delete;
@@ -70,8 +74,7 @@ public:
     // between the two files inside the engine. The file is checked as open()
     // checks it and is attached read-only. Call outside a transaction; `work`
     // may open one.
-    void withAttached(const QString &path, const QString &alias,
-                      const std::function<void()> &work);
+    void withAttached(const QString &path, const QString &alias, const std::function<void()> &work);
 
     // Appends to `table` every row of `sourceTable` (an "<alias>.<table>" of
     // withAttached, or a table of this file) in stored order, copying `fields`
@@ -114,7 +117,7 @@ private:
     explicit Database(QString path);
     void connect();
     void close();
-    [[noreturn]] void fail(const QString &detail) const;
+    [[noreturn]] void fail(const QString &details, const QString &statement = {}) const;
 
     QString m_path;
     QString m_connection;

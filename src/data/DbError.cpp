@@ -4,11 +4,22 @@
 
 namespace data {
 
-DbError::DbError(Kind kind, QString file, QString detail)
-    : std::runtime_error((file + QStringLiteral(": ") + detail).toStdString()), m_kind(kind),
-      m_file(std::move(file)), m_detail(std::move(detail))
+namespace {
+
+std::string whatOf(const QString &file, const QString &details, const QString &statement)
 {
+    QString text = file + QStringLiteral(": ") + details;
+    if (!statement.isEmpty())
+        text += QStringLiteral(" [") + statement + QLatin1Char(']');
+    return text.toStdString();
 }
+
+} // namespace
+
+DbError::DbError(Kind kind, QString file, QString details, QString statement)
+    : AppError(whatOf(file, details, statement), std::move(details), std::move(statement)),
+      m_kind(kind), m_file(std::move(file))
+{}
 
 DbError DbError::within(const QString &context) const
 {
@@ -33,7 +44,7 @@ QString DbError::userText() const
     case Kind::Engine:
         break;
     }
-    return QStringLiteral("تعذر إتمام العمل على قاعدة البيانات %1\n%2").arg(name, m_detail);
+    return QStringLiteral("تعذر إتمام العمل على قاعدة البيانات %1\n%2").arg(name, technicalText());
 }
 
 } // namespace data

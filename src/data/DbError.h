@@ -1,26 +1,25 @@
 #pragma once
 
+#include "AppError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace data {
 
 // Every failure of the database layer. Carries what went wrong in a form a
 // window can show as it is (Arabic, naming the file or table) and the
-// engine's own words for the technical part.
-class DbError : public std::runtime_error
+// engine's own words and statement for the technical part.
+class DbError : public AppError
 {
 public:
     enum class Kind { Missing, NotDatabase, Engine };
 
-    DbError(Kind kind, QString file, QString detail);
+    DbError(Kind kind, QString file, QString details, QString statement = {});
 
     Kind kind() const { return m_kind; }
     const QString &file() const { return m_file; }
-    const QString &detail() const { return m_detail; }
 
-    // A complete sentence for a message box.
-    QString userText() const;
+    QString userText() const override;
 
     // The same error with a sentence put before its message that says what
     // the program was doing when it happened.
@@ -30,7 +29,6 @@ public:
 private:
     Kind m_kind;
     QString m_file;
-    QString m_detail;
     QString m_context;
 };
 

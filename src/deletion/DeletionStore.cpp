@@ -1,32 +1,12 @@
 #include "DeletionStore.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
-#include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace deletion {
-
-namespace {
-
-QString partText(const QVariant &part)
-{
-    return part.isNull() ? QString() : part.toString();
-}
-
-} // namespace
-
-QString displayName(const QVariant &name1, const QVariant &name2, const QVariant &name3,
-                    const QVariant &name4)
-{
-    return partText(name1) + QLatin1Char(' ') + partText(name2) + QLatin1Char(' ') +
-           partText(name3) + QLatin1Char(' ') + partText(name4);
-}
 
 qint64 leadingNumber(const QString &text)
 {
@@ -41,21 +21,10 @@ qint64 leadingNumber(const QString &text)
     return value;
 }
 
-QList<qsizetype> nameOrder(const QList<Student> &students)
-{
-    QList<qsizetype> order(students.size());
-    std::iota(order.begin(), order.end(), 0);
-    QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return collator.compare(students.at(a).name, students.at(b).name) < 0;
-    });
-    return order;
-}
-
 BackupError::BackupError(QString source, QString target)
-    : std::runtime_error("backup of the school database failed"), m_source(std::move(source)),
-      m_target(std::move(target))
+    : AppError("backup of the school database failed",
+               QStringLiteral("copy of %1 to %2 failed").arg(source, target)),
+      m_source(std::move(source)), m_target(std::move(target))
 {}
 
 QString BackupError::userText() const
@@ -89,56 +58,40 @@ DeletionStore::DeletionStore(data::Database &school, RecordKind kind)
 
 QString DeletionStore::table() const
 {
-    return m_kind == RecordKind::Absence ? QStringLiteral("st_tavrin")
-                                         : QStringLiteral("st_takhir");
+    return data::recordTable(m_kind).table;
 }
 
 QList<Choice> DeletionStore::grades() const
 {
     QList<Choice> grades;
-    m_school.forEach(QStringLiteral("SELECT alsaf, safname FROM st_sofoof ORDER BY rowid"), {},
-                     [&grades](const QSqlQuery &q) {
-                         grades.append({q.value(0).toString(), q.value(1).toString()});
-                     });
+    for (const data::ClassChoice &grade : data::ClassList(m_school).grades())
+        grades.append({grade.code.toString(), grade.name});
     return grades;
 }
 
 QList<Choice> DeletionStore::sections(const QString &gradeCode) const
 {
     QList<Choice> sections;
-    m_school.forEach(
-        QStringLiteral("SELECT mosalsalf, faslname FROM st_fosool WHERE alsaf = ? ORDER BY rowid"),
-        {leadingNumber(gradeCode)}, [&sections](const QSqlQuery &q) {
-            sections.append({q.value(0).toString(), q.value(1).toString()});
-        });
+    for (const data::ClassChoice &section :
+         data::ClassList(m_school).sections(leadingNumber(gradeCode)))
+        sections.append({section.code.toString(), section.name});
     return sections;
 }
 
 QList<Student> DeletionStore::students(const QString &gradeCode, const QString &sectionNumber) const
 {
-    QList<Student> students;
-    m_school.forEach(QStringLiteral("SELECT numberh, name1, name2, name3, name4 FROM st_student "
-                                    "WHERE all1 = ? AND alsaf = ? AND alfasel = ? ORDER BY rowid"),
-                     {1000, leadingNumber(gradeCode), leadingNumber(sectionNumber)},
-                     [&students](const QSqlQuery &q) {
-                         students.append(
-                             {q.value(0).toString(),
-                              displayName(q.value(1), q.value(2), q.value(3), q.value(4))});
-                     });
-    return students;
+    return data::ClassList(m_school).students(leadingNumber(gradeCode),
+                                              leadingNumber(sectionNumber));
 }
 
 DayCounts DeletionStore::counts(const QString &studentNumber, int term) const
 {
-    // Absence keeps its kind as the text "1" or "2", lateness as the number 1 or 2.
-    const bool absence = m_kind == RecordKind::Absence;
-    const QString where = absence ? QStringLiteral("numberh = ? AND term = ? AND othr = ?")
-                                  : QStringLiteral("numberh = ? AND term = ? AND is_accept = ?");
-    const QVariant excused = absence ? QVariant(QStringLiteral("1")) : QVariant(1);
-    const QVariant unexcused = absence ? QVariant(QStringLiteral("2")) : QVariant(2);
+    const data::RecordTable &records = data::recordTable(m_kind);
+    const QString where =
+        QStringLiteral("numberh = ? AND term = ? AND %1 = ?").arg(records.kindField);
     DayCounts counts;
-    counts.excused = m_school.count(table(), where, {studentNumber, term, excused});
-    counts.unexcused = m_school.count(table(), where, {studentNumber, term, unexcused});
+    counts.excused = m_school.count(table(), where, {studentNumber, term, records.excused});
+    counts.unexcused = m_school.count(table(), where, {studentNumber, term, records.unexcused});
     return counts;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "data/AppError.h"
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <stdexcept>
-
 namespace deletion {
 
 // Which records a deletion window works on.
-enum class RecordKind { Absence, Lateness };
+using data::RecordKind;
 
 // A grade or a section as the lists show it: its code as text, and its name.
 struct Choice
@@ -21,11 +21,7 @@ struct Choice
 };
 
 // A student of a section, in query order.
-struct Student
-{
-    QString number; // numberh
-    QString name;   // display name
-};
+using Student = data::ClassStudent;
 
 struct DayCounts
 {
@@ -33,25 +29,16 @@ struct DayCounts
     qint64 unexcused = 0;
 };
 
-// The four name parts joined with single blanks; a null part counts as empty
-// and its blanks stay.
-QString displayName(const QVariant &name1, const QVariant &name2, const QVariant &name3,
-                    const QVariant &name4);
-
 // The number of a list text: a decimal parse of its leading digits, 0 when
 // there are none.
 qint64 leadingNumber(const QString &text);
 
-// The positions of the students in the order of a sorted list box: by name,
-// case-insensitive and locale-aware; equal names keep their query order.
-QList<qsizetype> nameOrder(const QList<Student> &students);
-
 // A backup of the school database could not be written.
-class BackupError : public std::runtime_error
+class BackupError : public data::AppError
 {
 public:
     BackupError(QString source, QString target);
-    QString userText() const;
+    QString userText() const override;
 
 private:
     QString m_source;
@@ -84,7 +71,7 @@ public:
 
     QList<Choice> grades() const;
     QList<Choice> sections(const QString &gradeCode) const;
-    // Enrolled students (all1 = 1000) of a section, in stored order.
+    // Enrolled students of a section, in stored order.
     QList<Student> students(const QString &gradeCode, const QString &sectionNumber) const;
 
     DayCounts counts(const QString &studentNumber, int term) const;

@@ -30,7 +30,6 @@ QString questionText(const QString &text)
 const QString warningTitle = QStringLiteral("تحذير");
 const QString doneTitle = QStringLiteral("  مبروك  ");
 const QString sorryTitle = QStringLiteral("  عفواً  ");
-const QString errorTitle = QStringLiteral("خطأ");
 
 constexpr int studentRole = Qt::UserRole;      // the entry's student number
 constexpr int positionRole = Qt::UserRole + 1; // its position in query order
@@ -188,7 +187,7 @@ void DeletionWindow::load()
         m_store = std::make_unique<DeletionStore>(*m_school, m_kind);
     } catch (const data::DbError &e) {
         m_openError = e.userText();
-        m_dialogs.message(this, m_openError, errorTitle, ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, m_openError);
         return;
     }
 
@@ -214,7 +213,7 @@ void DeletionWindow::load()
         }
         showCounts();
     } catch (const data::DbError &e) {
-        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, e.userText());
     }
 }
 
@@ -227,7 +226,7 @@ void DeletionWindow::chooseGrade(int index)
     try {
         sections = m_store->sections(m_gradeCodes->item(index)->text());
     } catch (const data::DbError &e) {
-        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, e.userText());
         return;
     }
     // A grade without sections leaves the section and student lists as they were.
@@ -263,19 +262,19 @@ void DeletionWindow::chooseSection(int index)
         students = m_store->students(grade ? grade->text() : QString(),
                                      m_sectionNumbers->item(index)->text());
     } catch (const data::DbError &e) {
-        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, e.userText());
         return;
     }
 
     const QSignalBlocker blocker(m_students);
     for (qsizetype i = 0; i < students.size(); ++i) {
         m_studentNumbers->addItem(students.at(i).number);
-        m_studentNames->addItem(students.at(i).name);
+        m_studentNames->addItem(students.at(i).displayName);
     }
     // Each entry carries its own student, so equal names stay distinct.
-    for (const qsizetype position : nameOrder(students)) {
+    for (const qsizetype position : data::displayNameOrder(students)) {
         const Student &student = students.at(position);
-        m_students->addItem(student.name);
+        m_students->addItem(student.displayName);
         m_students->setItemData(m_students->count() - 1, student.number, studentRole);
         m_students->setItemData(m_students->count() - 1, int(position), positionRole);
     }
@@ -312,7 +311,7 @@ void DeletionWindow::showCounts()
         try {
             counts = m_store->counts(*student, chosenTerm());
         } catch (const data::DbError &e) {
-            m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+            m_dialogs.error(this, e.userText());
             return;
         }
     }
@@ -324,14 +323,13 @@ bool DeletionWindow::haveSchool()
 {
     if (m_store)
         return true;
-    m_dialogs.message(this, m_openError, errorTitle, ui::Dialogs::Icon::Critical);
+    m_dialogs.error(this, m_openError);
     return false;
 }
 
 void DeletionWindow::showDbError(const QString &lead, const QString &detail)
 {
-    m_dialogs.message(this, lead + QLatin1Char('\n') + detail, errorTitle,
-                      ui::Dialogs::Icon::Critical);
+    m_dialogs.error(this, lead + QLatin1Char('\n') + detail);
 }
 
 void DeletionWindow::deleteStudentTerm()
@@ -375,7 +373,7 @@ void DeletionWindow::deleteWholeTerm()
             return;
         done = m_store->deleteTerm(term, m_clock());
     } catch (const BackupError &e) {
-        m_dialogs.message(this, e.userText(), errorTitle, ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, e.userText());
         return;
     } catch (const data::DbError &e) {
         showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e.userText());

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "data/SchoolFacts.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace recording {
 
-// The two kinds of record typed into the roster grid.
-enum class RecordKind { Absence, Lateness };
+using data::RecordKind;
 
 // What differs between the absence window and the lateness window.
 struct KindSettings
@@ -16,7 +17,6 @@ struct KindSettings
     QString caption;     // window title
     QString saveCaption; // caption of the save button
     QStringList reasons; // reason list of a displayed row; entry 0 is the empty text
-    QString table;       // where the records go
     QString savedText;   // message after a save: %1 excused, %2 unexcused records
     // The frame round the buttons, twips from the window's left edge.
     int frameLeft;

@@ -58,7 +58,7 @@ RecordStore::RecordStore(data::Database &school, RecordKind kind) : m_school(sch
 QHash<QString, qint64> RecordStore::countRecords(const QStringList &numbers) const
 {
     QHash<QString, qint64> counts;
-    const QString table = settingsFor(m_kind).table;
+    const QString table = data::recordTable(m_kind).table;
     for (qsizetype from = 0; from < numbers.size(); from += CountChunk) {
         const QStringList chunk = numbers.mid(from, CountChunk);
         QStringList marks(chunk.size(), QStringLiteral("?"));
@@ -100,14 +100,16 @@ void RecordStore::append(const QList<NewRecord> &records)
     // Two statements, so that each kind of record gets exactly its own fields
     // and a field not written keeps the table's default. They run in turns to
     // keep the records in grid order.
-    const QString table = settingsFor(m_kind).table;
+    const QString table = data::recordTable(m_kind).table;
     const bool absence = m_kind == RecordKind::Absence;
+    const QString kindField = data::recordTable(m_kind).kindField;
     const QString excusedFields =
-        absence ? QStringLiteral("numberh, mosalsal, othr, term, absent_dissent, remark")
-                : QStringLiteral("numberh, mosalsal, is_accept, term, alsabab");
-    const QString unexcusedFields =
-        absence ? QStringLiteral("numberh, mosalsal, othr, term, absent_dissent")
-                : QStringLiteral("numberh, mosalsal, is_accept, term, late_reson");
+        QStringLiteral("numberh, mosalsal, %1, term, %2")
+            .arg(kindField,
+                 absence ? QStringLiteral("absent_dissent, remark") : QStringLiteral("alsabab"));
+    const QString unexcusedFields = QStringLiteral("numberh, mosalsal, %1, term, %2")
+                                        .arg(kindField, absence ? QStringLiteral("absent_dissent")
+                                                                : QStringLiteral("late_reson"));
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)");
     QSqlQuery excused = m_school.prepare(
         insert.arg(table, excusedFields,
@@ -115,9 +117,8 @@ void RecordStore::append(const QList<NewRecord> &records)
     QSqlQuery unexcused =
         m_school.prepare(insert.arg(table, unexcusedFields, QStringLiteral("?, ?, ?, ?, ?")));
 
-    // The kind is the text "1" or "2" in st_tavrin and the number 1 or 2 in st_takhir.
-    const QVariant excusedKind = absence ? QVariant(QStringLiteral("1")) : QVariant(1);
-    const QVariant unexcusedKind = absence ? QVariant(QStringLiteral("2")) : QVariant(2);
+    const QVariant excusedKind = data::recordTable(m_kind).excused;
+    const QVariant unexcusedKind = data::recordTable(m_kind).unexcused;
     for (const NewRecord &record : records) {
         QSqlQuery &query = record.excused ? excused : unexcused;
         int i = 0;

@@ -238,7 +238,7 @@ void RecordingWindow::load(const QString &schoolDbPath)
 {
     try {
         m_school.emplace(data::Database::open(schoolDbPath));
-        m_grades = ClassRoster(*m_school).grades();
+        m_grades = data::ClassList(*m_school).grades();
     } catch (const data::DbError &e) {
         m_school.reset();
         showError(e, QStringLiteral("تعذر فتح قاعدة بيانات المدرسة"));
@@ -248,7 +248,7 @@ void RecordingWindow::load(const QString &schoolDbPath)
         return;
     {
         const QSignalBlocker blocker(m_gradeList);
-        for (const Grade &grade : std::as_const(m_grades))
+        for (const data::ClassChoice &grade : std::as_const(m_grades))
             m_gradeList->addItem(grade.name);
         m_gradeList->setCurrentIndex(0);
     }
@@ -261,9 +261,9 @@ void RecordingWindow::chooseGrade(int index)
 {
     if (!m_school || index < 0 || index >= m_grades.size())
         return;
-    QList<Section> sections;
+    QList<data::ClassChoice> sections;
     try {
-        sections = ClassRoster(*m_school).sections(m_grades.at(index).code);
+        sections = data::ClassList(*m_school).sections(m_grades.at(index).code.toLongLong());
     } catch (const data::DbError &e) {
         showError(e, QStringLiteral("تعذر قراءة فصول الصف"));
         return;
@@ -273,7 +273,7 @@ void RecordingWindow::chooseGrade(int index)
         return;
     m_sections = sections;
     m_sectionList->clear();
-    for (const Section &section : std::as_const(m_sections))
+    for (const data::ClassChoice &section : std::as_const(m_sections))
         m_sectionList->addItem(section.name);
     m_sectionList->setCurrentIndex(0);
 }
@@ -383,11 +383,13 @@ void RecordingWindow::display()
         return;
     const int grade = m_gradeList->currentIndex();
     const int section = m_sectionList->currentIndex();
-    QList<Student> students;
+    QList<data::ClassStudent> students;
     try {
-        students = ClassRoster(*m_school).students(
-            grade >= 0 && grade < m_grades.size() ? m_grades.at(grade).code : 0,
-            section >= 0 && section < m_sections.size() ? m_sections.at(section).number : 0);
+        students = data::ClassList(*m_school).students(
+            grade >= 0 && grade < m_grades.size() ? m_grades.at(grade).code.toLongLong() : 0,
+            section >= 0 && section < m_sections.size() ? m_sections.at(section).code.toLongLong()
+                                                        : 0);
+        data::sortByDisplayName(students);
     } catch (const data::DbError &e) {
         showError(e, QStringLiteral("تعذر قراءة طلاب الفصل"));
         return;
@@ -563,8 +565,7 @@ void RecordingWindow::keyPressEvent(QKeyEvent *event)
 
 void RecordingWindow::showError(const data::DbError &error, const QString &what)
 {
-    m_dialogs.message(this, what + QLatin1Char('\n') + error.userText(), QStringLiteral("خطأ"),
-                      ui::Dialogs::Icon::Critical);
+    m_dialogs.error(this, what + QLatin1Char('\n') + error.userText());
 }
 
 } // namespace recording

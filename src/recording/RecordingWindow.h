@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ClassRoster.h"
 #include "EnterMovement.h"
 #include "RecordKind.h"
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 #include <QDialog>
 #include <QHash>
@@ -79,8 +79,8 @@ private:
     const KindSettings &m_settings;
     ui::Dialogs &m_dialogs;
     std::optional<data::Database> m_school;
-    QList<Grade> m_grades;
-    QList<Section> m_sections;
+    QList<data::ClassChoice> m_grades;
+    QList<data::ClassChoice> m_sections;
 
     QComboBox *m_gradeList = nullptr;   // Combo1
     QComboBox *m_sectionList = nullptr; // Combo2

@@ -2,6 +2,7 @@
 
 #include "MonthlySheet.h"
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 #include <QCalendar>
 #include <QHash>
@@ -49,10 +50,12 @@ QString key(const QString &numberh, int month)
 void countRecords(const data::Database &working, bool absence, const AnnualChoice &choice,
                   const QString &grade, const QString &section, QHash<QString, MonthCounts> &into)
 {
-    const QString table = absence ? QStringLiteral("Ghyab") : QStringLiteral("Takhir");
-    const QString field = absence ? QStringLiteral("othr") : QStringLiteral("is_accept");
-    const QVariant excused = absence ? QVariant(QStringLiteral("1")) : QVariant(1);
-    const QVariant unexcused = absence ? QVariant(QStringLiteral("2")) : QVariant(2);
+    const data::RecordTable &records =
+        data::recordTable(absence ? data::RecordKind::Absence : data::RecordKind::Lateness);
+    const QString &table = records.datedCopy;
+    const QString &field = records.kindField;
+    const QVariant &excused = records.excused;
+    const QVariant &unexcused = records.unexcused;
     const QString sql =
         QStringLiteral("SELECT numberh, date1_m, SUM(CASE WHEN %2 = ? THEN 1 ELSE 0 END), "
                        "SUM(CASE WHEN %2 = ? THEN 1 ELSE 0 END) FROM %1 "

@@ -1,6 +1,7 @@
 #include "MonthlySheet.h"
 
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -11,25 +12,6 @@
 namespace reports {
 
 namespace {
-
-// Where a sheet kind reads its dated records and how it tells excused from
-// unexcused ones: absence keeps the kind as the text "1"/"2", lateness as
-// the number 1/2.
-struct RecordSource
-{
-    QString table;
-    QString kindField;
-    QVariant excused;
-    QVariant unexcused;
-};
-
-RecordSource sourceOf(SheetKind kind)
-{
-    if (kind == SheetKind::Absence)
-        return {QStringLiteral("Ghyab"), QStringLiteral("othr"), QStringLiteral("1"),
-                QStringLiteral("2")};
-    return {QStringLiteral("Takhir"), QStringLiteral("is_accept"), 1, 2};
-}
 
 const std::array<QString, 12> &monthNames()
 {
@@ -114,7 +96,7 @@ QString schoolYear(const data::Database &working)
 int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const QString &grade,
                       const QString &section)
 {
-    const RecordSource source = sourceOf(kind);
+    const data::RecordTable &source = data::recordTable(kind);
     int written = 0;
     working.transaction([&] {
         working.remove(QStringLiteral("GhyabSHR"));
@@ -129,7 +111,7 @@ int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const 
                            "ELSE 0 END FROM %1 WHERE date1_m = ? AND numberh IN "
                            "(SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?) "
                            "ORDER BY rowid")
-                .arg(source.table, source.kindField);
+                .arg(source.datedCopy, source.kindField);
         working.forEach(sql, {source.excused, source.unexcused, month, grade, section},
                         [&](const QSqlQuery &q) {
                             MonthRecords &r = records[q.value(0).toString()];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SheetFlows.h"
+#include "data/SchoolFacts.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +13,9 @@ class Database;
 }
 
 namespace reports {
+
+// A monthly sheet lists either absence or lateness.
+using SheetKind = data::RecordKind;
 
 // GhyabSHR holds the days of a student's records in d1..d31; records beyond
 // the last day field are counted in dmore.

@@ -42,7 +42,8 @@ private:
 };
 
 // The print preview of a report: "طباعة" opens the print dialog, "حفظ PDF"
-// writes the pages to a PDF file. Modal; owns the rendered report.
+// writes the pages to a PDF file, "حفظ Excel" the table to an XLSX or CSV
+// file. Modal; owns the rendered report.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -57,10 +58,14 @@ public:
     bool saveAs(const QString &path);
     // Prints on a printer already set up; a failure is told through the dialogs.
     bool printOn(QPrinter &printer, int from = 0, int to = 0);
+    // Writes the report's table as a spreadsheet: CSV for a path ending in
+    // .csv, XLSX otherwise. A failure is told through the dialogs.
+    bool saveSpreadsheet(const QString &path);
 
 private:
     void printReport();
     void savePdf();
+    void saveExcel();
     void zoomBy(double factor);
 
     std::unique_ptr<ReportDocument> m_doc;

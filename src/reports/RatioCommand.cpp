@@ -96,10 +96,7 @@ int runRatioCommand(const QStringList &args, const data::Locations &locations, Q
         writeReportFiles(ReportEngine(locations.workingDbPath()),
                          locations.templatePath(QStringLiteral("repot1.rpt")), files, out);
         return 0;
-    } catch (const ReportError &e) {
-        err << e.userText() << "\n";
-        return 1;
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         err << e.userText() << "\n";
         return 1;
     }

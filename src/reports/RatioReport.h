@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ReportEngine.h"
+#include "ReportScope.h"
 #include "ReportsData.h"
-#include "SheetFlows.h"
 
 #include <QString>
 

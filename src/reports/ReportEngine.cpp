@@ -155,7 +155,7 @@ ReportContent ReportEngine::content(const QString &templatePath) const
                                   valueText(record.value(i)));
             });
         } catch (const data::DbError &e) {
-            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.detail()));
+            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
         }
         values.insert(query.name + QStringLiteral("_count"), QString::number(count));
     }
@@ -205,7 +205,7 @@ ReportContent ReportEngine::content(const QString &templatePath) const
             c.rows << row;
         });
     } catch (const data::DbError &e) {
-        broken(t.path, QStringLiteral("query \"%1\": %2").arg(t.table.source, e.detail()));
+        broken(t.path, QStringLiteral("query \"%1\": %2").arg(t.table.source, e.technicalText()));
     }
     values.insert(t.table.source + QStringLiteral("_count"), QString::number(c.rows.size()));
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ReportError.h"
+
 #include <QDate>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QWidget;
 
@@ -17,19 +18,6 @@ namespace reports {
 
 class ReportDocument;
 struct ReportContent;
-
-// A template that is missing or cannot be read or rendered.
-class ReportError : public std::runtime_error
-{
-public:
-    explicit ReportError(const QString &userText)
-        : std::runtime_error(userText.toStdString()), m_userText(userText)
-    {}
-    const QString &userText() const { return m_userText; }
-
-private:
-    QString m_userText;
-};
 
 // Renders a report template from the working database: the template names
 // the read-only queries it needs and describes the page, the table and its

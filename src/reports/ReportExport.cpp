@@ -1,6 +1,6 @@
 #include "ReportExport.h"
 
-#include "ReportEngine.h"
+#include "ReportError.h"
 #include "ReportLayoutModel.h"
 
 #include <QDir>

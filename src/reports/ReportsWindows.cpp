@@ -197,7 +197,7 @@ void ReportsWindow::fillSections()
         const data::Database working = data::Database::open(m_locations.workingDbPath());
         m_combo2->addItems(sectionNames(working, m_combo1->currentText()));
     } catch (const data::DbError &e) {
-        showError(e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
     }
     if (m_combo2->count() > 0)
         m_combo2->setCurrentIndex(0);
@@ -285,7 +285,7 @@ void ReportsWindow::editOrSaveDays()
         data::Database working = data::Database::open(m_locations.workingDbPath());
         saveStudyDays(working, studyDays());
     } catch (const data::DbError &e) {
-        showError(e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
     m_command1->setText(kEdit);
@@ -324,7 +324,7 @@ void ReportsWindow::runRatioReport(int index)
         m_dialogs.message(this, e.userText());
         return;
     } catch (const data::DbError &e) {
-        showError(e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
     m_runner(QStringLiteral("repot1.rpt"));
@@ -334,10 +334,8 @@ void ReportsWindow::runSheet(const std::function<void()> &flow)
 {
     try {
         flow();
-    } catch (const ReportError &e) {
-        showError(e.userText());
-    } catch (const data::DbError &e) {
-        showError(e.userText());
+    } catch (const data::AppError &e) {
+        m_dialogs.error(this, e.userText(), e.technicalText());
     }
 }
 
@@ -348,23 +346,14 @@ void ReportsWindow::previewReport(const QString &templateName)
     QApplication::setOverrideCursor(Qt::WaitCursor); // laying out a long report takes a moment
     try {
         doc = engine.renderReport(m_locations.templatePath(templateName));
-    } catch (const ReportError &e) {
+    } catch (const data::AppError &e) {
         QApplication::restoreOverrideCursor();
-        showError(e.userText());
-        return;
-    } catch (const data::DbError &e) {
-        QApplication::restoreOverrideCursor();
-        showError(e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
     QApplication::restoreOverrideCursor();
     PreviewWindow preview(std::move(doc), &m_dialogs, this);
     preview.exec();
-}
-
-void ReportsWindow::showError(const QString &text)
-{
-    m_dialogs.message(this, text, QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
 }
 
 QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
@@ -375,7 +364,7 @@ QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     try {
         window->load();
     } catch (const data::DbError &e) {
-        dialogs.message(parent, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        dialogs.error(parent, e.userText());
     }
     return window;
 }

@@ -53,7 +53,6 @@ private:
     void runSheet(const std::function<void()> &flow);
     void previewReport(const QString &templateName);
     bool refuseZeroDays(ui::NumberEdit *box);
-    void showError(const QString &text);
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;

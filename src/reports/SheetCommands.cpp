@@ -78,9 +78,7 @@ int buildAndWrite(const data::Locations &locations, const QString &templateName,
         writeReportFiles(ReportEngine(locations.workingDbPath()),
                          locations.templatePath(templateName), files, out);
         return 0;
-    } catch (const data::DbError &e) {
-        err << e.userText() << "\n";
-    } catch (const ReportError &e) {
+    } catch (const data::AppError &e) {
         err << e.userText() << "\n";
     }
     return 1;

@@ -14,12 +14,6 @@ namespace {
 
 using ui::Dialogs;
 
-const QString &errorTitle()
-{
-    static const QString title = QStringLiteral("خطأ");
-    return title;
-}
-
 const QString &monthBoxTitle()
 {
     static const QString title = QStringLiteral("تحديدالشهر");
@@ -32,18 +26,12 @@ const QString &badMonthText()
     return text;
 }
 
-void showError(Dialogs &dialogs, QWidget *parent, const QString &text)
-{
-    dialogs.message(parent, text, errorTitle(), Dialogs::Icon::Critical, Dialogs::Buttons::Ok);
-}
-
 // The sheets cover one section: neither the whole grade nor the whole school.
 bool requireSection(const ReportScope &scope, Dialogs &dialogs, QWidget *parent)
 {
     if (!scope.wholeGrade && !scope.wholeSchool)
         return true;
-    showError(dialogs, parent,
-              QStringLiteral("هذا التقرير خاص بفصل محدد . يجب تحديد فصل معين أولاً"));
+    dialogs.error(parent, QStringLiteral("هذا التقرير خاص بفصل محدد . يجب تحديد فصل معين أولاً"));
     return false;
 }
 
@@ -66,7 +54,7 @@ std::optional<AnnualChoice> askAnnualChoice(Dialogs &dialogs, QWidget *parent)
         return std::nullopt;
     const auto termNumber = parseTermAnswer(*term);
     if (!termNumber) {
-        showError(dialogs, parent, QStringLiteral("رقم الفصل الدراسي المدخل غير صحيح"));
+        dialogs.error(parent, QStringLiteral("رقم الفصل الدراسي المدخل غير صحيح"));
         return std::nullopt;
     }
     choice.term = *termNumber;
@@ -80,7 +68,7 @@ std::optional<AnnualChoice> askAnnualChoice(Dialogs &dialogs, QWidget *parent)
             return std::nullopt;
         const auto month = parseMonthAnswer(*answer);
         if (!month) {
-            showError(dialogs, parent, badMonthText());
+            dialogs.error(parent, badMonthText());
             return std::nullopt;
         }
         choice.months[k] = *month;
@@ -98,15 +86,13 @@ void buildAndRun(const QString &workingDbPath, Dialogs &dialogs, QWidget *parent
         data::Database working = data::Database::open(workingDbPath);
         build(working);
     } catch (const data::DbError &e) {
-        showError(dialogs, parent, e.userText());
+        dialogs.error(parent, e.userText());
         return;
     }
     try {
         run(templateName);
-    } catch (const ReportError &e) {
-        showError(dialogs, parent, e.userText());
-    } catch (const data::DbError &e) {
-        showError(dialogs, parent, e.userText());
+    } catch (const data::AppError &e) {
+        dialogs.error(parent, e.userText());
     }
 }
 
@@ -122,7 +108,7 @@ void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &w
         return;
     const auto month = parseSheetMonth(*answer);
     if (!month) {
-        showError(dialogs, parent, badMonthText());
+        dialogs.error(parent, badMonthText());
         return;
     }
     buildAndRun(workingDbPath, dialogs, parent, run, QStringLiteral("gshr.rpt"),

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/SchoolFacts.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -30,20 +31,10 @@ struct RecordTotals
     QVariantList counts{0, 0, 0, 0, 0, 0, 0, 0, 0}; // f1a f1b f2a f2b ma Mb MMM MF1 MF2
 };
 
-// An absence or lateness table of the school database and its dated copy.
-struct RecordTable
-{
-    QString source;    // st_tavrin, st_takhir
-    QString copy;      // Ghyab, Takhir
-    QString kindField; // othr (text), is_accept (number)
-    QVariant excused;
-    QVariant unexcused;
-};
+using data::RecordTable;
 
-const RecordTable absenceTable{QStringLiteral("st_tavrin"), QStringLiteral("Ghyab"),
-                               QStringLiteral("othr"), QStringLiteral("1"), QStringLiteral("2")};
-const RecordTable latenessTable{QStringLiteral("st_takhir"), QStringLiteral("Takhir"),
-                                QStringLiteral("is_accept"), 1, 2};
+const RecordTable &absenceTable = data::recordTable(data::RecordKind::Absence);
+const RecordTable &latenessTable = data::recordTable(data::RecordKind::Lateness);
 
 // Per student number: its totals. `numbers` keeps the numbers in the order
 // of each one's first record.
@@ -204,11 +195,11 @@ QList<TableCount> EntrySequence::run()
                                       QStringLiteral("date1_d"), QStringLiteral("date1_m"),
                                       QStringLiteral("date1_y")};
     begin(QStringLiteral("Ghyab_Date"));
-    copyTable(absenceTable.source, absenceTable.copy,
+    copyTable(absenceTable.table, absenceTable.datedCopy,
               recordFields + QStringList{absenceTable.kindField, QStringLiteral("term")});
 
     begin(QStringLiteral("Takhir_Data"));
-    copyTable(latenessTable.source, latenessTable.copy,
+    copyTable(latenessTable.table, latenessTable.datedCopy,
               recordFields + QStringList{latenessTable.kindField, QStringLiteral("term")});
 
     begin(QStringLiteral("ALL_NAME"));
@@ -229,7 +220,7 @@ QList<TableCount> EntrySequence::run()
 // number are in no group.
 RecordPass EntrySequence::totalRecords(const RecordTable &table)
 {
-    at(table.source, true);
+    at(table.table, true);
     const QString kindIs = table.kindField + QStringLiteral(" = ?");
     const QString termAndKind = QStringLiteral("term = ? AND ") + kindIs;
     const QVariant excused = table.excused;
@@ -256,7 +247,7 @@ RecordPass EntrySequence::totalRecords(const RecordTable &table)
     }
 
     RecordPass pass;
-    m_working.forEachGroupStored(schoolTable(table.source), QStringLiteral("numberh"),
+    m_working.forEachGroupStored(schoolTable(table.table), QStringLiteral("numberh"),
                                  sums.join(QStringLiteral(", ")), values,
                                  [&pass](const QSqlQuery &q) {
                                      const QString number = q.value(0).toString();
@@ -290,7 +281,7 @@ void EntrySequence::readStudents(const QStringList &absentNumbers)
         schoolTable(QStringLiteral("st_student")),
         QStringLiteral("numberh, name1, name2, name3, name4, alsaf, alfasel, "
                        "CASE WHEN all1 = ? THEN 1 ELSE 0 END"),
-        {1000}, [&](const QSqlQuery &q) {
+        {data::EnrolledStatus}, [&](const QSqlQuery &q) {
             const NameRow row{q.value(0), fullName(q, 1), q.value(5), q.value(6)};
             if (q.value(7).toInt() == 1)
                 m_enrolled.append(row);
@@ -366,11 +357,7 @@ data::DbError EntrySequence::explain(const data::DbError &error, const QString &
     }
     // The engine's reason without the statement it was given, and a school
     // table's failure told as the school database's.
-    QString reason = error.detail();
-    const qsizetype statement = reason.indexOf(QStringLiteral(" ["));
-    if (statement > 0 && reason.endsWith(QLatin1Char(']')))
-        reason.truncate(statement);
-    const data::DbError told(error.kind(), m_inSchool ? schoolPath : error.file(), reason);
+    const data::DbError told(error.kind(), m_inSchool ? schoolPath : error.file(), error.details());
     return told.within(QStringLiteral("تعذر الدخول: توقفت خطوة %1 عند الجدول %2، وبقيت %3 "
                                       "كما كانت قبل الدخول.")
                            .arg(m_step, m_table, working));
@@ -383,12 +370,7 @@ QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &w
 {
     // Checked before the working database is created, so a missing school
     // leaves nothing behind.
-    if (!QFileInfo(schoolDbPath).isFile())
-        throw data::DbError(data::DbError::Kind::Missing, schoolDbPath,
-                            QStringLiteral("file not found"));
-    if (!data::Database::isSqliteFile(schoolDbPath))
-        throw data::DbError(data::DbError::Kind::NotDatabase, schoolDbPath,
-                            QStringLiteral("not a SQLite database"));
+    data::Database::checkFile(schoolDbPath);
 
     data::Database working =
         data::Database::openOrCreate(workingDbPath, QStringLiteral(":/sql/working.sql"));

@@ -47,7 +47,7 @@ void NoticeRepairWindow::repair()
     try {
         repaired = repairNoticesAt(m_locations.schoolDbPath);
     } catch (const data::DbError &e) {
-        m_dialogs.message(this, e.userText(), QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        m_dialogs.error(this, e.userText());
         return;
     }
     m_dialogs.message(this,

@@ -27,6 +27,17 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
 
 } // namespace
 
+void Dialogs::error(QWidget *parent, const QString &text, const QString &details)
+{
+    Q_UNUSED(details)
+    message(parent, text, errorTitle(), Icon::Critical, Buttons::Ok);
+}
+
+bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &title, Icon icon)
+{
+    return message(parent, text, title, icon, Buttons::OkCancel) == Answer::Ok;
+}
+
 Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const QString &title,
                                    Icon icon, Buttons buttons)
 {
@@ -60,7 +71,7 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const Q
     }
     // Closing an OK/Cancel box by its close button counts as Cancel.
     return buttons == Buttons::OkCancel && box.clickedButton() == nullptr ? Answer::Cancel
-                                                                           : Answer::Ok;
+                                                                          : Answer::Ok;
 }
 
 std::optional<QString> QtDialogs::input(QWidget *parent, const QString &prompt,

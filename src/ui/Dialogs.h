@@ -28,6 +28,16 @@ public:
     virtual std::optional<QString> input(QWidget *parent, const QString &prompt,
                                          const QString &title = defaultTitle(),
                                          const QString &defaultText = {}) = 0;
+
+    static QString errorTitle() { return QStringLiteral("خطأ"); }
+
+    // The error box: "خطأ", the critical icon, OK. `details` are the
+    // technical words behind the sentence; the box shows the sentence only.
+    void error(QWidget *parent, const QString &text, const QString &details = {});
+
+    // A question answered with OK or Cancel: true for OK.
+    bool confirm(QWidget *parent, const QString &text, const QString &title,
+                 Icon icon = Icon::Question);
 };
 
 // The real boxes: right to left, Arabic standard buttons.

@@ -565,7 +565,7 @@ void TestAttendanceStatements::engineErrorLeavesAllStatements()
             writeStatements(db, terms(true, false));
     } catch (const data::DbError &e) {
         failed = true;
-        QVERIFY(e.detail().contains(QStringLiteral("refused")));
+        QVERIFY(e.technicalText().contains(QStringLiteral("refused")));
     }
     QVERIFY(failed);
     QCOMPARE(allStatements(db), QStringList({"old", "old", "old"}));

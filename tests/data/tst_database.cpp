@@ -174,7 +174,7 @@ void TestDatabase::engineErrorNamesFile()
     } catch (const DbError &e) {
         QCOMPARE(e.kind(), DbError::Kind::Engine);
         QVERIFY(e.userText().contains(QStringLiteral("maAREF.mdb")));
-        QVERIFY(e.detail().contains(QStringLiteral("st_missing")));
+        QVERIFY(e.technicalText().contains(QStringLiteral("st_missing")));
     }
 }
 
@@ -199,7 +199,7 @@ void TestDatabase::storedWalkAndErrorContext()
         const DbError told = e.within(QStringLiteral("سياق"));
         QVERIFY(told.userText().startsWith(QStringLiteral("سياق\n") + e.userText()));
         QCOMPARE(told.kind(), e.kind());
-        QCOMPARE(told.detail(), e.detail());
+        QCOMPARE(told.technicalText(), e.technicalText());
     }
 }
 

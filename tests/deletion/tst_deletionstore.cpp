@@ -15,10 +15,8 @@ class TestDeletionStore : public QObject
 {
     Q_OBJECT
 private slots:
-    void displayNameKeepsBlanksOfNullParts();
     void leadingNumber_data();
     void leadingNumber();
-    void nameOrderIsStableForEqualNames();
     void countsAndStudentDeletion();
     void latenessCountsByNumber();
     void termDeletionReachesEveryStudentAndBacksUp();
@@ -51,15 +49,6 @@ qint64 rows(const data::Database &db, const QString &table, const QString &where
 
 } // namespace
 
-void TestDeletionStore::displayNameKeepsBlanksOfNullParts()
-{
-    QCOMPARE(deletion::displayName(QStringLiteral("أحمد"), QVariant(), QStringLiteral("علي"),
-                                   QStringLiteral("سالم")),
-             QStringLiteral("أحمد  علي سالم"));
-    QCOMPARE(deletion::displayName(QVariant(), QVariant(), QVariant(), QVariant()),
-             QStringLiteral("   "));
-}
-
 void TestDeletionStore::leadingNumber_data()
 {
     QTest::addColumn<QString>("text");
@@ -75,15 +64,6 @@ void TestDeletionStore::leadingNumber()
     QFETCH(QString, text);
     QFETCH(qint64, number);
     QCOMPARE(deletion::leadingNumber(text), number);
-}
-
-void TestDeletionStore::nameOrderIsStableForEqualNames()
-{
-    const QList<deletion::Student> students = {{QStringLiteral("1"), QStringLiteral("سعد")},
-                                               {QStringLiteral("2"), QStringLiteral("أحمد")},
-                                               {QStringLiteral("3"), QStringLiteral("سعد")},
-                                               {QStringLiteral("4"), QStringLiteral("خالد")}};
-    QCOMPARE(deletion::nameOrder(students), (QList<qsizetype>{1, 3, 0, 2}));
 }
 
 void TestDeletionStore::countsAndStudentDeletion()

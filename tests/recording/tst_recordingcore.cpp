@@ -1,7 +1,6 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
-#include "recording/ClassRoster.h"
 #include "recording/EnterMovement.h"
 #include "recording/RecordStore.h"
 
@@ -40,10 +39,6 @@ class TestRecordingCore : public QObject
 {
     Q_OBJECT
 private slots:
-    void displayNameKeepsBlanksOfMissingParts();
-    void sortIsCaseInsensitiveAndKeepsEqualNamesInOrder();
-    void rosterListsInStoredOrderAndFilters();
-
     void serialsContinueAcrossBatchesAndRows_data();
     void serialsContinueAcrossBatchesAndRows();
     void recordValues();
@@ -57,74 +52,6 @@ private slots:
     void enterMoves_data();
     void enterMoves();
 };
-
-void TestRecordingCore::displayNameKeepsBlanksOfMissingParts()
-{
-    QCOMPARE(displayName(QStringLiteral("سعد"), QStringLiteral("علي"), QStringLiteral("محمد"),
-                         QStringLiteral("الحربي")),
-             QStringLiteral("سعد علي محمد الحربي"));
-    QCOMPARE(displayName(QStringLiteral("سعد"), QStringLiteral("علي"), QVariant(),
-                         QStringLiteral("الحربي")),
-             QStringLiteral("سعد علي  الحربي"));
-    QCOMPARE(displayName(QStringLiteral("سعد"), QVariant(), QVariant(), QVariant()),
-             QStringLiteral("سعد   "));
-}
-
-void TestRecordingCore::sortIsCaseInsensitiveAndKeepsEqualNamesInOrder()
-{
-    QList<Student> students{{QStringLiteral("bader"), QStringLiteral("1")},
-                            {QStringLiteral("يوسف"), QStringLiteral("2")},
-                            {QStringLiteral("Ali"), QStringLiteral("3")},
-                            {QStringLiteral("أحمد"), QStringLiteral("4")},
-                            {QStringLiteral("ali"), QStringLiteral("5")},
-                            {QStringLiteral("ثامر"), QStringLiteral("6")},
-                            {QStringLiteral("أحمد"), QStringLiteral("7")}};
-    sortByDisplayName(students);
-    QStringList numbers;
-    for (const Student &s : students)
-        numbers << s.number;
-    // Arabic before Latin, as the Arabic collation orders scripts; within each
-    // script alphabetical; names equal but for case ("Ali", "ali") and equal
-    // names ("أحمد") keep their given order.
-    QCOMPARE(numbers, (QStringList{QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("6"),
-                                   QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
-                                   QStringLiteral("1")}));
-}
-
-void TestRecordingCore::rosterListsInStoredOrderAndFilters()
-{
-    SchoolFixture fx;
-    data::Database db = fx.createSchool();
-    SchoolFixture::addGrade(db, 30, QStringLiteral("الثالث"));
-    SchoolFixture::addGrade(db, 10, QStringLiteral("الأول"));
-    SchoolFixture::addSection(db, 10, 2, QStringLiteral("ب"));
-    SchoolFixture::addSection(db, 30, 1, QStringLiteral("س"));
-    SchoolFixture::addSection(db, 10, 1, QStringLiteral("أ"));
-    SchoolFixture::addStudent(db, QStringLiteral("9"), {QStringLiteral("زياد")}, 10, 2);
-    SchoolFixture::addStudent(db, QStringLiteral("8"), {QStringLiteral("بندر")}, 10, 2);
-    SchoolFixture::addStudent(db, QStringLiteral("7"), {QStringLiteral("أنس")}, 10, 2, 1002);
-    SchoolFixture::addStudent(db, QStringLiteral("6"), {QStringLiteral("أيمن")}, 10, 1);
-    SchoolFixture::addStudent(db, QString(), {QStringLiteral("حسن")}, 10, 2);
-
-    const ClassRoster roster(db);
-    const QList<Grade> grades = roster.grades();
-    QCOMPARE(grades.size(), 2);
-    QCOMPARE(grades.at(0).code, 30);
-    QCOMPARE(grades.at(1).name, QStringLiteral("الأول"));
-    const QList<Section> sections = roster.sections(10);
-    QCOMPARE(sections.size(), 2);
-    QCOMPARE(sections.at(0).number, 2);
-    QCOMPARE(sections.at(1).name, QStringLiteral("أ"));
-    QVERIFY(roster.sections(99).isEmpty());
-
-    const QList<Student> students = roster.students(10, 2);
-    QCOMPARE(students.size(), 3);
-    QCOMPARE(students.at(0).number, QStringLiteral("8"));
-    QCOMPARE(students.at(0).displayName, QStringLiteral("بندر   "));
-    QVERIFY(students.at(1).number.isNull()); // a student without a number is still listed
-    QCOMPARE(students.at(2).number, QStringLiteral("9"));
-    QVERIFY(roster.students(0, 0).isEmpty());
-}
 
 void TestRecordingCore::serialsContinueAcrossBatchesAndRows_data()
 {

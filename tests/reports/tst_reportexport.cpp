@@ -3,17 +3,26 @@
 #include "TestMain.h"
 #include "WorkingFixture.h"
 
+#include "ScriptedDialogs.h"
+
+#include "reports/PreviewWindow.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportCommand.h"
+#include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportLayoutModel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 using testsupport::SchoolFixture;
@@ -34,6 +43,7 @@ private slots:
     void commandWritesFiles_data();
     void commandWritesFiles();
     void commandNeedsAFile();
+    void previewSavesSpreadsheets();
 };
 
 namespace {
@@ -499,6 +509,60 @@ void TestReportExport::commandNeedsAFile()
              2);
     err.flush();
     QVERIFY(errText.contains(QStringLiteral("--xlsx")));
+}
+
+// "حفظ Excel" offers XLSX and CSV in one save dialog, by file type, and opens
+// next time in the folder it saved to.
+void TestReportExport::previewSavesSpreadsheets()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("reports/spreadsheetFolder"));
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatio(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    testsupport::ScriptedDialogs dialogs;
+    reports::ReportEngine engine(fx.locations().workingDbPath());
+    reports::PreviewWindow preview(engine.renderReport(fx.locations().templatePath("repot1.rpt")),
+                                   &dialogs, nullptr);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto *button = preview.findChild<QPushButton *>(QStringLiteral("saveExcelButton"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("حفظ Excel"));
+    testsupport::saveScreenshot(&preview, QStringLiteral("preview-excel-button"));
+
+    const QDir dir(fx.workDir());
+    QVERIFY(dir.mkpath(QStringLiteral("exports")));
+    const QString folder = dir.filePath(QStringLiteral("exports"));
+    // Saves under `name` with the file type `filter`; tells the folder offered.
+    auto save = [&](const QString &name, const QString &filter) {
+        QString offered;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            offered = dialog->directory().absolutePath();
+            dialog->selectNameFilter(filter);
+            dialog->selectFile(QDir(folder).filePath(name));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        return offered;
+    };
+    save(QStringLiteral("table"), QStringLiteral("CSV (*.csv)"));
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath("table.csv")));
+    QCOMPARE(dialogs.last().title, QStringLiteral("تمام"));
+    QCOMPARE(QSettings().value(QStringLiteral("reports/spreadsheetFolder")).toString(), folder);
+
+    QCOMPARE(save(QStringLiteral("book"), QStringLiteral("Excel (*.xlsx)")), folder);
+    const Workbook book = readWorkbook(QDir(folder).filePath("book.xlsx"));
+    QVERIFY(book.sheetXml.contains(QStringLiteral("rightToLeft=\"1\"")));
+
+    // A file that cannot be written is told, not taken for saved.
+    dialogs.clear();
+    QVERIFY(!preview.saveSpreadsheet(dir.filePath(QStringLiteral("missing/book.xlsx"))));
+    QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
 }
 
 TAVRIN_TEST_MAIN(TestReportExport)

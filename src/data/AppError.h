@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace data {
+
+// The base of every failure the program tells its user about. It keeps the
+// sentence for a message box apart from the technical words behind it, and
+// the statement an engine was given apart from both, so a caller can tell
+// either part without taking a message to pieces.
+class AppError : public std::runtime_error
+{
+public:
+    // A complete sentence for a message box.
+    virtual QString userText() const = 0;
+
+    // The technical words (an engine's reason), without the statement.
+    const QString &details() const { return m_details; }
+    // The statement that failed, or an empty text.
+    const QString &statement() const { return m_statement; }
+    // The details with the statement after them in brackets.
+    QString technicalText() const
+    {
+        return m_statement.isEmpty()
+                   ? m_details
+                   : m_details + QStringLiteral(" [") + m_statement + QLatin1Char(']');
+    }
+
+protected:
+    AppError(const std::string &what, QString details, QString statement = {})
+        : std::runtime_error(what), m_details(std::move(details)), m_statement(std::move(statement))
+    {}
+
+private:
+    QString m_details;
+    QString m_statement;
+};
+
+} // namespace data

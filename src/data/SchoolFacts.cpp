@@ -1,0 +1,90 @@
+#include "SchoolFacts.h"
+
+#include "Database.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <numeric>
+
+namespace data {
+
+const RecordTable &recordTable(RecordKind kind)
+{
+    static const RecordTable absence{RecordKind::Absence,     QStringLiteral("st_tavrin"),
+                                     QStringLiteral("Ghyab"), QStringLiteral("othr"),
+                                     QStringLiteral("1"),     QStringLiteral("2")};
+    static const RecordTable lateness{RecordKind::Lateness,
+                                      QStringLiteral("st_takhir"),
+                                      QStringLiteral("Takhir"),
+                                      QStringLiteral("is_accept"),
+                                      1,
+                                      2};
+    return kind == RecordKind::Absence ? absence : lateness;
+}
+
+QString displayName(const QVariant &name1, const QVariant &name2, const QVariant &name3,
+                    const QVariant &name4)
+{
+    return name1.toString() + QLatin1Char(' ') + name2.toString() + QLatin1Char(' ') +
+           name3.toString() + QLatin1Char(' ') + name4.toString();
+}
+
+QList<qsizetype> displayNameOrder(const QList<ClassStudent> &students)
+{
+    QList<qsizetype> order(students.size());
+    std::iota(order.begin(), order.end(), 0);
+    QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return collator.compare(students.at(a).displayName, students.at(b).displayName) < 0;
+    });
+    return order;
+}
+
+void sortByDisplayName(QList<ClassStudent> &students)
+{
+    QList<ClassStudent> sorted;
+    sorted.reserve(students.size());
+    for (const qsizetype position : displayNameOrder(students))
+        sorted.append(students.at(position));
+    students = std::move(sorted);
+}
+
+QList<ClassChoice> ClassList::grades() const
+{
+    QList<ClassChoice> grades;
+    m_school.forEach(QStringLiteral("SELECT alsaf, safname FROM st_sofoof ORDER BY rowid"), {},
+                     [&grades](const QSqlQuery &q) {
+                         grades.append({q.value(0), q.value(1).toString()});
+                     });
+    return grades;
+}
+
+QList<ClassChoice> ClassList::sections(qint64 gradeCode) const
+{
+    QList<ClassChoice> sections;
+    m_school.forEach(
+        QStringLiteral("SELECT mosalsalf, faslname FROM st_fosool WHERE alsaf = ? ORDER BY rowid"),
+        {gradeCode}, [&sections](const QSqlQuery &q) {
+            sections.append({q.value(0), q.value(1).toString()});
+        });
+    return sections;
+}
+
+QList<ClassStudent> ClassList::students(qint64 gradeCode, qint64 sectionNumber) const
+{
+    QList<ClassStudent> students;
+    m_school.forEach(QStringLiteral("SELECT numberh, name1, name2, name3, name4 FROM st_student "
+                                    "WHERE all1 = ? AND alsaf = ? AND alfasel = ? ORDER BY rowid"),
+                     {EnrolledStatus, gradeCode, sectionNumber}, [&students](const QSqlQuery &q) {
+                         students.append(
+                             {q.value(0).isNull() ? QString() : q.value(0).toString(),
+                              displayName(q.value(1), q.value(2), q.value(3), q.value(4))});
+                     });
+    return students;
+}
+
+} // namespace data

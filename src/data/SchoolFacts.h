@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace data {
+
+class Database;
+
+// The two kinds of record the school keeps: days of absence and lateness.
+enum class RecordKind { Absence, Lateness };
+
+// Where one kind of record is kept and how its excused records are told from
+// the unexcused ones. Absence keeps the kind as the text "1" or "2" in
+// `othr`; lateness as the number 1 or 2 in `is_accept`.
+struct RecordTable
+{
+    RecordKind kind;
+    QString table;     // in the school database: st_tavrin, st_takhir
+    QString datedCopy; // its dated copy in the working database: Ghyab, Takhir
+    QString kindField; // othr, is_accept
+    QVariant excused;
+    QVariant unexcused;
+};
+
+const RecordTable &recordTable(RecordKind kind);
+
+// The status (`all1`) of a student who is enrolled; every other value means
+// the student has left.
+constexpr int EnrolledStatus = 1000;
+
+// A grade (`st_sofoof`) or a section (`st_fosool`): its stored code and its name.
+struct ClassChoice
+{
+    QVariant code; // alsaf of a grade, mosalsalf of a section
+    QString name;  // safname, faslname
+};
+
+// An enrolled student of a section.
+struct ClassStudent
+{
+    QString number; // numberh; a null text when the school database holds none
+    QString displayName;
+};
+
+// The four name parts joined with single blanks; a missing part counts as
+// empty and the blanks around it stay.
+QString displayName(const QVariant &name1, const QVariant &name2, const QVariant &name3,
+                    const QVariant &name4);
+
+// The positions of the students in the order of a sorted Arabic list: by
+// display name, locale-aware and case-insensitive; equal names keep the
+// order they came in.
+QList<qsizetype> displayNameOrder(const QList<ClassStudent> &students);
+
+// Sorts the students into that order.
+void sortByDisplayName(QList<ClassStudent> &students);
+
+// The grades, sections and enrolled students of the school database, each
+// in stored order.
+class ClassList
+{
+public:
+    explicit ClassList(const Database &school) : m_school(school) {}
+
+    QList<ClassChoice> grades() const;
+    QList<ClassChoice> sections(qint64 gradeCode) const;
+    QList<ClassStudent> students(qint64 gradeCode, qint64 sectionNumber) const;
+
+private:
+    const Database &m_school;
+};
+
+} // namespace data
