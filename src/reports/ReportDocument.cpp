@@ -1,6 +1,6 @@
 #include "ReportDocument.h"
 
-#include "ReportEngine.h"
+#include "ReportError.h"
 
 #include <QDir>
 #include <QFile>

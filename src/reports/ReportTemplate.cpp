@@ -1,6 +1,6 @@
 #include "ReportTemplate.h"
 
-#include "ReportEngine.h"
+#include "ReportError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,9 @@
 #include "TestMain.h"
 #include "WorkingFixture.h"
 
+#include "ScriptedDialogs.h"
+
+#include "reports/PreviewWindow.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
@@ -9,8 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QStandardPaths>
 
 using testsupport::SchoolFixture;
@@ -36,6 +43,7 @@ private slots:
     void cancelledPdfLeavesNoFile();
     void formerTemplatesReplaced();
     void columnCaptionsForExport();
+    void previewPagesAndKeys();
 };
 
 namespace {
@@ -527,6 +535,73 @@ void TestReportLayout::columnCaptionsForExport()
     QCOMPARE(t.table.columnCaption(1), QStringLiteral("اسم الطالب"));
     QCOMPARE(t.table.columnCaption(4), QStringLiteral("الفصل الدراسي الأول - بعذر"));
     QCOMPARE(t.table.columnCaption(13), QStringLiteral("نسبة الغياب %"));
+}
+
+void TestReportLayout::previewPagesAndKeys()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    QStringList names;
+    for (int i = 0; i < 200; ++i)
+        names << studentName(i);
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const int pages = doc->pages();
+    QVERIFY(pages >= 5);
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewWindow preview(std::move(doc), &dialogs, nullptr);
+    preview.resize(1000, 700);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto *box = preview.findChild<QSpinBox *>(QStringLiteral("pageBox"));
+    QVERIFY(box);
+    QCOMPARE(box->value(), 1);
+    const auto click = [&](const char *name) {
+        auto *b = preview.findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    click("nextPageButton");
+    QCOMPARE(box->value(), 2);
+    QCOMPARE(preview.currentPage(), 2);
+    click("lastPageButton");
+    QCOMPARE(box->value(), pages);
+    click("firstPageButton");
+    QCOMPARE(box->value(), 1);
+    QCOMPARE(preview.currentPage(), 1);
+    click("previousPageButton"); // stays on the first page
+    QCOMPARE(box->value(), 1);
+    box->setValue(3);
+    QCOMPARE(preview.currentPage(), 3);
+
+    auto *scroll = preview.findChild<QScrollArea *>(QStringLiteral("pageScroll"));
+    click("fitWidthButton");
+    const int room = scroll->viewport()->width();
+    QVERIFY(preview.pageView()->pageRect(0).width() <= room);
+    QVERIFY(preview.pageView()->pageRect(0).width() >= room - 2 * 16 - 4);
+    QCOMPARE(preview.currentPage(), 3); // the same page stays in view
+    click("fitPageButton");
+    QVERIFY(preview.pageView()->pageRect(0).height() <= scroll->viewport()->height());
+    QVERIFY(preview.pageView()->pageRect(0).width() <= scroll->viewport()->width());
+
+    // Ctrl+S saves and Ctrl+P prints, through the choosers the dialogs stand for.
+    const QString saved = QDir(fx.workDir()).filePath(QStringLiteral("saved.pdf"));
+    preview.setFileChooser([&] { return saved; });
+    QTest::keyClick(&preview, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFileInfo(saved).size() > 1000);
+    QCOMPARE(dialogs.last().title, QStringLiteral("تمام"));
+    const QString printed = QDir(fx.workDir()).filePath(QStringLiteral("printed.pdf"));
+    preview.setPrinterChooser([&](QPrinter &printer, int &from, int &to) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        from = 2;
+        to = 3;
+        return true;
+    });
+    QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(QFileInfo(printed).size() > 1000);
+    testsupport::saveScreenshot(&preview, QStringLiteral("PreviewWindow-pages"));
 }
 
 TAVRIN_TEST_MAIN(TestReportLayout)
