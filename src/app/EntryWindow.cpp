@@ -103,8 +103,21 @@ bool EntryWindow::load()
         m_schools->addItem(school.name);
         m_codes->addItem(school.code);
     }
-    m_schools->setCurrentIndex(0);
-    chooseSchool(0);
+    QStringList codes;
+    for (const data::School &school : schools)
+        codes << school.code;
+    int index = 0;
+    if (!m_preferredCode.isEmpty()) {
+        index = qMax(0, int(codes.indexOf(m_preferredCode)));
+        if (!codes.contains(m_preferredCode))
+            m_dialogs.message(this,
+                              QStringLiteral("سجل المدارس لا يذكر مدرسة رمزها \"%1\"، فاختيرت "
+                                             "المدرسة الأولى. الرموز الموجودة: %2")
+                                  .arg(m_preferredCode, codes.join(QStringLiteral("، "))),
+                              QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+    }
+    m_schools->setCurrentIndex(index);
+    chooseSchool(index);
     return true;
 }
 

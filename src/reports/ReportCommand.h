@@ -1,14 +1,23 @@
 #pragma once
 
-#include <QString>
+#include "data/CommandLine.h"
+
 #include <QStringList>
 class QTextStream;
 
 namespace data {
+class Database;
 struct Locations;
-}
+} // namespace data
 
 namespace reports {
+
+// "tavrin report ratio", "report monthly" and "report annual", each declared
+// with its options in its own file.
+cli::Command ratioCommand();
+cli::Command monthlyCommand();
+cli::Command annualCommand();
+QList<cli::Command> reportCommands();
 
 class ReportEngine;
 
@@ -19,9 +28,10 @@ struct ReportFiles
     QString xlsx;
     QString csv;
 
-    bool any() const { return !pdf.isEmpty() || !xlsx.isEmpty() || !csv.isEmpty(); }
-    // Takes "--pdf", "--xlsx" or "--csv" with its value; false for another option.
-    bool take(const QString &option, const QString &value);
+    // The three options, each optional.
+    static QList<cli::Option> options();
+    // The files given; throws cli::UsageError when none is.
+    static ReportFiles from(const cli::Arguments &args);
 };
 
 // Writes every file asked for from the report's template, naming each on `out`.
@@ -33,12 +43,10 @@ void writeReportFiles(const ReportEngine &engine, const QString &templatePath,
 int runReportCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
                      QTextStream &err);
 
-// The kinds of report, each in its own file.
-int runRatioCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
-                    QTextStream &err);
-int runMonthlyCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
-                      QTextStream &err);
-int runAnnualCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
-                     QTextStream &err);
+// A grade or section given on the command line must name one that the working
+// database lists; otherwise the message names those that exist. A null
+// section is not checked.
+std::optional<QString> unknownScope(const data::Database &working, const QString &grade,
+                                    const QString &section);
 
 } // namespace reports

@@ -385,6 +385,17 @@ QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &w
     return counts;
 }
 
+cli::Command syncCommand()
+{
+    cli::Command c;
+    c.words = QStringList{QStringLiteral("sync")};
+    c.summary =
+        QStringLiteral("يعيد بناء قاعدة بيانات العمل من قاعدة بيانات المدرسة، كما يفعل الدخول.");
+    c.needs = cli::Needs::Both;
+    c.prepare = [](const cli::Arguments &) -> cli::Work { return runSyncCommand; };
+    return c;
+}
+
 int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)
 {
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CommandLine.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,6 +34,7 @@ QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &w
                                    const StepProgress &progress = {});
 
 // "tavrin sync": the entry sequence without windows.
+cli::Command syncCommand();
 int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err);
 
 } // namespace entrysync

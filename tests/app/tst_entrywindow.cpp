@@ -22,6 +22,8 @@ private slots:
     void oneSchoolHidesListAndUsesItsCode();
     void severalSchoolsListedInStoredOrder();
     void rowsWithNullCodeOrName();
+    void preferredSchoolIsPreselected_data();
+    void preferredSchoolIsPreselected();
     void enterKeyEntersEscapeLeaves();
     void unsafeCodeIsRefused();
     void schoolDatabaseMissingOrNotADatabase_data();
@@ -107,10 +109,49 @@ void TestEntryWindow::severalSchoolsListedInStoredOrder()
     QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m1AREF.mdb")));
 }
 
+// --school CODE: that school is chosen on opening; an unlisted code is said
+// and the first school stays chosen.
+void TestEntryWindow::preferredSchoolIsPreselected_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("none") << QString() << 0 << "m2AREF.mdb" << false;
+    QTest::newRow("second") << "1" << 1 << "m1AREF.mdb" << false;
+    QTest::newRow("last") << "3" << 2 << "m3AREF.mdb" << false;
+    QTest::newRow("not listed") << "9" << 0 << "m2AREF.mdb" << true;
+}
+
+void TestEntryWindow::preferredSchoolIsPreselected()
+{
+    QFETCH(QString, code);
+    QFETCH(int, index);
+    QFETCH(QString, file);
+    QFETCH(bool, told);
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("ب المدرسة"), QStringLiteral("2")},
+                       {QStringLiteral("أ المدرسة"), QStringLiteral("1")},
+                       {QStringLiteral("ج المدرسة"), QStringLiteral("3")}});
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    w.preferSchool(code);
+    QVERIFY(w.load());
+    QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), index);
+    QCOMPARE(loc.schoolDbPath, fx.path(file));
+    QCOMPARE(dialogs.calls().size(), told ? 1 : 0);
+    if (told) {
+        QVERIFY(dialogs.last().text.contains(QStringLiteral("\"9\"")));
+        QVERIFY(dialogs.last().text.contains(QStringLiteral("2، 1، 3")));
+    }
+}
+
 void TestEntryWindow::rowsWithNullCodeOrName()
 {
     SchoolFixture fx;
-    fx.createRegistry({{QStringLiteral("بلا رمز"), QVariant()}, {QVariant(), QStringLiteral("9")},
+    fx.createRegistry({{QStringLiteral("بلا رمز"), QVariant()},
+                       {QVariant(), QStringLiteral("9")},
                        {QStringLiteral("مدرسة"), QStringLiteral("4")}});
     data::Locations loc = fx.locations();
     ScriptedDialogs dialogs;
@@ -205,14 +246,30 @@ void TestEntryWindow::mainMenuOpensEachWindowModally_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("form");
-    QTest::newRow("absence") << "Command1" << "تسجيل عدد أيام الغياب" << "Form4";
-    QTest::newRow("lateness") << "Command2" << "تسجيل عدد أيام التأخير" << "Form11";
-    QTest::newRow("delete absence") << "Command4" << "حذف الغياب" << "Form6";
-    QTest::newRow("delete lateness") << "Command3" << "حذف التأخير" << "Form5";
-    QTest::newRow("repair") << "Command7" << "حل مشكلة عدم ظهر الغياب في الإشعارات" << "Form8";
-    QTest::newRow("calculator") << "Command8" << "حساب نسبة الغياب" << "Form7";
-    QTest::newRow("reports") << "Command5" << "تقارير الغياب" << "Form2";
-    QTest::newRow("attendance") << "Command6" << "تسجل المواظبة للصفوف الأولية" << "Form10";
+    QTest::newRow("absence") << "Command1"
+                             << "تسجيل عدد أيام الغياب"
+                             << "Form4";
+    QTest::newRow("lateness") << "Command2"
+                              << "تسجيل عدد أيام التأخير"
+                              << "Form11";
+    QTest::newRow("delete absence") << "Command4"
+                                    << "حذف الغياب"
+                                    << "Form6";
+    QTest::newRow("delete lateness") << "Command3"
+                                     << "حذف التأخير"
+                                     << "Form5";
+    QTest::newRow("repair") << "Command7"
+                            << "حل مشكلة عدم ظهر الغياب في الإشعارات"
+                            << "Form8";
+    QTest::newRow("calculator") << "Command8"
+                                << "حساب نسبة الغياب"
+                                << "Form7";
+    QTest::newRow("reports") << "Command5"
+                             << "تقارير الغياب"
+                             << "Form2";
+    QTest::newRow("attendance") << "Command6"
+                                << "تسجل المواظبة للصفوف الأولية"
+                                << "Form10";
 }
 
 void TestEntryWindow::mainMenuOpensEachWindowModally()

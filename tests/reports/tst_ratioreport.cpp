@@ -313,6 +313,14 @@ void prepareCommandSchool(SchoolFixture &fx)
     addTotal(working, QStringLiteral("طالب أ"), 12, QStringLiteral("الأول"), QStringLiteral("أ"));
     addTotal(working, QStringLiteral("طالب ب"), 20, QStringLiteral("الأول"), QStringLiteral("ب"));
     addTotal(working, QStringLiteral("طالب ج"), 30, QStringLiteral("الثاني"), QStringLiteral("أ"));
+    // The grades and sections the command checks its --grade and --section against.
+    working.insertMany(QStringLiteral("st_sofoof"),
+                       {QStringLiteral("alsaf"), QStringLiteral("safname")},
+                       {{1, QStringLiteral("الأول")}, {2, QStringLiteral("الثاني")}});
+    working.insertMany(
+        QStringLiteral("st_fosool"),
+        {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")},
+        {{1, 1, QStringLiteral("أ")}, {1, 2, QStringLiteral("ب")}, {2, 1, QStringLiteral("أ")}});
     QVERIFY(data::installTemplates(fx.workDir()));
 }
 
@@ -372,7 +380,13 @@ void TestRatioReport::commandRefusals_data()
     QTest::newRow("no scope") << QStringList{"--band", "1", "--pdf", "x.pdf"} << 2
                               << QStringLiteral("--grade");
     QTest::newRow("no pdf") << QStringList{"--band", "1", "--school-wide"} << 2
-                            << QStringLiteral("usage");
+                            << QStringLiteral("الخيار --pdf FILE مطلوب");
+    QTest::newRow("unknown grade")
+        << QStringList{"--band", "0", "--grade", "الرابع", "--pdf", "x.pdf"} << 1
+        << QStringLiteral("لا يوجد صف باسم \"الرابع\". الصفوف الموجودة: الأول، الثاني");
+    QTest::newRow("unknown section")
+        << QStringList{"--band", "0", "--grade", "الثاني", "--section", "ب", "--pdf", "x.pdf"} << 1
+        << QStringLiteral("الفصول الموجودة: أ");
     QTest::newRow("days letters") << QStringList{"--band", "1",     "--school-wide", "--days1",
                                                  "9x",     "--pdf", "x.pdf"}
                                   << 2 << QStringLiteral("--days1");

@@ -581,9 +581,10 @@ void TestEntrySync::progressNamesEachStep()
 void TestEntrySync::syncCommandPrintsRowsPerTable()
 {
     SchoolFixture fx;
-    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("a")}});
+    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("a")},
+                       {QStringLiteral("مدرسة بلا ملف"), QStringLiteral("9")}});
     {
-        Database school = fx.createSchool();
+        Database school = fx.createSchool(QStringLiteral("maAREF.mdb"));
         addClasses(school);
         SchoolFixture::addStudent(school, QStringLiteral("1"), {a, b, c, d}, 1, 1);
         SchoolFixture::addStudent(school, QStringLiteral("2"), {a, b, c, d}, 1, 1);
@@ -593,8 +594,10 @@ void TestEntrySync::syncCommandPrintsRowsPerTable()
     auto run = [&](const QStringList &args, QString &out, QString &err) {
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        const auto inv = app::parseCommandLine(args, errStream);
-        return inv ? app::runCommand(*inv, outStream, errStream) : -1;
+        const app::Invocation inv = app::parseCommandLine(args);
+        return inv.action == app::Invocation::Action::Command
+                   ? app::runCommand(inv, outStream, errStream)
+                   : -1;
     };
     QString out, err;
     QCOMPARE(run({QStringLiteral("sync"), QStringLiteral("--school-root"), fx.root(),
@@ -619,6 +622,17 @@ void TestEntrySync::syncCommandPrintsRowsPerTable()
                  out, err),
              1);
     QVERIFY(err.contains(QStringLiteral("m9AREF.mdb")));
+    QVERIFY(out.isEmpty());
+
+    // A code the registry does not list: the codes it lists are named.
+    err.clear();
+    QCOMPARE(run({QStringLiteral("sync"), QStringLiteral("--school-root"), fx.root(),
+                  QStringLiteral("--work-dir"), fx.workDir(), QStringLiteral("--school"),
+                  QStringLiteral("7")},
+                 out, err),
+             1);
+    QVERIFY2(err.contains(QStringLiteral("\"7\"")) && err.contains(QStringLiteral("a، 9")),
+             qPrintable(err));
     QVERIFY(out.isEmpty());
 }
 
