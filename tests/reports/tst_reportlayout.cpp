@@ -527,9 +527,10 @@ void TestReportLayout::formerTemplatesReplaced()
 
 void TestReportLayout::columnCaptionsForExport()
 {
-    QVERIFY(QFileInfo(data::installedTemplateDir()).isDir());
-    const auto t = reports::ReportTemplate::load(
-        QDir(data::installedTemplateDir()).filePath(QStringLiteral("repot1.rpt")));
+    SchoolFixture fx;
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto t =
+        reports::ReportTemplate::load(fx.locations().templatePath(QStringLiteral("repot1.rpt")));
     QCOMPARE(t.table.columns.size(), 14);
     QCOMPARE(t.table.columnCaption(0), QStringLiteral("م"));
     QCOMPARE(t.table.columnCaption(1), QStringLiteral("اسم الطالب"));
