@@ -16,6 +16,8 @@
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportLayoutModel.h"
 #include "sync/EntrySync.h"
 
 #include "legacy/LegacyReportDocument.h"
@@ -30,6 +32,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -115,10 +118,20 @@ void fillWorkingTables(const QString &schoolPath, data::Database &working)
     });
 }
 
+// CPU time of this thread: on a shared machine the wall clock also counts the
+// waits for a free core.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Timing
 {
     QList<double> ms;
     void add(const QElapsedTimer &t) { ms << t.nsecsElapsed() / 1e6; }
+    void addMs(double value) { ms << value; }
     double median() const
     {
         QList<double> sorted = ms;
@@ -185,6 +198,10 @@ int main(int argc, char *argv[])
         const reports::ReportScope school{{}, {}, false, true};
         const reports::StudyDays days{90, 95};
         Timing build, layout, pdf, oldLayout, oldPdf;
+        // The spreadsheet forms: the content filled once more, then each file.
+        Timing content, xlsx, xlsxCpu, csv;
+        const QString xlsxPath = QDir(loc.workDir).filePath(QStringLiteral("general.xlsx"));
+        const QString csvPath = QDir(loc.workDir).filePath(QStringLiteral("general.csv"));
         qsizetype rows = 0;
         int pages = 0;
         int oldPages = 0;
@@ -205,6 +222,18 @@ int main(int argc, char *argv[])
                 t.restart();
                 doc->writePdf(pdfPath);
                 pdf.add(t);
+
+                t.restart();
+                const reports::ReportContent filled = engine.content(templatePath);
+                content.add(t);
+                t.restart();
+                const double cpu = threadCpuMs();
+                reports::writeXlsx(filled, xlsxPath);
+                xlsx.add(t);
+                xlsxCpu.addMs(threadCpuMs() - cpu);
+                t.restart();
+                reports::writeCsv(filled, csvPath);
+                csv.add(t);
             }
             if (runOld) {
                 t.restart();
@@ -224,6 +253,10 @@ int main(int argc, char *argv[])
             out << "    lay out:                 " << layout.text() << "\n";
             out << "    write PDF:               " << pdf.text() << "\n";
             out << "    lay out + PDF (median):  " << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
+            out << "    fill content (export):   " << content.text() << "\n";
+            out << "    write XLSX:              " << xlsx.text() << "\n";
+            out << "    write XLSX, CPU time:    " << xlsxCpu.text() << "\n";
+            out << "    write CSV:               " << csv.text() << "\n";
         }
         if (runOld) {
             out << "  former engine, QTextDocument (" << oldPages << " pages)\n";

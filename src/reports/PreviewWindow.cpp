@@ -2,12 +2,15 @@
 
 #include "ReportDocument.h"
 #include "ReportEngine.h"
+#include "ReportExport.h"
+#include "ReportLayoutModel.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Style.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -158,6 +162,12 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
     bar->addWidget(pageButton);
     bar->addStretch();
     bar->addWidget(closeButton);
+
+    // The table as a spreadsheet, beside "حفظ PDF".
+    QPushButton *excelButton =
+        button(QStringLiteral("saveExcelButton"), QStringLiteral("حفظ Excel"));
+    bar->insertWidget(bar->indexOf(pdfButton) + 1, excelButton);
+    connect(excelButton, &QPushButton::clicked, this, &PreviewWindow::saveExcel);
 
     m_view = new PageView(*m_doc, this);
     m_scroll = new QScrollArea(this);
@@ -346,6 +356,54 @@ void PreviewWindow::savePdf()
     if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         target += QStringLiteral(".pdf");
     if (saveAs(target) && m_dialogs)
+        m_dialogs->message(
+            this,
+            QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(target)),
+            QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+}
+
+bool PreviewWindow::saveSpreadsheet(const QString &path)
+{
+    try {
+        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            writeCsv(m_doc->content(), path);
+        else
+            writeXlsx(m_doc->content(), path);
+        return true;
+    } catch (const ReportError &e) {
+        if (m_dialogs)
+            m_dialogs->message(this, e.userText(), QStringLiteral("خطأ"),
+                               ui::Dialogs::Icon::Critical);
+        return false;
+    }
+}
+
+// The folder of the last spreadsheet saved is offered again next time.
+void PreviewWindow::saveExcel()
+{
+    const QString folderKey = QStringLiteral("reports/spreadsheetFolder");
+    QSettings settings;
+    const QString folder =
+        settings
+            .value(folderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString();
+    const QString xlsx = QStringLiteral("Excel (*.xlsx)");
+    const QString csv = QStringLiteral("CSV (*.csv)");
+    QString filter = xlsx;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("حفظ Excel"), QDir(folder).filePath(QStringLiteral("تقرير.xlsx")),
+        xlsx + QStringLiteral(";;") + csv, &filter);
+    if (path.isEmpty())
+        return;
+    QString target = path;
+    const QString suffix = filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    if (!target.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) &&
+        !target.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        target += suffix;
+    if (!saveSpreadsheet(target))
+        return;
+    settings.setValue(folderKey, QFileInfo(target).absolutePath());
+    if (m_dialogs)
         m_dialogs->message(
             this,
             QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(target)),

@@ -44,7 +44,8 @@ private:
 };
 
 // The print preview of a report: "طباعة" (Ctrl+P) opens the print dialog,
-// "حفظ PDF" (Ctrl+S) writes the pages to a PDF file; a page number box with
+// "حفظ PDF" (Ctrl+S) writes the pages to a PDF file, "حفظ Excel" the table
+// to an XLSX or CSV file; a page number box with
 // first, previous, next and last page, zoom, fit width and fit page. Pages
 // are painted when they come into view. Printing and saving a long report
 // show their progress and can be cancelled. Modal; owns the rendered report.
@@ -63,6 +64,9 @@ public:
     bool saveAs(const QString &path);
     // Prints on a printer already set up; a failure is told through the dialogs.
     bool printOn(QPrinter &printer, int from = 0, int to = 0);
+    // Writes the report's table as a spreadsheet: CSV for a path ending in
+    // .csv, XLSX otherwise. A failure is told through the dialogs.
+    bool saveSpreadsheet(const QString &path);
 
     // The page (from 1) at the top of the view, and going to one.
     int currentPage() const;
@@ -83,6 +87,7 @@ public:
 private:
     void printReport();
     void savePdf();
+    void saveExcel();
     void zoomBy(double factor);
     void setZoom(double zoom);
     void pageScrolled();

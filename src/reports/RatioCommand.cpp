@@ -26,7 +26,7 @@ cli::Work prepareRatio(const cli::Arguments &args)
         if (!scope.wholeGrade)
             scope.section = args.value(QStringLiteral("section"));
     }
-    const QString pdf = args.value(QStringLiteral("pdf"));
+    const ReportFiles files = ReportFiles::from(args);
 
     return [=](const data::Locations &locations, QTextStream &out, QTextStream &err) {
         try {
@@ -43,10 +43,9 @@ cli::Work prepareRatio(const cli::Arguments &args)
                 days1 && days2 ? StudyDays{} : readStudyDays(working).value_or(StudyDays{});
             const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
             const qsizetype rows = buildRatioReport(working, band, scope, days);
-            ReportEngine(locations.workingDbPath())
-                .writePdf(locations.templatePath(QStringLiteral("repot1.rpt")), pdf);
-            out << rows << " students\n"
-                << "PDF written to " << pdf << "\n";
+            out << rows << " students\n";
+            writeReportFiles(ReportEngine(locations.workingDbPath()),
+                             locations.templatePath(QStringLiteral("repot1.rpt")), files, out);
             return 0;
         } catch (const data::AppError &e) {
             err << e.userText() << "\n";
@@ -61,7 +60,8 @@ cli::Command ratioCommand()
 {
     cli::Command c;
     c.words = QStringList{QStringLiteral("report"), QStringLiteral("ratio")};
-    c.summary = QStringLiteral("يكتب تقرير نسب الغياب (العام أو إحدى الفئات) ملف PDF.");
+    c.summary =
+        QStringLiteral("يكتب تقرير نسب الغياب (العام أو إحدى الفئات) ملف PDF أو Excel أو CSV.");
     c.options = {
         {QStringLiteral("band"), QStringLiteral("N"),
          QStringLiteral("التقرير: 0 العام، 1 إلى 5 فئات نسبة الغياب"), true},
@@ -73,8 +73,8 @@ cli::Command ratioCommand()
          QStringLiteral("أيام الدراسة للفصل الأول (بدونه: المحفوظة)")},
         {QStringLiteral("days2"), QStringLiteral("N"),
          QStringLiteral("أيام الدراسة للفصل الثاني (بدونه: المحفوظة)")},
-        {QStringLiteral("pdf"), QStringLiteral("FILE"), QStringLiteral("ملف PDF المطلوب"), true},
     };
+    c.options += ReportFiles::options();
     c.needs = cli::Needs::WorkFolder;
     c.printing = true;
     c.prepare = prepareRatio;

@@ -1,10 +1,55 @@
 #include "ReportCommand.h"
+#include "ReportEngine.h"
+#include "ReportExport.h"
+#include "ReportLayoutModel.h"
 #include "ReportsData.h"
+
+#include <QDir>
 
 #include <QStringList>
 #include <QTextStream>
 
 namespace reports {
+
+QList<cli::Option> ReportFiles::options()
+{
+    return {
+        {QStringLiteral("pdf"), QStringLiteral("FILE"), QStringLiteral("ملف PDF المطلوب")},
+        {QStringLiteral("xlsx"), QStringLiteral("FILE"), QStringLiteral("ملف Excel المطلوب")},
+        {QStringLiteral("csv"), QStringLiteral("FILE"),
+         QStringLiteral("ملف CSV المطلوب (جدول التقرير)")},
+    };
+}
+
+ReportFiles ReportFiles::from(const cli::Arguments &args)
+{
+    ReportFiles files{args.value(QStringLiteral("pdf")), args.value(QStringLiteral("xlsx")),
+                      args.value(QStringLiteral("csv"))};
+    if (files.pdf.isEmpty() && files.xlsx.isEmpty() && files.csv.isEmpty())
+        throw cli::UsageError{
+            QStringLiteral("اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv")};
+    return files;
+}
+
+void writeReportFiles(const ReportEngine &engine, const QString &templatePath,
+                      const ReportFiles &files, QTextStream &out)
+{
+    if (!files.pdf.isEmpty()) {
+        engine.writePdf(templatePath, files.pdf);
+        out << "PDF written to " << QDir::toNativeSeparators(files.pdf) << "\n";
+    }
+    if (files.xlsx.isEmpty() && files.csv.isEmpty())
+        return;
+    const ReportContent content = engine.content(templatePath);
+    if (!files.xlsx.isEmpty()) {
+        writeXlsx(content, files.xlsx);
+        out << "XLSX written to " << QDir::toNativeSeparators(files.xlsx) << "\n";
+    }
+    if (!files.csv.isEmpty()) {
+        writeCsv(content, files.csv);
+        out << "CSV written to " << QDir::toNativeSeparators(files.csv) << "\n";
+    }
+}
 
 QList<cli::Command> reportCommands()
 {

@@ -17,9 +17,9 @@ namespace reports {
 
 namespace {
 
-// Fills the tables, then writes the template's PDF.
-int buildAndWrite(const data::Locations &locations, const QString &templateName, const QString &pdf,
-                  const QString &grade, const QString &section,
+// Fills the tables, then writes the files asked for.
+int buildAndWrite(const data::Locations &locations, const QString &templateName,
+                  const ReportFiles &files, const QString &grade, const QString &section,
                   const std::function<int(data::Database &)> &build, QTextStream &out,
                   QTextStream &err)
 {
@@ -33,8 +33,9 @@ int buildAndWrite(const data::Locations &locations, const QString &templateName,
             }
             students = build(working);
         }
-        ReportEngine(locations.workingDbPath()).writePdf(locations.templatePath(templateName), pdf);
-        out << QDir::toNativeSeparators(pdf) << ": " << students << " students\n";
+        out << students << " students\n";
+        writeReportFiles(ReportEngine(locations.workingDbPath()),
+                         locations.templatePath(templateName), files, out);
         return 0;
     } catch (const data::AppError &e) {
         err << e.userText() << "\n";
@@ -54,10 +55,10 @@ cli::Work prepareMonthly(const cli::Arguments &args)
         throw cli::UsageError{QStringLiteral("قيمة --month عدد من 1 إلى 12")};
     const QString grade = args.value(QStringLiteral("grade"));
     const QString section = args.value(QStringLiteral("section"));
-    const QString pdf = args.value(QStringLiteral("pdf"));
+    const ReportFiles files = ReportFiles::from(args);
     return [=](const data::Locations &locations, QTextStream &out, QTextStream &err) {
         return buildAndWrite(
-            locations, QStringLiteral("gshr.rpt"), pdf, grade, section,
+            locations, QStringLiteral("gshr.rpt"), files, grade, section,
             [&](data::Database &working) {
                 return buildMonthlySheet(working, kind, *month, grade, section);
             },
@@ -85,10 +86,10 @@ cli::Work prepareAnnual(const cli::Arguments &args)
     }
     const QString grade = args.value(QStringLiteral("grade"));
     const QString section = args.value(QStringLiteral("section"));
-    const QString pdf = args.value(QStringLiteral("pdf"));
+    const ReportFiles files = ReportFiles::from(args);
     return [=](const data::Locations &locations, QTextStream &out, QTextStream &err) {
         return buildAndWrite(
-            locations, QStringLiteral("gsnwy.rpt"), pdf, grade, section,
+            locations, QStringLiteral("gsnwy.rpt"), files, grade, section,
             [&](data::Database &working) {
                 return buildAnnualRecord(working, choice, grade, section);
             },
@@ -98,11 +99,11 @@ cli::Work prepareAnnual(const cli::Arguments &args)
 
 QList<cli::Option> sectionOptions()
 {
-    return {
-        {QStringLiteral("grade"), QStringLiteral("G"), QStringLiteral("اسم الصف"), true},
-        {QStringLiteral("section"), QStringLiteral("S"), QStringLiteral("اسم الفصل"), true},
-        {QStringLiteral("pdf"), QStringLiteral("FILE"), QStringLiteral("ملف PDF المطلوب"), true},
-    };
+    return QList<cli::Option>{
+               {QStringLiteral("grade"), QStringLiteral("G"), QStringLiteral("اسم الصف"), true},
+               {QStringLiteral("section"), QStringLiteral("S"), QStringLiteral("اسم الفصل"), true},
+           } +
+           ReportFiles::options();
 }
 
 } // namespace
@@ -111,7 +112,7 @@ cli::Command monthlyCommand()
 {
     cli::Command c;
     c.words = QStringList{QStringLiteral("report"), QStringLiteral("monthly")};
-    c.summary = QStringLiteral("يكتب كشف الغياب أو التأخر الشهري لفصل ملف PDF.");
+    c.summary = QStringLiteral("يكتب كشف الغياب أو التأخر الشهري لفصل ملف PDF أو Excel أو CSV.");
     c.options =
         QList<cli::Option>{
             {QStringLiteral("kind"), QStringLiteral("absence|lateness"),
@@ -130,7 +131,7 @@ cli::Command annualCommand()
 {
     cli::Command c;
     c.words = QStringList{QStringLiteral("report"), QStringLiteral("annual")};
-    c.summary = QStringLiteral("يكتب سجل الغياب والتأخر السنوي لفصل ملف PDF.");
+    c.summary = QStringLiteral("يكتب سجل الغياب والتأخر السنوي لفصل ملف PDF أو Excel أو CSV.");
     c.options =
         QList<cli::Option>{
             {QStringLiteral("term"), QStringLiteral("T"), QStringLiteral("الفصل الدراسي 1 أو 2"),

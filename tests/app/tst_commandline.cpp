@@ -115,7 +115,7 @@ void TestCommandLine::usageAndHelp_data()
         << "قيمة --days2";
     QTest::newRow("ratio without pdf")
         << QStringList{"report", "ratio", "--band", "1", "--school-wide"} << 2
-        << "الخيار --pdf FILE مطلوب";
+        << "اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv";
     QTest::newRow("ratio without scope")
         << QStringList{"report", "ratio", "--band", "1", "--pdf", "r.pdf"} << 2 << "--school-wide";
     QTest::newRow("switch given a value")

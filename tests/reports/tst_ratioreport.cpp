@@ -383,7 +383,7 @@ void TestRatioReport::commandRefusals_data()
     QTest::newRow("no scope") << QStringList{"--band", "1", "--pdf", "x.pdf"} << 2
                               << QStringLiteral("--grade");
     QTest::newRow("no pdf") << QStringList{"--band", "1", "--school-wide"} << 2
-                            << QStringLiteral("الخيار --pdf FILE مطلوب");
+                            << QStringLiteral("اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv");
     QTest::newRow("unknown grade")
         << QStringList{"--band", "0", "--grade", "الرابع", "--pdf", "x.pdf"} << 1
         << QStringLiteral("لا يوجد صف باسم \"الرابع\". الصفوف الموجودة: الأول، الثاني");
