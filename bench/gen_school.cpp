@@ -2,7 +2,11 @@
 // school (code "a") and its database maAREF.mdb holding 2,000 enrolled
 // students in 50 sections, 200,000 absence and 60,000 lateness records.
 //
-//   tavrin_gen_school DIR [--students-per-section N] [--absence N] [--lateness N]
+//   tavrin_gen_school DIR [--students N] [--students-per-section N] [--absence N]
+//                     [--lateness N]
+//
+// --students N sizes the school (N students in the same 50 sections, with
+// 100 absence and 30 lateness records per student unless those are given).
 
 #include "data/Database.h"
 #include "data/DemoSchool.h"
@@ -19,14 +23,25 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: tavrin_gen_school DIR [--students-per-section N] "
-                               "[--absence N] [--lateness N]\n";
+        QTextStream(stderr) << "usage: tavrin_gen_school DIR [--students N] "
+                               "[--students-per-section N] [--absence N] [--lateness N]\n";
         return 2;
     }
     data::DemoOptions o = data::largeSchoolOptions();
+    bool recordsGiven = false;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2)
+        recordsGiven = recordsGiven || args.at(i) == QStringLiteral("--absence") ||
+                       args.at(i) == QStringLiteral("--lateness");
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         const int value = args.at(i + 1).toInt();
-        if (args.at(i) == QStringLiteral("--students-per-section"))
+        if (args.at(i) == QStringLiteral("--students")) {
+            const int sections = o.grades * o.sectionsPerGrade;
+            o.studentsPerSection = qMax(1, (value + sections - 1) / sections);
+            if (!recordsGiven) {
+                o.absenceRecords = value * 100;
+                o.latenessRecords = value * 30;
+            }
+        } else if (args.at(i) == QStringLiteral("--students-per-section"))
             o.studentsPerSection = value;
         else if (args.at(i) == QStringLiteral("--absence"))
             o.absenceRecords = value;

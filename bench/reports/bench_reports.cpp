@@ -1,8 +1,12 @@
 // Times the general absence report for a whole school: building Report1,
-// rendering the template, writing the PDF.
+// laying the report out, writing the PDF, with the present engine and with
+// the engine it replaced (kept in legacy/ as the yardstick) in the same run.
 //
-//   tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N]
+//   tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N] [--engine new|old|both]
 //
+// "--engine new" alone is what to run under /usr/bin/time -v for the present
+// engine's peak memory. The last step lays out a report whose one name holds
+// 100,000 characters (present engine only).
 // SCHOOL_DIR holds maAREF.mdb (tavrin_gen_school writes one). The working
 // database in WORK_DIR is rebuilt by the entry sequence; where that leaves
 // the totals empty, the harness fills them from the school database itself.
@@ -12,7 +16,11 @@
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportLayoutModel.h"
 #include "sync/EntrySync.h"
+
+#include "legacy/LegacyReportDocument.h"
 #include "ui/Style.h"
 
 #include <QApplication>
@@ -24,6 +32,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -109,10 +118,26 @@ void fillWorkingTables(const QString &schoolPath, data::Database &working)
     });
 }
 
+// CPU time of this thread: on a shared machine the wall clock also counts the
+// waits for a free core.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Timing
 {
     QList<double> ms;
     void add(const QElapsedTimer &t) { ms << t.nsecsElapsed() / 1e6; }
+    void addMs(double value) { ms << value; }
+    double median() const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+    }
     QString text() const
     {
         QList<double> sorted = ms;
@@ -137,9 +162,16 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N]\n";
         return 2;
     }
-    const int runs = args.size() >= 4 && args.at(2) == QStringLiteral("--runs")
-                         ? qMax(1, args.at(3).toInt())
-                         : 5;
+    int runs = 5;
+    QString engines = QStringLiteral("both");
+    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QStringLiteral("--runs"))
+            runs = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QStringLiteral("--engine"))
+            engines = args.at(i + 1);
+    }
+    const bool runNew = engines != QStringLiteral("old");
+    const bool runOld = engines != QStringLiteral("new");
 
     data::Locations loc;
     loc.schoolRoot = QDir(args.at(0)).absolutePath();
@@ -165,33 +197,84 @@ int main(int argc, char *argv[])
 
         const reports::ReportScope school{{}, {}, false, true};
         const reports::StudyDays days{90, 95};
-        Timing build;
-        Timing render;
-        Timing pdf;
+        Timing build, layout, pdf, oldLayout, oldPdf;
+        // The spreadsheet forms: the content filled once more, then each file.
+        Timing content, xlsx, xlsxCpu, csv;
+        const QString xlsxPath = QDir(loc.workDir).filePath(QStringLiteral("general.xlsx"));
+        const QString csvPath = QDir(loc.workDir).filePath(QStringLiteral("general.csv"));
         qsizetype rows = 0;
         int pages = 0;
+        int oldPages = 0;
         const QString templatePath = loc.templatePath(QStringLiteral("repot1.rpt"));
         const QString pdfPath = QDir(loc.workDir).filePath(QStringLiteral("general.pdf"));
+        const QString oldPdfPath = QDir(loc.workDir).filePath(QStringLiteral("general-old.pdf"));
         reports::ReportEngine engine(loc.workingDbPath());
         for (int i = 0; i < runs; ++i) {
             t.restart();
             rows = reports::buildRatioReport(working, 0, school, days);
             build.add(t);
 
-            t.restart();
-            std::unique_ptr<reports::ReportDocument> doc = engine.renderReport(templatePath);
-            pages = doc->pages();
-            render.add(t);
+            if (runNew) {
+                t.restart();
+                std::unique_ptr<reports::ReportDocument> doc = engine.renderReport(templatePath);
+                pages = doc->pages();
+                layout.add(t);
+                t.restart();
+                doc->writePdf(pdfPath);
+                pdf.add(t);
 
-            t.restart();
-            doc->writePdf(pdfPath);
-            pdf.add(t);
+                t.restart();
+                const reports::ReportContent filled = engine.content(templatePath);
+                content.add(t);
+                t.restart();
+                const double cpu = threadCpuMs();
+                reports::writeXlsx(filled, xlsxPath);
+                xlsx.add(t);
+                xlsxCpu.addMs(threadCpuMs() - cpu);
+                t.restart();
+                reports::writeCsv(filled, csvPath);
+                csv.add(t);
+            }
+            if (runOld) {
+                t.restart();
+                std::unique_ptr<legacy::ReportDocument> doc =
+                    legacy::render(QStringLiteral(TAVRIN_LEGACY_TEMPLATE), loc.workingDbPath());
+                oldPages = doc->pages();
+                oldLayout.add(t);
+                t.restart();
+                doc->writePdf(oldPdfPath);
+                oldPdf.add(t);
+            }
         }
-        out << "general report, whole school: " << rows << " rows, " << pages << " pages, " << runs
-            << " runs\n";
-        out << "  build Report1 + anwan:  " << build.text() << "\n";
-        out << "  render template:        " << render.text() << "\n";
-        out << "  write PDF:              " << pdf.text() << "\n";
+        out << "general report, whole school: " << rows << " rows, " << runs << " runs\n";
+        out << "  build Report1 + anwan:     " << build.text() << "\n";
+        if (runNew) {
+            out << "  present engine (" << pages << " pages)\n";
+            out << "    lay out:                 " << layout.text() << "\n";
+            out << "    write PDF:               " << pdf.text() << "\n";
+            out << "    lay out + PDF (median):  " << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
+            out << "    fill content (export):   " << content.text() << "\n";
+            out << "    write XLSX:              " << xlsx.text() << "\n";
+            out << "    write XLSX, CPU time:    " << xlsxCpu.text() << "\n";
+            out << "    write CSV:               " << csv.text() << "\n";
+        }
+        if (runOld) {
+            out << "  former engine, QTextDocument (" << oldPages << " pages)\n";
+            out << "    lay out:                 " << oldLayout.text() << "\n";
+            out << "    write PDF:               " << oldPdf.text() << "\n";
+            out << "    lay out + PDF (median):  " << QString::number(oldLayout.median() + oldPdf.median(), 'f', 1) << " ms\n";
+        }
+
+        if (runNew) {
+            // One name of 100,000 characters among the rows.
+            working.exec(QStringLiteral("UPDATE Report1 SET Full_Name = ? WHERE TTT = 1"),
+                         {QString(100000, QChar(0x0645))});
+            t.restart();
+            const auto doc = engine.renderReport(templatePath);
+            doc->writePdf(pdfPath);
+            out << "  present engine, one name of 100,000 characters, lay out + PDF: "
+                << t.elapsed() << " ms\n";
+        }
     } catch (const data::DbError &e) {
         QTextStream(stderr) << e.userText() << "\n";
         return 1;

@@ -5,6 +5,7 @@
 #include "sync/EntrySync.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
+#include "ui/Remembered.h"
 #include "ui/Style.h"
 #include "ui/WaitCursor.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace app {
@@ -58,13 +60,20 @@ EntryWindow::EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidg
     m_codes->setObjectName(QStringLiteral("List1"));
     m_codes->hide();
 
-    // Shows the step of the entry while the working database is rebuilt.
+    // Shows the step of the entry in words, and how far it is, while the
+    // working database is rebuilt.
     m_progress = new QLabel(this);
     m_progress->setObjectName(QStringLiteral("LabelProgress"));
     m_progress->setFont(ui::font(QStringLiteral("Tahoma"), 10));
     m_progress->setAlignment(Qt::AlignCenter);
-    ui::place(m_progress, 240, 2640, 4980, 400);
+    ui::place(m_progress, 240, 2280, 4980, 400);
     m_progress->hide();
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setRange(0, entrysync::entrySteps().size());
+    m_progressBar->setTextVisible(false);
+    ui::place(m_progressBar, 240, 2700, 4980, 240);
+    m_progressBar->hide();
 
     connect(m_schools, &QComboBox::currentIndexChanged, this, &EntryWindow::chooseSchool);
     connect(m_enter, &QPushButton::clicked, this, &EntryWindow::enter);
@@ -104,8 +113,22 @@ bool EntryWindow::load()
         m_schools->addItem(school.name);
         m_codes->addItem(school.code);
     }
-    m_schools->setCurrentIndex(0);
-    chooseSchool(0);
+    QStringList codes;
+    for (const data::School &school : schools)
+        codes << school.code;
+    // --school wins; otherwise the school entered last time; otherwise the first listed.
+    int index = qMax(0, int(codes.indexOf(ui::remembered::schoolCode())));
+    if (!m_preferredCode.isEmpty()) {
+        index = qMax(0, int(codes.indexOf(m_preferredCode)));
+        if (!codes.contains(m_preferredCode))
+            m_dialogs.message(this,
+                              QStringLiteral("سجل المدارس لا يذكر مدرسة رمزها \"%1\"، فاختيرت "
+                                             "المدرسة الأولى. الرموز الموجودة: %2")
+                                  .arg(m_preferredCode, codes.join(QStringLiteral("، "))),
+                              QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+    }
+    m_schools->setCurrentIndex(index);
+    chooseSchool(index);
     return true;
 }
 
@@ -133,18 +156,31 @@ void EntryWindow::enter()
     m_enter->setEnabled(false);
     m_exit->setEnabled(false);
     m_progress->show();
+    m_progressBar->setValue(0);
+    m_progressBar->show();
     m_entering = true;
     bool entered = false;
     {
         ui::WaitCursor wait;
         try {
-            entrysync::runEntrySequence(
-                m_locations.schoolDbPath, m_locations.workingDbPath(), [this](const QString &step) {
-                    m_progress->setText(QStringLiteral("جارٍ تجهيز البيانات: %1").arg(step));
+            const entrysync::EntryOutcome outcome = entrysync::runEntry(
+                m_locations.schoolDbPath, m_locations.workingDbPath(),
+                [this](const entrysync::Step &step) {
+                    m_progress->setText(entrysync::progressText(step));
+                    m_progressBar->setValue(step.number - 1);
                     // Keeps the window painted; clicks wait until the entry is done.
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 });
             entered = true;
+            if (m_codes->currentItem())
+                ui::remembered::setSchoolCode(m_codes->currentItem()->text());
+            // What had to be mended first is told once, then the program goes on.
+            const QString notice = entrysync::recoveryNotice(outcome);
+            if (!notice.isEmpty()) {
+                wait.restore();
+                m_dialogs.message(this, notice, QStringLiteral("تنبيه"),
+                                  ui::Dialogs::Icon::Information);
+            }
         } catch (const data::AppError &e) {
             wait.restore();
             m_dialogs.error(this, e.userText());
@@ -154,6 +190,7 @@ void EntryWindow::enter()
     m_enter->setEnabled(true);
     m_exit->setEnabled(true);
     m_progress->hide();
+    m_progressBar->hide();
     m_entering = false;
     if (entered)
         accept();

@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace ui {
@@ -22,6 +23,10 @@ class EntryWindow : public ui::FixedWindow
     Q_OBJECT
 public:
     EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // The school to preselect by its registry code (--school); the first
+    // school when empty or not listed (the user is told).
+    void preferSchool(const QString &code) { m_preferredCode = code; }
 
     // Reads the registry and fills the school list. False when the program
     // cannot go on (no registry); the user has been told why.
@@ -46,6 +51,8 @@ private:
     QPushButton *m_enter;
     QPushButton *m_exit;
     QLabel *m_progress;
+    QString m_preferredCode;
+    QProgressBar *m_progressBar;
     QString m_refusedCode; // the chosen school's code when it cannot name a file
     bool m_entering = false;
 };

@@ -1,14 +1,19 @@
 #include "MainMenu.h"
 
+#include "AboutWindow.h"
 #include "attendance/AttendanceWindows.h"
 #include "deletion/DeletionWindows.h"
+#include "followup/FollowUpWindows.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
 #include "tools/ToolWindows.h"
+#include "ui/CaptionButton.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 
 #include <memory>
@@ -18,7 +23,7 @@ namespace app {
 MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
     : QWidget(parent), m_locations(locations), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form9"), QStringLiteral("Tavrin"), 7380, 4185,
+    ui::setUpFixedWindow(this, QStringLiteral("Form9"), QStringLiteral("Tavrin"), 7380, 5025,
                          ui::TitleButtons::MinimiseAndClose);
     ui::setBackground(this, ui::windowGrey());
 
@@ -38,21 +43,65 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
               reports::createReportsWindow);
     addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
               attendance::createAttendanceWindow);
+
+    // Below the eight buttons: the student's card, the warning list and the
+    // charts, behind one button with a menu.
+    auto *more = new QPushButton(QStringLiteral("متابعة الغياب"), this);
+    more->setObjectName(QStringLiteral("Command9"));
+    more->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
+    ui::place(more, 480, 3840, 6495, 735);
+    auto *menu = new QMenu(more);
+    menu->setObjectName(QStringLiteral("Menu9"));
+    menu->setLayoutDirection(Qt::RightToLeft);
+    menu->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
+    addMenuEntry(menu, QStringLiteral("mnuCard"), QStringLiteral("بطاقة غياب طالب"),
+                 followup::createStudentCardWindow);
+    addMenuEntry(menu, QStringLiteral("mnuWarnings"), QStringLiteral("قائمة الإنذارات"),
+                 followup::createWarningsWindow);
+    addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
+                 followup::createChartsWindow);
+    more->setMenu(menu);
+
+    // The window's own menu (right click anywhere on it, or F1): the About window.
+    auto *about = new QAction(QStringLiteral("حول البرنامج"), this);
+    about->setObjectName(QStringLiteral("ActionAbout"));
+    about->setShortcut(QKeySequence::HelpContents);
+    connect(about, &QAction::triggered, this, &MainMenu::showAbout);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void MainMenu::showAbout()
+{
+    AboutWindow window(m_locations, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
+}
+
+void MainMenu::addMenuEntry(QMenu *menu, const QString &name, const QString &caption,
+                            Factory factory)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, factory] { openWindow(factory); });
+}
+
+void MainMenu::openWindow(const Factory &factory)
+{
+    std::unique_ptr<QDialog> window(factory(m_locations, m_dialogs, this));
+    window->setWindowModality(Qt::ApplicationModal);
+    window->exec();
 }
 
 void MainMenu::addButton(const QString &name, const QString &caption, int left, int top,
                          Factory factory)
 {
-    auto *button = new QPushButton(caption, this);
+    // A caption too long for one line takes two, at the size of the others.
+    auto *button = new ui::CaptionButton(caption, this);
     button->setObjectName(name);
     button->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
     ui::place(button, left, top, 3015, 735);
-    ui::fitCaption(button, caption);
-    connect(button, &QPushButton::clicked, this, [this, factory] {
-        std::unique_ptr<QDialog> window(factory(m_locations, m_dialogs, this));
-        window->setWindowModality(Qt::ApplicationModal);
-        window->exec();
-    });
+    connect(button, &QPushButton::clicked, this, [this, factory] { openWindow(factory); });
 }
 
 } // namespace app

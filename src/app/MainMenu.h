@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
 
 namespace ui {
 class Dialogs;
@@ -22,11 +23,14 @@ class MainMenu : public QWidget
 public:
     MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
 
+    // "حول البرنامج", from the window's context menu or F1.
+    void showAbout();
+
 private:
-    using Factory =
-        std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
-    void addButton(const QString &name, const QString &caption, int left, int top,
-                   Factory factory);
+    using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
+    void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);
+    void addMenuEntry(QMenu *menu, const QString &name, const QString &caption, Factory factory);
+    void openWindow(const Factory &factory);
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;

@@ -1,7 +1,10 @@
 #pragma once
 
-class QDialog;
+#include "data/CommandLine.h"
+
 #include <QStringList>
+
+class QDialog;
 class QTextStream;
 class QWidget;
 
@@ -17,6 +20,9 @@ namespace attendance {
 // Form10: attendance statements of the primary grades.
 QDialog *createAttendanceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                 QWidget *parent);
+
+// "tavrin attendance" with its options.
+cli::Command attendanceCommand();
 
 // "tavrin attendance ..." with the arguments after the subcommand.
 int runAttendanceCommand(const QStringList &args, const data::Locations &locations,

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "Recovery.h"
 
 #include <QAtomicInteger>
 #include <QFile>
@@ -46,7 +47,8 @@ QString placeholders(qsizetype n)
 Database::Database(QString path) : m_path(std::move(path)), m_connection(nextConnectionName()) {}
 
 Database::Database(Database &&other) noexcept
-    : m_path(std::move(other.m_path)), m_connection(std::move(other.m_connection))
+    : m_path(std::move(other.m_path)), m_connection(std::move(other.m_connection)),
+      m_recovered(other.m_recovered)
 {
     other.m_connection.clear();
 }
@@ -57,6 +59,7 @@ Database &Database::operator=(Database &&other) noexcept
         close();
         m_path = std::move(other.m_path);
         m_connection = std::move(other.m_connection);
+        m_recovered = other.m_recovered;
         other.m_connection.clear();
     }
     return *this;
@@ -89,13 +92,17 @@ bool Database::isSqliteFile(const QString &path)
     return file.read(16) == header;
 }
 
-void Database::checkFile(const QString &path)
+bool Database::checkFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
+    // Before the header is read: a file a killed job was creating is only
+    // whole again once its journal is rolled back.
+    const bool recovered = recoverInterruptedWrite(path);
     if (!isSqliteFile(path))
         throw DbError(DbError::Kind::NotDatabase, path, QStringLiteral("not a SQLite database"));
+    return recovered;
 }
 
 void Database::connect()
@@ -110,8 +117,9 @@ void Database::connect()
 
 Database Database::open(const QString &path)
 {
-    checkFile(path);
+    const bool recovered = checkFile(path);
     Database db(path);
+    db.m_recovered = recovered;
     db.connect();
     return db;
 }
@@ -198,6 +206,8 @@ void Database::forEachGroupStored(const QString &table, const QString &key,
 void Database::withAttached(const QString &path, const QString &alias,
                             const std::function<void()> &work)
 {
+    // A read-only attachment cannot roll back what a killed job left:
+    // checkFile() does that first.
     checkFile(path);
     // Read-only through a URI where the engine takes URIs; a plain name otherwise.
     QString name = QFileInfo(path).absoluteFilePath();

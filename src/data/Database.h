@@ -23,7 +23,8 @@ class Database
 {
 public:
     // Opens an existing SQLite file, shared and writable. Refuses a missing
-    // file or one that is not SQLite (it is never touched then).
+    // file or one that is not SQLite (it is never touched then). What a job
+    // killed while writing the file left is rolled back first (recovered()).
     static Database open(const QString &path);
 
     // Opens the file, creating it from the schema resource (":/sql/working.sql")
@@ -38,8 +39,9 @@ public:
     static bool isSqliteFile(const QString &path);
 
     // Throws DbError (Missing or NotDatabase) unless the file exists and is
-    // a SQLite file.
-    static void checkFile(const QString &path);
+    // a SQLite file. What a job killed while writing the file left is rolled
+    // back first (recoverInterruptedWrite); returns true when that happened.
+    static bool checkFile(const QString &path);
 
     Database(Database &&other) noexcept;
     Database &operator=(Database &&other) noexcept;
@@ -48,6 +50,10 @@ public:
     ~Database();
 
     const QString &path() const { return m_path; }
+
+    // True when open() found the file as a killed job left it and rolled
+    // that job's changes back.
+    bool recovered() const { return m_recovered; }
 
     // All rows of a selection, each as field name -> value (null stays null).
     QList<Row> select(const QString &sql, const QVariantList &values = {}) const;
@@ -72,8 +78,8 @@ public:
     // Makes another database file readable through this connection while
     // `work` runs, its tables named "<alias>.<table>", so that rows can move
     // between the two files inside the engine. The file is checked as open()
-    // checks it and is attached read-only. Call outside a transaction; `work`
-    // may open one.
+    // checks it (so what a killed job left in it is rolled back first) and is
+    // attached read-only. Call outside a transaction; `work` may open one.
     void withAttached(const QString &path, const QString &alias, const std::function<void()> &work);
 
     // Appends to `table` every row of `sourceTable` (an "<alias>.<table>" of
@@ -121,6 +127,7 @@ private:
 
     QString m_path;
     QString m_connection;
+    bool m_recovered = false;
 };
 
 } // namespace data

@@ -1,10 +1,14 @@
 #include "Locations.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace data {
 
@@ -20,7 +24,15 @@ QString Locations::workingDbPath() const
 
 QString Locations::templatePath(const QString &name) const
 {
-    return QDir(workDir).filePath(name);
+    const QString own = QDir(workDir).filePath(name);
+    if (QFileInfo::exists(own) && (templateDirs.isEmpty() || isEditedTemplate(workDir, name)))
+        return own;
+    for (const QString &dir : templateDirs) {
+        const QString installed = QDir(dir).filePath(name);
+        if (QFileInfo(installed).isFile())
+            return installed;
+    }
+    return own;
 }
 
 QString defaultSchoolRoot()
@@ -34,13 +46,20 @@ QString defaultSchoolRoot()
 
 QString defaultWorkDir()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    const QFileInfo info(programDir);
-    if (!programDir.isEmpty() && info.isDir() && info.isWritable())
-        return programDir;
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataDir);
-    return dataDir;
+    // Without an organisation name this is <data folder>/Tavrin.
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrin"));
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+std::optional<QString> prepareWorkDir(const QString &dir)
+{
+    const QString shown = QDir::toNativeSeparators(dir);
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("تعذر إنشاء مجلد العمل %1").arg(shown);
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("write-test-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("لا يمكن الكتابة في مجلد العمل %1").arg(shown);
+    return std::nullopt;
 }
 
 QString defaultSchoolDbPath(const QString &schoolRoot)
@@ -68,31 +87,138 @@ std::optional<QString> schoolDbPathForCode(const QString &schoolRoot, const QStr
     return QDir(schoolRoot).filePath(QStringLiteral("m") + code + QStringLiteral("AREF.mdb"));
 }
 
-QString installedTemplateDir()
+QStringList defaultTemplateDirs()
 {
-    const QString besideProgram =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("templates"));
-    if (QFileInfo(besideProgram).isDir())
-        return besideProgram;
-#ifdef TAVRIN_TEMPLATE_DIR
-    return QStringLiteral(TAVRIN_TEMPLATE_DIR);
-#else
-    return besideProgram;
-#endif
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    QStringList dirs;
+    const auto consider = [&dirs](const QString &dir) {
+        if (QFileInfo(dir).isDir() && !dirs.contains(dir))
+            dirs << dir;
+    };
+    consider(QDir::cleanPath(programDir.filePath(QStringLiteral("../share/tavrin/templates"))));
+    consider(programDir.filePath(QStringLiteral("templates")));
+    QDir up = programDir;
+    for (int level = 0; level < 4; ++level) {
+        if (up.exists(QStringLiteral("CMakeCache.txt"))) {
+            consider(up.filePath(QStringLiteral("share/tavrin/templates")));
+            break;
+        }
+        if (!up.cdUp())
+            break;
+    }
+    return dirs;
 }
 
-bool installTemplates(const QString &workDir)
+namespace {
+
+const QString kRecordName = QStringLiteral("templates.sha256");
+
+// A template of the former HTML form, with its [body] section.
+bool isFormerTemplate(const QString &path)
 {
-    const QDir source(installedTemplateDir());
-    const QStringList names = source.entryList({QStringLiteral("*.rpt")}, QDir::Files);
-    if (names.isEmpty())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (!file.atEnd()) {
+        if (file.readLine().trimmed() == "[body]")
+            return true;
+    }
+    return false;
+}
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// "hash  name" lines, as sha256sum writes them.
+QHash<QString, QByteArray> readRecord(const QString &workDir)
+{
+    QHash<QString, QByteArray> record;
+    QFile file(QDir(workDir).filePath(kRecordName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return record;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const qsizetype gap = line.indexOf("  ");
+        if (gap > 0)
+            record.insert(QString::fromUtf8(line.mid(gap + 2)), line.left(gap));
+    }
+    return record;
+}
+
+void writeRecord(const QString &workDir, const QHash<QString, QByteArray> &record)
+{
+    QStringList names = record.keys();
+    names.sort();
+    QSaveFile file(QDir(workDir).filePath(kRecordName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    for (const QString &name : names)
+        file.write(record.value(name) + "  " + name.toUtf8() + "\n");
+    file.commit();
+}
+
+// The installed files are read-only; the user's copy must not be.
+bool copyWritable(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
+}
+
+} // namespace
+
+bool isEditedTemplate(const QString &workDir, const QString &name)
+{
+    const QByteArray noted = readRecord(workDir).value(name);
+    return noted.isEmpty() || noted != sha256Of(QDir(workDir).filePath(name));
+}
+
+bool installTemplates(const QString &workDir, const QStringList &dirs)
+{
+    QHash<QString, QString> sources; // name -> installed file, first folder wins
+    for (const QString &dir : dirs) {
+        const QDir source(dir);
+        for (const QString &name : source.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+            if (!sources.contains(name))
+                sources.insert(name, source.filePath(name));
+        }
+    }
+    if (sources.isEmpty())
         return false;
     QDir().mkpath(workDir);
-    for (const QString &name : names) {
+    QHash<QString, QByteArray> record = readRecord(workDir);
+    const QHash<QString, QByteArray> before = record;
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        const QString &name = it.key();
         const QString target = QDir(workDir).filePath(name);
-        if (!QFileInfo::exists(target))
-            QFile::copy(source.filePath(name), target);
+        const QByteArray installed = sha256Of(it.value());
+        const QByteArray current = QFileInfo::exists(target) ? sha256Of(target) : QByteArray();
+        if (current == installed) {
+            record.insert(name, installed);
+            continue;
+        }
+        const bool former = !current.isEmpty() && isFormerTemplate(target);
+        if (!former && !current.isEmpty() && record.contains(name) && record.value(name) != current)
+            continue; // edited by the user: theirs wins
+        if (!current.isEmpty() && (former || !record.contains(name))) {
+            const QString aside = target + QStringLiteral(".old");
+            QFile::remove(aside);
+            QFile::rename(target, aside);
+        }
+        if (copyWritable(it.value(), target))
+            record.insert(name, installed);
     }
+    if (record != before)
+        writeRecord(workDir, record);
     return true;
 }
 

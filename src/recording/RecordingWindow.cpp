@@ -489,10 +489,17 @@ void RecordingWindow::save()
                         e.technicalText());
         return;
     }
-    // The saved days are in the database now; a second press must not add them again.
+    // The saved days are in the database now; a second press must not add them
+    // again. Their reasons go with them, so no old reason waits greyed out for
+    // the next numbers typed.
     for (int r : std::as_const(result.savedRows)) {
-        m_rows[r].excused->setText(QStringLiteral("0"));
-        m_rows[r].unexcused->setText(QStringLiteral("0"));
+        Row &row = m_rows[r];
+        row.excused->setText(QStringLiteral("0"));
+        row.unexcused->setText(QStringLiteral("0"));
+        row.excusedReason->clear();
+        row.excusedReason->setEnabled(false);
+        row.reason->setCurrentIndex(-1);
+        row.reason->setEnabled(false);
     }
     m_dialogs.message(this, m_settings.savedText.arg(result.excused).arg(result.unexcused),
                       QStringLiteral("تمام"), ui::Dialogs::Icon::Information);

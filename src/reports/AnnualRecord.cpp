@@ -1,10 +1,11 @@
 #include "AnnualRecord.h"
 
 #include "MonthlySheet.h"
+#include "data/ArabicText.h"
 #include "data/Database.h"
+#include "data/Dates.h"
 #include "data/SchoolFacts.h"
 
-#include <QCalendar>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -19,9 +20,10 @@ namespace {
 
 std::optional<int> wholeNumberIn(const QString &answer, int low, int high)
 {
-    // ASCII digits only, optionally signed, with an optional decimal point.
+    // Digits (those of the Arabic keyboard layout count as 0-9), optionally
+    // signed, with an optional decimal point.
     static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const QString text = answer.trimmed();
+    const QString text = data::latinDigits(answer.trimmed());
     if (!number.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -104,10 +106,7 @@ std::optional<int> parseMonthAnswer(const QString &answer)
 
 QString calendarMonthName(int month)
 {
-    const QCalendar calendar(QCalendar::System::IslamicCivil);
-    QString name;
-    if (calendar.isValid())
-        name = calendar.monthName(QLocale(QLocale::Arabic, QLocale::SaudiArabia), month);
+    const QString name = data::hijriMonthNameAr(month);
     return name.isEmpty() ? hijriMonthName(month) : name;
 }
 

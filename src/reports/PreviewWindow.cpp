@@ -2,12 +2,15 @@
 
 #include "ReportDocument.h"
 #include "ReportEngine.h"
+#include "ReportExport.h"
+#include "ReportLayoutModel.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Style.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,10 +18,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -94,35 +101,73 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
 
-    auto *printButton = new QPushButton(QStringLiteral("طباعة"), this);
-    printButton->setObjectName(QStringLiteral("printButton"));
-    auto *pdfButton = new QPushButton(QStringLiteral("حفظ PDF"), this);
-    pdfButton->setObjectName(QStringLiteral("savePdfButton"));
-    auto *zoomIn = new QPushButton(QStringLiteral("تكبير"), this);
-    zoomIn->setObjectName(QStringLiteral("zoomInButton"));
-    auto *zoomOut = new QPushButton(QStringLiteral("تصغير"), this);
-    zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
-    auto *closeButton = new QPushButton(QStringLiteral("إغلاق"), this);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
+    const auto button = [this](const QString &name, const QString &text, const QString &tip = {}) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
+        b->setAutoDefault(false);
+        if (!tip.isEmpty())
+            b->setToolTip(tip);
+        return b;
+    };
+    QPushButton *printButton =
+        button(QStringLiteral("printButton"), QStringLiteral("طباعة"), QStringLiteral("Ctrl+P"));
+    QPushButton *pdfButton = button(QStringLiteral("savePdfButton"), QStringLiteral("حفظ PDF"),
+                                    QStringLiteral("Ctrl+S"));
+    // Right to left: the first page is at the right, so the arrows point
+    // right for going back and left for going on.
+    QPushButton *first = button(QStringLiteral("firstPageButton"), QStringLiteral("⏭"),
+                                QStringLiteral("الصفحة الأولى"));
+    QPushButton *previous = button(QStringLiteral("previousPageButton"), QStringLiteral("▶"),
+                                   QStringLiteral("الصفحة السابقة"));
+    QPushButton *next = button(QStringLiteral("nextPageButton"), QStringLiteral("◀"),
+                               QStringLiteral("الصفحة التالية"));
+    QPushButton *last = button(QStringLiteral("lastPageButton"), QStringLiteral("⏮"),
+                               QStringLiteral("الصفحة الأخيرة"));
+    QPushButton *zoomIn = button(QStringLiteral("zoomInButton"), QStringLiteral("تكبير"));
+    QPushButton *zoomOut = button(QStringLiteral("zoomOutButton"), QStringLiteral("تصغير"));
+    QPushButton *widthButton =
+        button(QStringLiteral("fitWidthButton"), QStringLiteral("ملء العرض"));
+    QPushButton *pageButton =
+        button(QStringLiteral("fitPageButton"), QStringLiteral("الصفحة كاملة"));
+    QPushButton *closeButton = button(QStringLiteral("closeButton"), QStringLiteral("إغلاق"));
+
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("pageBox"));
+    m_pageBox->setRange(1, qMax(1, m_doc->pages()));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_pageBox->setAlignment(Qt::AlignCenter);
+    m_pageBox->setMinimumWidth(60);
     m_zoomLabel = new QLabel(this);
     auto *pagesLabel = new QLabel(QStringLiteral("عدد الصفحات: %1").arg(m_doc->pages()), this);
     pagesLabel->setObjectName(QStringLiteral("pagesLabel"));
-    for (QPushButton *b : {printButton, pdfButton, zoomIn, zoomOut, closeButton}) {
-        b->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
-        b->setAutoDefault(false);
-    }
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(printButton);
     bar->addWidget(pdfButton);
-    bar->addSpacing(24);
+    bar->addSpacing(16);
+    bar->addWidget(first);
+    bar->addWidget(previous);
+    bar->addWidget(new QLabel(QStringLiteral("صفحة"), this));
+    bar->addWidget(m_pageBox);
+    bar->addWidget(next);
+    bar->addWidget(last);
+    bar->addWidget(pagesLabel);
+    bar->addSpacing(16);
     bar->addWidget(zoomIn);
     bar->addWidget(zoomOut);
     bar->addWidget(m_zoomLabel);
+    bar->addWidget(widthButton);
+    bar->addWidget(pageButton);
     bar->addStretch();
-    bar->addWidget(pagesLabel);
-    bar->addSpacing(24);
     bar->addWidget(closeButton);
+
+    // The table as a spreadsheet, beside "حفظ PDF".
+    QPushButton *excelButton =
+        button(QStringLiteral("saveExcelButton"), QStringLiteral("حفظ Excel"));
+    bar->insertWidget(bar->indexOf(pdfButton) + 1, excelButton);
+    connect(excelButton, &QPushButton::clicked, this, &PreviewWindow::saveExcel);
 
     m_view = new PageView(*m_doc, this);
     m_scroll = new QScrollArea(this);
@@ -137,8 +182,24 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
 
     connect(printButton, &QPushButton::clicked, this, &PreviewWindow::printReport);
     connect(pdfButton, &QPushButton::clicked, this, &PreviewWindow::savePdf);
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
+            &PreviewWindow::printReport);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &PreviewWindow::savePdf);
+    connect(first, &QPushButton::clicked, this, [this] { showPage(1); });
+    connect(previous, &QPushButton::clicked, this, [this] { showPage(currentPage() - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { showPage(currentPage() + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { showPage(m_doc->pages()); });
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != currentPage())
+            showPage(page);
+    });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &PreviewWindow::pageScrolled);
     connect(zoomIn, &QPushButton::clicked, this, [this] { zoomBy(1.25); });
     connect(zoomOut, &QPushButton::clicked, this, [this] { zoomBy(0.8); });
+    connect(widthButton, &QPushButton::clicked, this, &PreviewWindow::fitWidth);
+    connect(pageButton, &QPushButton::clicked, this, &PreviewWindow::fitPage);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // Starts with a page's width fitting the screen, at most at its real size.
@@ -146,26 +207,93 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
     const QSize avail = screen ? screen->availableGeometry().size() : QSize(1280, 900);
     const double realWidth =
         m_doc->paperSize().width() * m_view->logicalDpiX() / ReportDocument::kDpi;
-    m_view->setZoom(qMin(1.0, (avail.width() - 120) / realWidth));
-    zoomBy(1.0);
+    setZoom(qMin(1.0, (avail.width() - 120) / realWidth));
     resize(qMin(m_view->width() + 60, avail.width() - 40),
            qMin(m_view->pageRect(0).height() + 120, avail.height() - 60));
 }
 
 PreviewWindow::~PreviewWindow() = default;
 
+void PreviewWindow::setZoom(double zoom)
+{
+    const int page = currentPage();
+    m_view->setZoom(qBound(0.1, zoom, 3.0));
+    m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(m_view->zoom() * 100)));
+    showPage(page);
+}
+
 void PreviewWindow::zoomBy(double factor)
 {
-    const double zoom = qBound(0.3, m_view->zoom() * factor, 3.0);
-    m_view->setZoom(zoom);
-    m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(zoom * 100)));
+    setZoom(m_view->zoom() * factor);
+}
+
+void PreviewWindow::fitWidth()
+{
+    const double width = m_view->pageRect(0).width();
+    const double room = m_scroll->viewport()->width() - 2 * kGap;
+    if (width > 0 && room > 0)
+        setZoom(m_view->zoom() * room / width);
+}
+
+void PreviewWindow::fitPage()
+{
+    const QRect page = m_view->pageRect(0);
+    const double room = qMin(double(m_scroll->viewport()->width() - 2 * kGap) / page.width(),
+                             double(m_scroll->viewport()->height() - 2 * kGap) / page.height());
+    if (room > 0)
+        setZoom(m_view->zoom() * room);
+}
+
+int PreviewWindow::currentPage() const
+{
+    // The page holding the line a quarter down the view.
+    const int y = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 4;
+    for (int i = m_doc->pages() - 1; i >= 0; --i) {
+        if (m_view->pageRect(i).top() - kGap <= y)
+            return i + 1;
+    }
+    return 1;
+}
+
+void PreviewWindow::showPage(int page)
+{
+    page = qBound(1, page, qMax(1, m_doc->pages()));
+    m_scroll->verticalScrollBar()->setValue(m_view->pageRect(page - 1).top() - kGap);
+    pageScrolled();
+    // The last pages cannot reach the top of the view: the box still says the page asked for.
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setValue(page);
+}
+
+void PreviewWindow::pageScrolled()
+{
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setValue(currentPage());
+}
+
+bool PreviewWindow::withProgress(
+    const QString &label, const std::function<bool(const std::function<bool(int, int)> &)> &work)
+{
+    if (m_doc->pages() <= kProgressPages)
+        return work({});
+    QProgressDialog progress(label, QStringLiteral("إلغاء"), 0, m_doc->pages(), this);
+    progress.setObjectName(QStringLiteral("progressWindow"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    return work([&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
 }
 
 bool PreviewWindow::saveAs(const QString &path)
 {
     try {
-        m_doc->writePdf(path);
-        return true;
+        return withProgress(QStringLiteral("جارٍ حفظ التقرير…"),
+                            [&](const auto &step) { return m_doc->writePdf(path, step); });
     } catch (const ReportError &e) {
         if (m_dialogs)
             m_dialogs->message(this, e.userText(), QStringLiteral("خطأ"),
@@ -177,8 +305,9 @@ bool PreviewWindow::saveAs(const QString &path)
 bool PreviewWindow::printOn(QPrinter &printer, int from, int to)
 {
     try {
-        m_doc->print(printer, from, to);
-        return true;
+        return withProgress(QStringLiteral("جارٍ طباعة التقرير…"), [&](const auto &step) {
+            return m_doc->print(printer, from, to, step);
+        });
     } catch (const ReportError &e) {
         if (m_dialogs)
             m_dialogs->message(this, e.userText(), QStringLiteral("خطأ"),
@@ -191,28 +320,90 @@ void PreviewWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_doc->pageLayout());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_doc->pages());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (printer.printRange() == QPrinter::PageRange)
-        printOn(printer, printer.fromPage(), printer.toPage());
-    else
-        printOn(printer);
+    printer.setDocName(m_doc->title());
+    int from = 0;
+    int to = 0;
+    if (m_choosePrinter) {
+        if (!m_choosePrinter(printer, from, to))
+            return;
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, m_doc->pages());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (printer.printRange() == QPrinter::PageRange) {
+            from = printer.fromPage();
+            to = printer.toPage();
+        }
+    }
+    printOn(printer, from, to);
 }
 
 void PreviewWindow::savePdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("حفظ PDF"), QDir(folder).filePath(QStringLiteral("تقرير.pdf")),
-        QStringLiteral("PDF (*.pdf)"));
+    QString path;
+    if (m_chooseFile) {
+        path = m_chooseFile();
+    } else {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("حفظ PDF"),
+                                            QDir(folder).filePath(QStringLiteral("تقرير.pdf")),
+                                            QStringLiteral("PDF (*.pdf)"));
+    }
     if (path.isEmpty())
         return;
     QString target = path;
     if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         target += QStringLiteral(".pdf");
     if (saveAs(target) && m_dialogs)
+        m_dialogs->message(
+            this,
+            QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(target)),
+            QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+}
+
+bool PreviewWindow::saveSpreadsheet(const QString &path)
+{
+    try {
+        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            writeCsv(m_doc->content(), path);
+        else
+            writeXlsx(m_doc->content(), path);
+        return true;
+    } catch (const ReportError &e) {
+        if (m_dialogs)
+            m_dialogs->message(this, e.userText(), QStringLiteral("خطأ"),
+                               ui::Dialogs::Icon::Critical);
+        return false;
+    }
+}
+
+// The folder of the last spreadsheet saved is offered again next time.
+void PreviewWindow::saveExcel()
+{
+    const QString folderKey = QStringLiteral("reports/spreadsheetFolder");
+    QSettings settings;
+    const QString folder =
+        settings
+            .value(folderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString();
+    const QString xlsx = QStringLiteral("Excel (*.xlsx)");
+    const QString csv = QStringLiteral("CSV (*.csv)");
+    QString filter = xlsx;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("حفظ Excel"), QDir(folder).filePath(QStringLiteral("تقرير.xlsx")),
+        xlsx + QStringLiteral(";;") + csv, &filter);
+    if (path.isEmpty())
+        return;
+    QString target = path;
+    const QString suffix = filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    if (!target.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) &&
+        !target.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        target += suffix;
+    if (!saveSpreadsheet(target))
+        return;
+    settings.setValue(folderKey, QFileInfo(target).absolutePath());
+    if (m_dialogs)
         m_dialogs->message(
             this,
             QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(target)),

@@ -4,11 +4,13 @@
 #include <QHash>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
 class QPrinter;
 class QScrollArea;
+class QSpinBox;
 
 namespace ui {
 class Dialogs;
@@ -41,8 +43,12 @@ private:
     QHash<int, QImage> m_cache;
 };
 
-// The print preview of a report: "طباعة" opens the print dialog, "حفظ PDF"
-// writes the pages to a PDF file. Modal; owns the rendered report.
+// The print preview of a report: "طباعة" (Ctrl+P) opens the print dialog,
+// "حفظ PDF" (Ctrl+S) writes the pages to a PDF file, "حفظ Excel" the table
+// to an XLSX or CSV file; a page number box with
+// first, previous, next and last page, zoom, fit width and fit page. Pages
+// are painted when they come into view. Printing and saving a long report
+// show their progress and can be cancelled. Modal; owns the rendered report.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -53,21 +59,50 @@ public:
     const ReportDocument &document() const { return *m_doc; }
     PageView *pageView() const { return m_view; }
 
-    // Writes the PDF; a failure is told through the dialogs. True when written.
+    // Writes the PDF; a failure is told through the dialogs. True when written
+    // (false too when cancelled).
     bool saveAs(const QString &path);
     // Prints on a printer already set up; a failure is told through the dialogs.
     bool printOn(QPrinter &printer, int from = 0, int to = 0);
+    // Writes the report's table as a spreadsheet: CSV for a path ending in
+    // .csv, XLSX otherwise. A failure is told through the dialogs.
+    bool saveSpreadsheet(const QString &path);
+
+    // The page (from 1) at the top of the view, and going to one.
+    int currentPage() const;
+    void showPage(int page);
+    void fitWidth();
+    void fitPage();
+
+    // How "حفظ PDF" asks for the file and "طباعة" for the printer; the file
+    // dialog and the print dialog unless replaced (tests script them).
+    using FileChooser = std::function<QString()>;
+    using PrinterChooser = std::function<bool(QPrinter &printer, int &from, int &to)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
+
+    // Reports of more pages than this show a progress window when printed or saved.
+    static constexpr int kProgressPages = 10;
 
 private:
     void printReport();
     void savePdf();
+    void saveExcel();
     void zoomBy(double factor);
+    void setZoom(double zoom);
+    void pageScrolled();
+    // Runs `work` with a progress window for long reports; false when cancelled.
+    bool withProgress(const QString &label,
+                      const std::function<bool(const std::function<bool(int, int)> &)> &work);
 
     std::unique_ptr<ReportDocument> m_doc;
     ui::Dialogs *m_dialogs;
     PageView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_zoomLabel = nullptr;
+    QSpinBox *m_pageBox = nullptr;
+    FileChooser m_chooseFile;
+    PrinterChooser m_choosePrinter;
 };
 
 } // namespace reports

@@ -5,103 +5,80 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 
-#include <QStringList>
 #include <QTextStream>
-
-#include <optional>
 
 namespace reports {
 
 namespace {
 
-// A study-day count as the reports window takes it: 0 to 999.
-std::optional<int> dayCount(const QString &text)
+cli::Work prepareRatio(const cli::Arguments &args)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 0 || value > 999)
-        return std::nullopt;
-    return value;
+    const int band = *args.number(QStringLiteral("band"), 0, kRatioReports - 1);
+    const std::optional<int> days1 = args.number(QStringLiteral("days1"), 0, 999);
+    const std::optional<int> days2 = args.number(QStringLiteral("days2"), 0, 999);
+    ReportScope scope;
+    scope.wholeSchool = args.isSet(QStringLiteral("school-wide"));
+    if (!scope.wholeSchool && !args.isSet(QStringLiteral("grade")))
+        throw cli::UsageError{QStringLiteral("اذكر --grade (ومعه --section) أو --school-wide")};
+    if (!scope.wholeSchool) {
+        scope.grade = args.value(QStringLiteral("grade"));
+        scope.wholeGrade = !args.isSet(QStringLiteral("section"));
+        if (!scope.wholeGrade)
+            scope.section = args.value(QStringLiteral("section"));
+    }
+    const ReportFiles files = ReportFiles::from(args);
+
+    return [=](const data::Locations &locations, QTextStream &out, QTextStream &err) {
+        try {
+            data::Database working = data::Database::open(locations.workingDbPath());
+            if (!scope.wholeSchool) {
+                if (const auto problem = unknownScope(
+                        working, scope.grade, scope.wholeGrade ? QString() : scope.section)) {
+                    err << *problem << "\n";
+                    return 1;
+                }
+            }
+            // Saved days are read only when one is not given.
+            const StudyDays saved =
+                days1 && days2 ? StudyDays{} : readStudyDays(working).value_or(StudyDays{});
+            const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
+            const qsizetype rows = buildRatioReport(working, band, scope, days);
+            out << rows << " students\n";
+            writeReportFiles(ReportEngine(locations.workingDbPath()),
+                             locations.templatePath(QStringLiteral("repot1.rpt")), files, out);
+            return 0;
+        } catch (const data::AppError &e) {
+            err << e.userText() << "\n";
+            return 1;
+        }
+    };
 }
 
 } // namespace
 
-// tavrin report ratio --band N [--grade G] [--section S] [--school-wide]
-//                     [--days1 N] [--days2 N] --pdf FILE
-int runRatioCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
-                    QTextStream &err)
+cli::Command ratioCommand()
 {
-    std::optional<int> band;
-    std::optional<int> days1;
-    std::optional<int> days2;
-    ReportScope scope;
-    bool gradeGiven = false;
-    bool sectionGiven = false;
-    QString pdf;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QStringLiteral("--school-wide")) {
-            scope.wholeSchool = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "report ratio: " << arg
-                << (arg.startsWith(QLatin1Char('-')) ? " needs a value\n" : ": unexpected\n");
-            return 2;
-        }
-        const QString value = args.at(++i);
-        if (arg == QStringLiteral("--band")) {
-            bool ok = false;
-            band = value.toInt(&ok);
-            if (!ok || *band < 0 || *band >= kRatioReports) {
-                err << "report ratio: --band is a number from 0 to 5\n";
-                return 2;
-            }
-        } else if (arg == QStringLiteral("--grade")) {
-            scope.grade = value;
-            gradeGiven = true;
-        } else if (arg == QStringLiteral("--section")) {
-            scope.section = value;
-            sectionGiven = true;
-        } else if (arg == QStringLiteral("--days1") || arg == QStringLiteral("--days2")) {
-            const std::optional<int> days = dayCount(value);
-            if (!days) {
-                err << "report ratio: " << arg << " is a number from 0 to 999\n";
-                return 2;
-            }
-            (arg == QStringLiteral("--days1") ? days1 : days2) = days;
-        } else if (arg == QStringLiteral("--pdf")) {
-            pdf = value;
-        } else {
-            err << "report ratio: unknown option " << arg << "\n";
-            return 2;
-        }
-    }
-    if (!band || pdf.isEmpty()) {
-        err << "usage: tavrin report ratio --band 0-5 [--grade G [--section S] | --school-wide]"
-               " [--days1 N] [--days2 N] --pdf FILE\n";
-        return 2;
-    }
-    if (!scope.wholeSchool && !gradeGiven) {
-        err << "report ratio: give --grade (and --section), or --school-wide\n";
-        return 2;
-    }
-    scope.wholeGrade = !scope.wholeSchool && !sectionGiven;
-
-    try {
-        data::Database working = data::Database::open(locations.workingDbPath());
-        const StudyDays saved = readStudyDays(working).value_or(StudyDays{});
-        const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
-        const qsizetype rows = buildRatioReport(working, *band, scope, days);
-        ReportEngine(locations.workingDbPath())
-            .writePdf(locations.templatePath(QStringLiteral("repot1.rpt")), pdf);
-        out << rows << " students\n"
-            << "PDF written to " << pdf << "\n";
-        return 0;
-    } catch (const data::AppError &e) {
-        err << e.userText() << "\n";
-        return 1;
-    }
+    cli::Command c;
+    c.words = QStringList{QStringLiteral("report"), QStringLiteral("ratio")};
+    c.summary =
+        QStringLiteral("يكتب تقرير نسب الغياب (العام أو إحدى الفئات) ملف PDF أو Excel أو CSV.");
+    c.options = {
+        {QStringLiteral("band"), QStringLiteral("N"),
+         QStringLiteral("التقرير: 0 العام، 1 إلى 5 فئات نسبة الغياب"), true},
+        {QStringLiteral("grade"), QStringLiteral("G"), QStringLiteral("اسم الصف")},
+        {QStringLiteral("section"), QStringLiteral("S"),
+         QStringLiteral("اسم الفصل (بدونه: الصف كله)")},
+        {QStringLiteral("school-wide"), QString(), QStringLiteral("المدرسة كلها")},
+        {QStringLiteral("days1"), QStringLiteral("N"),
+         QStringLiteral("أيام الدراسة للفصل الأول (بدونه: المحفوظة)")},
+        {QStringLiteral("days2"), QStringLiteral("N"),
+         QStringLiteral("أيام الدراسة للفصل الثاني (بدونه: المحفوظة)")},
+    };
+    c.options += ReportFiles::options();
+    c.needs = cli::Needs::WorkFolder;
+    c.printing = true;
+    c.prepare = prepareRatio;
+    return c;
 }
 
 } // namespace reports

@@ -60,9 +60,11 @@ double absenceRatio(qint64 days, int totalDays)
 qsizetype buildRatioReport(data::Database &working, int index, const ReportScope &scope,
                            const StudyDays &days, const BuildProgress &progress)
 {
+    if (!days.inRange())
+        throw ReportError(daysOutOfRangeMessage(days.term1, days.term2));
     if (days.total() == 0)
         throw ReportError(zeroDaysMessage());
-    const RatioBand band = ratioBand(index, days.total());
+    const RatioBand band = ratioBand(index, int(days.total()));
 
     QString where = QStringLiteral("MMM >= ? AND MMM <= ?");
     QVariantList values{band.lower, band.upper};
@@ -92,7 +94,7 @@ qsizetype buildRatioReport(data::Database &working, int index, const ReportScope
     });
     const int mmmColumn = 1 + int(copied.indexOf(QStringLiteral("MMM")));
     for (QVariantList &row : rows)
-        row << absenceRatio(row.at(mmmColumn).toLongLong(), days.total());
+        row << absenceRatio(row.at(mmmColumn).toLongLong(), int(days.total()));
 
     const QStringList fields =
         QStringList{QStringLiteral("TTT")} + copied + QStringList{QStringLiteral("Nsbah")};
@@ -101,12 +103,19 @@ qsizetype buildRatioReport(data::Database &working, int index, const ReportScope
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Report1"));
         working.exec(QStringLiteral("DELETE FROM anwan"));
+        // A working database made by an earlier version lacks this table.
+        working.exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS ReportDays (f1 INTEGER, f2 INTEGER, All_F INTEGER)"));
+        working.exec(QStringLiteral("DELETE FROM ReportDays"));
         for (qsizetype done = 0; done < total; done += kStep) {
             working.insertMany(QStringLiteral("Report1"), fields, rows.mid(done, kStep));
             if (progress)
                 progress(qMin(done + kStep, total), total);
         }
         working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), ratioCaption(index)}});
+        working.insert(QStringLiteral("ReportDays"), {{QStringLiteral("f1"), days.term1},
+                                                      {QStringLiteral("f2"), days.term2},
+                                                      {QStringLiteral("All_F"), days.total()}});
     });
     if (progress && total == 0)
         progress(0, 0);

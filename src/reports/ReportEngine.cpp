@@ -6,35 +6,13 @@
 
 #include "data/Database.h"
 
-#include <QCalendar>
 #include <QDir>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <kainjow/mustache.hpp>
-
 namespace reports {
 
-namespace mustache = kainjow::mustache;
-
 namespace {
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-// A field as the body shows it: numbers in plain digits, null as false so
-// that "{{#field}}" tests for a value and "{{field}}" prints nothing.
-mustache::data fieldValue(const QVariant &value)
-{
-    if (value.isNull())
-        return mustache::data(false);
-    if (value.typeId() == QMetaType::Double)
-        return utf8(QString::number(value.toDouble(), 'g', 12));
-    return utf8(value.toString());
-}
 
 [[noreturn]] void broken(const QString &path, const QString &detail)
 {
@@ -42,94 +20,193 @@ mustache::data fieldValue(const QVariant &value)
                           .arg(QDir::toNativeSeparators(path), detail));
 }
 
-mustache::data runQueries(const ReportTemplate &t, const data::Database &db)
+// A value as the report prints it: numbers in plain digits, null as nothing.
+QString valueText(const QVariant &value)
 {
-    mustache::data context(mustache::data::type::object);
-    for (const ReportQuery &query : t.queries) {
-        mustache::data rows(mustache::data::type::list);
-        int count = 0;
-        try {
-            db.forEach(query.sql, {}, [&](const QSqlQuery &q) {
-                const QSqlRecord record = q.record();
-                mustache::data row(mustache::data::type::object);
-                for (int i = 0; i < record.count(); ++i)
-                    row.set(utf8(record.fieldName(i)), fieldValue(record.value(i)));
-                row.set("row_number", std::to_string(++count));
-                rows.push_back(row);
-            });
-        } catch (const data::DbError &e) {
-            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
-        }
-        context.set(utf8(query.name), rows);
-        context.set(utf8(query.name + QStringLiteral("_count")), std::to_string(count));
-    }
-    return context;
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 12);
+    return value.toString();
 }
 
-QString renderText(const ReportTemplate &t, const QString &text, const mustache::data &context,
-                   const QString &part)
+// A text with {{references}}, split once into literal pieces and names.
+struct Pattern
 {
-    mustache::mustache view(utf8(text));
-    if (!view.is_valid())
-        broken(t.path, part + QStringLiteral(": ") + QString::fromStdString(view.error_message()));
-    const std::string result = view.render(context);
-    if (!view.is_valid())
-        broken(t.path, part + QStringLiteral(": ") + QString::fromStdString(view.error_message()));
-    return QString::fromStdString(result);
+    struct Piece
+    {
+        QString literal;
+        QString name;   // empty for a literal piece
+        int field = -1; // index in the table's row, or -1
+    };
+    QList<Piece> pieces;
+    bool hasNames = false;
+
+    explicit Pattern(const QString &text)
+    {
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const qsizetype open = text.indexOf(QStringLiteral("{{"), from);
+            const qsizetype close = open < 0 ? -1 : text.indexOf(QStringLiteral("}}"), open + 2);
+            if (open < 0 || close < 0) {
+                pieces << Piece{text.mid(from), {}, -1};
+                break;
+            }
+            if (open > from)
+                pieces << Piece{text.mid(from, open - from), {}, -1};
+            pieces << Piece{{}, text.mid(open + 2, close - open - 2).trimmed(), -1};
+            hasNames = true;
+            from = close + 2;
+        }
+    }
+
+    // The text with every name replaced; `empty` tells whether every name
+    // was empty (the text then prints nothing where that is asked for).
+    QString fill(const QHash<QString, QString> &values, const QStringList &row, bool *empty) const
+    {
+        QString out;
+        bool allEmpty = true;
+        for (const Piece &p : pieces) {
+            if (p.name.isEmpty()) {
+                out += p.literal;
+                continue;
+            }
+            QString v;
+            if (p.field >= 0)
+                v = row.value(p.field);
+            else if (const auto it = values.constFind(p.name); it != values.cend())
+                v = *it;
+            else if (p.name == QStringLiteral("page") || p.name == QStringLiteral("pages"))
+                v = QStringLiteral("{{%1}}").arg(p.name); // filled page by page
+            allEmpty = allEmpty && v.isEmpty();
+            out += v;
+        }
+        if (empty)
+            *empty = hasNames && allEmpty;
+        return out;
+    }
+};
+
+QList<TextLine> filledLines(const QList<TextLine> &lines, const QHash<QString, QString> &values)
+{
+    QList<TextLine> out;
+    for (TextLine line : lines) {
+        bool empty = false;
+        line.text = Pattern(line.text).fill(values, {}, &empty);
+        if (line.optional && empty)
+            continue;
+        out << line;
+    }
+    return out;
 }
 
 } // namespace
 
-QString hijriDateText(const QDate &date)
-{
-    const QCalendar hijri(QCalendar::System::IslamicCivil);
-    const QCalendar::YearMonthDay ymd = hijri.partsFromDate(date);
-    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
-    return QStringLiteral("%1 %2 %3 هـ")
-        .arg(ymd.day)
-        .arg(hijri.monthName(arabic, ymd.month, ymd.year))
-        .arg(ymd.year);
-}
-
-QString gregorianDateText(const QDate &date)
-{
-    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
-    return QStringLiteral("%1 %2 %3 م")
-        .arg(date.day())
-        .arg(arabic.monthName(date.month()))
-        .arg(date.year());
-}
-
 ReportEngine::ReportEngine(QString workingDbPath) : m_workingDbPath(std::move(workingDbPath)) {}
+
+ReportContent ReportEngine::content(const QString &templatePath) const
+{
+    ReportContent c;
+    c.layout = ReportTemplate::load(templatePath);
+    const ReportTemplate &t = c.layout;
+    const data::Database db = data::Database::open(m_workingDbPath);
+
+    // Every query but the table's gives its first row and its count.
+    QHash<QString, QString> values;
+    const QDate date = m_printDate.isValid() ? m_printDate : QDate::currentDate();
+    values.insert(QStringLiteral("print_date_hijri"), hijriDateText(date));
+    values.insert(QStringLiteral("print_date_gregorian"), gregorianDateText(date));
+    QString tableSql;
+    for (const ReportQuery &query : t.queries) {
+        if (query.name == t.table.source) {
+            tableSql = query.sql;
+            continue;
+        }
+        int count = 0;
+        try {
+            db.forEach(query.sql, {}, [&](const QSqlQuery &q) {
+                if (count++ > 0)
+                    return;
+                const QSqlRecord record = q.record();
+                for (int i = 0; i < record.count(); ++i)
+                    values.insert(query.name + QLatin1Char('.') + record.fieldName(i),
+                                  valueText(record.value(i)));
+            });
+        } catch (const data::DbError &e) {
+            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
+        }
+        values.insert(query.name + QStringLiteral("_count"), QString::number(count));
+    }
+
+    // The table's rows: each column's text split once, its names found in
+    // the query's fields once, then filled row by row.
+    QList<Pattern> cells;
+    for (const ReportColumn &column : t.table.columns)
+        cells << Pattern(column.field);
+    bool bound = false;
+    const int columns = int(cells.size());
+    try {
+        db.forEach(tableSql, {}, [&](const QSqlQuery &q) {
+            const QSqlRecord record = q.record();
+            if (!bound) {
+                for (Pattern &cell : cells) {
+                    for (Pattern::Piece &p : cell.pieces) {
+                        if (p.name.isEmpty() || p.name == QStringLiteral("row_number") ||
+                            values.contains(p.name))
+                            continue;
+                        p.field = record.indexOf(p.name);
+                        if (p.field < 0)
+                            broken(t.path, QStringLiteral("query \"%1\" gives no field \"%2\"")
+                                               .arg(t.table.source, p.name));
+                    }
+                }
+                bound = true;
+            }
+            QStringList fields;
+            fields.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                fields << valueText(q.value(i));
+            QStringList row;
+            row.reserve(columns);
+            const QString number = QString::number(c.rows.size() + 1);
+            for (const Pattern &cell : cells) {
+                bool empty = false;
+                QString text;
+                // row_number is the one name that is neither a field nor a value.
+                if (cell.pieces.size() == 1 &&
+                    cell.pieces.first().name == QStringLiteral("row_number"))
+                    text = number;
+                else
+                    text = cell.fill(values, fields, &empty);
+                row << (empty ? QString() : text);
+            }
+            c.rows << row;
+        });
+    } catch (const data::DbError &e) {
+        broken(t.path, QStringLiteral("query \"%1\": %2").arg(t.table.source, e.technicalText()));
+    }
+    values.insert(t.table.source + QStringLiteral("_count"), QString::number(c.rows.size()));
+
+    c.headerRight = filledLines(t.headerRight, values);
+    c.headerCentre = filledLines(t.headerCentre, values);
+    c.headerLeft = filledLines(t.headerLeft, values);
+    c.titles = filledLines(t.titles, values);
+    c.summary = filledLines(t.summary, values);
+    c.footer = filledLines(t.footer, values);
+    c.title = c.titles.isEmpty() ? QString() : c.titles.first().text.trimmed();
+    for (PlacedHeaderCell h : t.table.placedHeader()) {
+        h.caption = Pattern(h.caption).fill(values, {}, nullptr);
+        c.header << h;
+    }
+    return c;
+}
 
 std::unique_ptr<ReportDocument> ReportEngine::renderReport(const QString &templatePath) const
 {
-    const ReportTemplate t = ReportTemplate::load(templatePath);
-    const data::Database db = data::Database::open(m_workingDbPath);
-    mustache::data context = runQueries(t, db);
-
-    const QDate date = m_printDate.isValid() ? m_printDate : QDate::currentDate();
-    context.set("print_date_hijri", utf8(hijriDateText(date)));
-    context.set("print_date_gregorian", utf8(gregorianDateText(date)));
-
-    auto doc = std::make_unique<ReportDocument>(t.orientation, t.marginsMm);
-    doc->setBody(renderText(t, t.body, context, QStringLiteral("body")));
-
-    if (!t.footer.trimmed().isEmpty()) {
-        // Checked now, so a fault shows before any page is painted.
-        renderText(t, t.footer, context, QStringLiteral("footer"));
-        doc->setFooter([t, context](int page, int pages) {
-            mustache::data pageContext = context;
-            pageContext.set("page", std::to_string(page));
-            pageContext.set("pages", std::to_string(pages));
-            mustache::mustache view(utf8(t.footer));
-            return QString::fromStdString(view.render(pageContext));
-        });
-    }
-    return doc;
+    return std::make_unique<ReportDocument>(content(templatePath));
 }
 
-std::unique_ptr<QTextDocument> ReportEngine::render(const QString &templatePath) const
+std::unique_ptr<ReportDocument> ReportEngine::render(const QString &templatePath) const
 {
     return renderReport(templatePath);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportError.h"
+#include "data/Dates.h"
 
 #include <QDate>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QTextDocument;
 class QWidget;
 
 namespace ui {
@@ -18,22 +18,29 @@ class Dialogs;
 namespace reports {
 
 class ReportDocument;
+struct ReportContent;
 
 // Renders a report template from the working database: the template names
-// the read-only queries it needs and holds an HTML body with Mustache
-// sections. Throws ReportError (template) or data::DbError (database).
+// the read-only queries it needs and describes the page, the table and its
+// columns (ReportLayoutModel.h). Throws ReportError (template) or
+// data::DbError (database).
 class ReportEngine
 {
 public:
     explicit ReportEngine(QString workingDbPath);
 
-    std::unique_ptr<QTextDocument> render(const QString &templatePath) const;
+    // The template filled from the working database: what the pages show
+    // and what an export of the report writes.
+    ReportContent content(const QString &templatePath) const;
+
+    // The report laid out in pages.
+    std::unique_ptr<ReportDocument> render(const QString &templatePath) const;
     void writePdf(const QString &templatePath, const QString &pdfPath) const;
 
     // The print preview window (modal): pages, "طباعة" and "حفظ PDF".
     void preview(const QString &templatePath, QWidget *parent) const;
 
-    // render() with the page set-up kept: what writePdf and preview use.
+    // The same as render().
     std::unique_ptr<ReportDocument> renderReport(const QString &templatePath) const;
 
     // The date printed on the pages; today unless set.
@@ -48,10 +55,10 @@ private:
     ui::Dialogs *m_dialogs = nullptr;
 };
 
-// The print date as the reports show it: "12 ربيع الأول 1447 هـ" and
-// "4 سبتمبر 2025 م".
-QString hijriDateText(const QDate &date);
-QString gregorianDateText(const QDate &date);
+// The print date as the reports show it: "12 ربيع الأول 1447 هـ" (Umm al-Qura)
+// and "4 سبتمبر 2025 م".
+using data::gregorianDateText;
+using data::hijriDateText;
 
 // How a report builder hands its finished tables on: the window opens the
 // preview, the command line writes a PDF, a test records the call. Takes the

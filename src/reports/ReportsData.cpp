@@ -1,4 +1,5 @@
 #include "ReportsData.h"
+#include "ReportError.h"
 
 #include "data/Database.h"
 
@@ -26,9 +27,22 @@ std::optional<StudyDays> readStudyDays(const data::Database &working)
         working.select(QStringLiteral("SELECT f1, f2 FROM Ayam ORDER BY rowid"));
     if (rows.isEmpty())
         return std::nullopt;
-    const auto day = [](const QVariant &v) { return v.isNull() ? 1 : v.toInt(); };
-    return StudyDays{day(rows.first().value(QStringLiteral("f1"))),
-                     day(rows.first().value(QStringLiteral("f2")))};
+    // Read wide, so that a huge stored value is seen as it is and refused.
+    const auto day = [](const QVariant &v) { return v.isNull() ? qint64(1) : v.toLongLong(); };
+    const qint64 term1 = day(rows.first().value(QStringLiteral("f1")));
+    const qint64 term2 = day(rows.first().value(QStringLiteral("f2")));
+    const auto fits = [](qint64 days) { return days >= 0 && days <= 999; };
+    if (!fits(term1) || !fits(term2))
+        throw ReportError(daysOutOfRangeMessage(term1, term2));
+    return StudyDays{int(term1), int(term2)};
+}
+
+QString daysOutOfRangeMessage(qint64 term1, qint64 term2)
+{
+    return QStringLiteral("أيام الدراسة المحفوظة (%1 و%2) ليست بين 0 و999، فلا تصلح لحساب "
+                          "النسب. أدخل أيام الدراسة الصحيحة واحفظها.")
+        .arg(term1)
+        .arg(term2);
 }
 
 void saveStudyDays(data::Database &working, const StudyDays &days)

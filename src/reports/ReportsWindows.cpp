@@ -180,7 +180,13 @@ void ReportsWindow::load()
     const QStringList grades = gradeNames(working);
     if (grades.isEmpty())
         return;
-    const std::optional<StudyDays> days = readStudyDays(working);
+    std::optional<StudyDays> days;
+    try {
+        days = readStudyDays(working);
+    } catch (const ReportError &e) {
+        // The boxes show 1 and wait for the right days.
+        m_dialogs.message(this, e.userText());
+    }
     {
         const QSignalBlocker block(m_combo1);
         m_combo1->addItems(grades);

@@ -17,40 +17,9 @@ namespace reports {
 
 namespace {
 
-// "--name value" pairs; every name in `required` must be given once, and
-// nothing else is accepted.
-std::optional<QHash<QString, QString>> parseOptions(const QString &command, const QStringList &args,
-                                                    const QStringList &required, QTextStream &err)
-{
-    QHash<QString, QString> options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const QString name = arg.startsWith(QStringLiteral("--")) ? arg.mid(2) : QString();
-        if (!required.contains(name)) {
-            err << command << ": unknown argument " << arg << "\n";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            err << command << ": " << arg << " needs a value\n";
-            return std::nullopt;
-        }
-        if (options.contains(name)) {
-            err << command << ": " << arg << " given twice\n";
-            return std::nullopt;
-        }
-        options.insert(name, args.at(++i));
-    }
-    for (const QString &name : required) {
-        if (!options.contains(name)) {
-            err << command << ": --" << name << " is required\n";
-            return std::nullopt;
-        }
-    }
-    return options;
-}
-
-// Fills the tables, then writes the template's PDF.
-int buildAndWrite(const data::Locations &locations, const QString &templateName, const QString &pdf,
+// Fills the tables, then writes the files asked for.
+int buildAndWrite(const data::Locations &locations, const QString &templateName,
+                  const ReportFiles &files, const QString &grade, const QString &section,
                   const std::function<int(data::Database &)> &build, QTextStream &out,
                   QTextStream &err)
 {
@@ -58,10 +27,15 @@ int buildAndWrite(const data::Locations &locations, const QString &templateName,
         int students = 0;
         {
             data::Database working = data::Database::open(locations.workingDbPath());
+            if (const auto problem = unknownScope(working, grade, section)) {
+                err << *problem << "\n";
+                return 1;
+            }
             students = build(working);
         }
-        ReportEngine(locations.workingDbPath()).writePdf(locations.templatePath(templateName), pdf);
-        out << QDir::toNativeSeparators(pdf) << ": " << students << " students\n";
+        out << students << " students\n";
+        writeReportFiles(ReportEngine(locations.workingDbPath()),
+                         locations.templatePath(templateName), files, out);
         return 0;
     } catch (const data::AppError &e) {
         err << e.userText() << "\n";
@@ -69,78 +43,107 @@ int buildAndWrite(const data::Locations &locations, const QString &templateName,
     return 1;
 }
 
-} // namespace
-
-int runMonthlyCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
-                      QTextStream &err)
+cli::Work prepareMonthly(const cli::Arguments &args)
 {
-    const QString command = QStringLiteral("report monthly");
-    const auto options =
-        parseOptions(command, args,
-                     {QStringLiteral("kind"), QStringLiteral("month"), QStringLiteral("grade"),
-                      QStringLiteral("section"), QStringLiteral("pdf")},
-                     err);
-    if (!options)
-        return 2;
-    const QString kindText = options->value(QStringLiteral("kind"));
-    if (kindText != QStringLiteral("absence") && kindText != QStringLiteral("lateness")) {
-        err << command << ": --kind must be absence or lateness\n";
-        return 2;
-    }
+    const QString kindText = args.value(QStringLiteral("kind"));
+    if (kindText != QStringLiteral("absence") && kindText != QStringLiteral("lateness"))
+        throw cli::UsageError{QStringLiteral("قيمة --kind هي absence أو lateness")};
     const SheetKind kind =
         kindText == QStringLiteral("absence") ? SheetKind::Absence : SheetKind::Lateness;
-    const auto month = parseSheetMonth(options->value(QStringLiteral("month")));
-    if (!month) {
-        err << command << ": --month must be one of 1 to 12\n";
-        return 2;
-    }
-    const QString grade = options->value(QStringLiteral("grade"));
-    const QString section = options->value(QStringLiteral("section"));
-    return buildAndWrite(
-        locations, QStringLiteral("gshr.rpt"), options->value(QStringLiteral("pdf")),
-        [&](data::Database &working) {
-            return buildMonthlySheet(working, kind, *month, grade, section);
-        },
-        out, err);
+    const auto month = parseSheetMonth(args.value(QStringLiteral("month")));
+    if (!month)
+        throw cli::UsageError{QStringLiteral("قيمة --month عدد من 1 إلى 12")};
+    const QString grade = args.value(QStringLiteral("grade"));
+    const QString section = args.value(QStringLiteral("section"));
+    const ReportFiles files = ReportFiles::from(args);
+    return [=](const data::Locations &locations, QTextStream &out, QTextStream &err) {
+        return buildAndWrite(
+            locations, QStringLiteral("gshr.rpt"), files, grade, section,
+            [&](data::Database &working) {
+                return buildMonthlySheet(working, kind, *month, grade, section);
+            },
+            out, err);
+    };
 }
 
-int runAnnualCommand(const QStringList &args, const data::Locations &locations, QTextStream &out,
-                     QTextStream &err)
+cli::Work prepareAnnual(const cli::Arguments &args)
 {
-    const QString command = QStringLiteral("report annual");
-    const auto options =
-        parseOptions(command, args,
-                     {QStringLiteral("term"), QStringLiteral("months"), QStringLiteral("grade"),
-                      QStringLiteral("section"), QStringLiteral("pdf")},
-                     err);
-    if (!options)
-        return 2;
     AnnualChoice choice;
-    const auto term = parseTermAnswer(options->value(QStringLiteral("term")));
-    if (!term) {
-        err << command << ": --term must be 1 or 2\n";
-        return 2;
-    }
+    const auto term = parseTermAnswer(args.value(QStringLiteral("term")));
+    if (!term)
+        throw cli::UsageError{QStringLiteral("قيمة --term هي 1 أو 2")};
     choice.term = *term;
-    const QStringList months = options->value(QStringLiteral("months")).split(QLatin1Char(','));
-    if (months.size() != 4) {
-        err << command << ": --months needs four months separated by commas\n";
-        return 2;
-    }
+    const QStringList months = args.value(QStringLiteral("months")).split(QLatin1Char(','));
+    if (months.size() != 4)
+        throw cli::UsageError{QStringLiteral("قيمة --months أربعة أشهر بينها فواصل، مثل 5,6,7,8")};
     for (qsizetype k = 0; k < months.size(); ++k) {
         const auto month = parseMonthAnswer(months.at(k));
-        if (!month) {
-            err << command << ": month \"" << months.at(k) << "\" must be a number from 1 to 12\n";
-            return 2;
-        }
+        if (!month)
+            throw cli::UsageError{
+                QStringLiteral("الشهر \"%1\" في --months يجب أن يكون عدداً من 1 إلى 12")
+                    .arg(months.at(k))};
         choice.months[std::size_t(k)] = *month;
     }
-    const QString grade = options->value(QStringLiteral("grade"));
-    const QString section = options->value(QStringLiteral("section"));
-    return buildAndWrite(
-        locations, QStringLiteral("gsnwy.rpt"), options->value(QStringLiteral("pdf")),
-        [&](data::Database &working) { return buildAnnualRecord(working, choice, grade, section); },
-        out, err);
+    const QString grade = args.value(QStringLiteral("grade"));
+    const QString section = args.value(QStringLiteral("section"));
+    const ReportFiles files = ReportFiles::from(args);
+    return [=](const data::Locations &locations, QTextStream &out, QTextStream &err) {
+        return buildAndWrite(
+            locations, QStringLiteral("gsnwy.rpt"), files, grade, section,
+            [&](data::Database &working) {
+                return buildAnnualRecord(working, choice, grade, section);
+            },
+            out, err);
+    };
+}
+
+QList<cli::Option> sectionOptions()
+{
+    return QList<cli::Option>{
+               {QStringLiteral("grade"), QStringLiteral("G"), QStringLiteral("اسم الصف"), true},
+               {QStringLiteral("section"), QStringLiteral("S"), QStringLiteral("اسم الفصل"), true},
+           } +
+           ReportFiles::options();
+}
+
+} // namespace
+
+cli::Command monthlyCommand()
+{
+    cli::Command c;
+    c.words = QStringList{QStringLiteral("report"), QStringLiteral("monthly")};
+    c.summary = QStringLiteral("يكتب كشف الغياب أو التأخر الشهري لفصل ملف PDF أو Excel أو CSV.");
+    c.options =
+        QList<cli::Option>{
+            {QStringLiteral("kind"), QStringLiteral("absence|lateness"),
+             QStringLiteral("كشف الغياب أو كشف التأخر"), true},
+            {QStringLiteral("month"), QStringLiteral("M"),
+             QStringLiteral("الشهر الهجري من 1 إلى 12"), true},
+        } +
+        sectionOptions();
+    c.needs = cli::Needs::WorkFolder;
+    c.printing = true;
+    c.prepare = prepareMonthly;
+    return c;
+}
+
+cli::Command annualCommand()
+{
+    cli::Command c;
+    c.words = QStringList{QStringLiteral("report"), QStringLiteral("annual")};
+    c.summary = QStringLiteral("يكتب سجل الغياب والتأخر السنوي لفصل ملف PDF أو Excel أو CSV.");
+    c.options =
+        QList<cli::Option>{
+            {QStringLiteral("term"), QStringLiteral("T"), QStringLiteral("الفصل الدراسي 1 أو 2"),
+             true},
+            {QStringLiteral("months"), QStringLiteral("A,B,C,D"),
+             QStringLiteral("الأشهر الأربعة بأرقامها"), true},
+        } +
+        sectionOptions();
+    c.needs = cli::Needs::WorkFolder;
+    c.printing = true;
+    c.prepare = prepareAnnual;
+    return c;
 }
 
 } // namespace reports

@@ -3,6 +3,7 @@
 #include "AnnualRecord.h"
 #include "MonthlySheet.h"
 #include "data/AppError.h"
+#include "data/ArabicText.h"
 #include "data/Database.h"
 #include "ui/Dialogs.h"
 
@@ -35,13 +36,14 @@ bool requireSection(const ReportScope &scope, Dialogs &dialogs, QWidget *parent)
     return false;
 }
 
-// One input box; an empty answer counts as Cancel.
+// One input box; an empty answer counts as Cancel. The digits of the Arabic
+// keyboard layout count as the digits they are ("١٢" is 12).
 std::optional<QString> ask(Dialogs &dialogs, QWidget *parent, const QString &prompt)
 {
     std::optional<QString> answer = dialogs.input(parent, prompt, monthBoxTitle(), QString());
     if (!answer || answer->isEmpty())
         return std::nullopt;
-    return answer;
+    return data::latinDigits(*answer);
 }
 
 // Asks the term and the four months in turn; stops at the first empty or

@@ -2,13 +2,18 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/Recovery.h"
 #include "data/SchoolFacts.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTextStream>
+
+#include <optional>
 
 namespace entrysync {
 
@@ -75,8 +80,10 @@ QVariant fullName(const QSqlQuery &q, int firstPart)
 class EntrySequence
 {
 public:
-    EntrySequence(data::Database &working, const StepProgress &progress)
-        : m_working(working), m_progress(progress)
+    // `workingPath` is where the working database is kept; `working` may be
+    // a new one being built beside it.
+    EntrySequence(data::Database &working, const QString &workingPath, const StepProgress &progress)
+        : m_working(working), m_workingPath(workingPath), m_progress(progress)
     {}
 
     QList<TableCount> run();
@@ -102,6 +109,7 @@ private:
     void writeHeader();
 
     data::Database &m_working;
+    QString m_workingPath;
     const StepProgress &m_progress;
     QList<TableCount> m_counts;
 
@@ -117,8 +125,12 @@ private:
 void EntrySequence::begin(const QString &step)
 {
     m_step = step;
-    if (m_progress)
-        m_progress(step);
+    if (m_progress) {
+        for (const Step &s : entrySteps()) {
+            if (s.name == step)
+                m_progress(s);
+        }
+    }
 }
 
 void EntrySequence::empty(const QString &table)
@@ -322,14 +334,16 @@ void EntrySequence::writeHeader()
 
 data::DbError EntrySequence::explain(const data::DbError &error, const QString &schoolPath) const
 {
-    const QString working = QFileInfo(m_working.path()).fileName();
+    const QString working = QFileInfo(m_workingPath).fileName();
+    // A new working database is told by the name it was to have.
+    const QString file = error.file() == m_working.path() ? m_workingPath : error.file();
     if (m_step.isEmpty()) {
-        return error.within(
-            QStringLiteral("تعذر الدخول، وبقيت %1 كما كانت قبل الدخول.").arg(working));
+        return data::DbError(error.kind(), file, error.details(), error.statement())
+            .within(QStringLiteral("تعذر الدخول، وبقيت %1 كما كانت قبل الدخول.").arg(working));
     }
     // The engine's reason without the statement it was given, and a school
     // table's failure told as the school database's.
-    const data::DbError told(error.kind(), m_inSchool ? schoolPath : error.file(), error.details());
+    const data::DbError told(error.kind(), m_inSchool ? schoolPath : file, error.details());
     return told.within(QStringLiteral("تعذر الدخول: توقفت خطوة %1 عند الجدول %2، وبقيت %3 "
                                       "كما كانت قبل الدخول.")
                            .arg(m_step, m_table, working));
@@ -337,16 +351,41 @@ data::DbError EntrySequence::explain(const data::DbError &error, const QString &
 
 } // namespace
 
-QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &workingDbPath,
-                                   const StepProgress &progress)
+const QList<Step> &entrySteps()
 {
-    // Checked before the working database is created, so a missing school
-    // leaves nothing behind.
-    data::Database::checkFile(schoolDbPath);
+    static const QList<Step> steps = [] {
+        const QList<std::pair<QString, QString>> named = {
+            {QStringLiteral("CALL_GAYBEEN"), QStringLiteral("جمع قائمة الطلاب الغائبين")},
+            {QStringLiteral("st_fosool_Data"), QStringLiteral("نسخ الفصول")},
+            {QStringLiteral("st_sofoof_Data"), QStringLiteral("نسخ الصفوف")},
+            {QStringLiteral("Add_Name"), QStringLiteral("نسخ أسماء الطلاب الغائبين")},
+            {QStringLiteral("All_Data"), QStringLiteral("حساب مجاميع الغياب")},
+            {QStringLiteral("All_Tkeer"), QStringLiteral("حساب مجاميع التأخير")},
+            {QStringLiteral("MUDEER1"), QStringLiteral("نسخ بيانات المدرسة")},
+            {QStringLiteral("Ghyab_Date"), QStringLiteral("نسخ سجلات الغياب")},
+            {QStringLiteral("Takhir_Data"), QStringLiteral("نسخ سجلات التأخير")},
+            {QStringLiteral("ALL_NAME"), QStringLiteral("نسخ أسماء جميع الطلاب")},
+        };
+        QList<Step> list;
+        for (const auto &[name, phrase] : named)
+            list.append({name, phrase, int(list.size()) + 1, int(named.size())});
+        return list;
+    }();
+    return steps;
+}
 
-    data::Database working =
-        data::Database::openOrCreate(workingDbPath, QStringLiteral(":/sql/working.sql"));
-    EntrySequence sequence(working, progress);
+QString progressText(const Step &step)
+{
+    return QStringLiteral("الخطوة %1 من %2: %3").arg(step.number).arg(step.count).arg(step.phrase);
+}
+
+namespace {
+
+// Runs the entry sequence on an open working database.
+QList<TableCount> fill(data::Database &working, const QString &workingPath,
+                       const QString &schoolDbPath, const StepProgress &progress)
+{
+    EntrySequence sequence(working, workingPath, progress);
     QList<TableCount> counts;
     try {
         working.withAttached(schoolDbPath, schoolAlias,
@@ -357,13 +396,117 @@ QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &w
     return counts;
 }
 
+// Opens the working database where it is sound; nothing when it is empty or
+// damaged, so that it is built anew. A file that is no database at all is
+// not ours to replace: it is refused as before.
+std::optional<data::Database> openSound(const QString &workingDbPath)
+{
+    if (QFileInfo(workingDbPath).size() == 0)
+        return std::nullopt;
+    std::optional<data::Database> opened;
+    try {
+        opened = data::Database::open(workingDbPath);
+    } catch (const data::DbError &e) {
+        if (e.kind() != data::DbError::Kind::Engine || !data::isDamaged(workingDbPath))
+            throw;
+        return std::nullopt;
+    }
+    data::Database &working = *opened;
+    try {
+        if (working.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() == 0)
+            return std::nullopt;
+    } catch (const data::DbError &) {
+        if (data::isDamaged(workingDbPath))
+            return std::nullopt;
+        throw;
+    }
+    return opened;
+}
+
+} // namespace
+
+EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
+                      const StepProgress &progress)
+{
+    // Checked before the working database is created, so a missing school
+    // leaves nothing behind. The school is attached read-only, which cannot
+    // roll back what a killed job left in it: the check does that, once, as
+    // a writer.
+    EntryOutcome outcome;
+    if (data::Database::checkFile(schoolDbPath))
+        outcome.recovered << schoolDbPath;
+
+    const QString schema = QStringLiteral(":/sql/working.sql");
+    const auto build = [&](data::Database &fresh) {
+        outcome.counts = fill(fresh, workingDbPath, schoolDbPath, progress);
+    };
+    if (data::buildAtomically(workingDbPath, schema, build))
+        return outcome;
+
+    if (data::recoverInterruptedWrite(workingDbPath))
+        outcome.recovered << workingDbPath;
+    if (std::optional<data::Database> working = openSound(workingDbPath)) {
+        try {
+            outcome.counts = fill(*working, workingDbPath, schoolDbPath, progress);
+            return outcome;
+        } catch (const data::DbError &) {
+            if (!data::isDamaged(workingDbPath))
+                throw;
+        }
+    }
+    // Empty or damaged: it holds nothing the entry does not rebuild but the
+    // study days, so it is kept aside under a dated name and built anew.
+    outcome.setAside = data::setAsideFile(workingDbPath, QDateTime::currentDateTime());
+    if (!data::buildAtomically(workingDbPath, schema, build)) {
+        data::Database working = data::Database::open(workingDbPath);
+        outcome.counts = fill(working, workingDbPath, schoolDbPath, progress);
+    }
+    return outcome;
+}
+
+QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &workingDbPath,
+                                   const StepProgress &progress)
+{
+    return runEntry(schoolDbPath, workingDbPath, progress).counts;
+}
+
+QString recoveryNotice(const EntryOutcome &outcome)
+{
+    QStringList lines;
+    if (!outcome.recovered.isEmpty()) {
+        lines << QStringLiteral("انقطع العمل الأخير قبل أن يكتمل، فأُعيدت البيانات إلى ما كانت "
+                                "عليه قبله.");
+        for (const QString &path : outcome.recovered)
+            lines << QDir::toNativeSeparators(path);
+    }
+    if (!outcome.setAside.isEmpty()) {
+        lines << QStringLiteral("كانت قاعدة بيانات البرنامج فارغة أو تالفة، فحُفظت جانباً باسم "
+                                "%1 وبُنيت من جديد؛ راجع أيام الدراسة في نافذة التقارير.")
+                     .arg(QDir::toNativeSeparators(outcome.setAside));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+cli::Command syncCommand()
+{
+    cli::Command c;
+    c.words = QStringList{QStringLiteral("sync")};
+    c.summary =
+        QStringLiteral("يعيد بناء قاعدة بيانات العمل من قاعدة بيانات المدرسة، كما يفعل الدخول.");
+    c.needs = cli::Needs::Both;
+    c.prepare = [](const cli::Arguments &) -> cli::Work { return runSyncCommand; };
+    return c;
+}
+
 int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)
 {
     try {
-        const QList<TableCount> counts =
-            runEntrySequence(locations.schoolDbPath, locations.workingDbPath());
-        for (const TableCount &c : counts)
+        const EntryOutcome outcome = runEntry(locations.schoolDbPath, locations.workingDbPath());
+        for (const TableCount &c : outcome.counts)
             out << c.table << '\t' << c.rows << '\n';
+        const QString notice = recoveryNotice(outcome);
+        if (!notice.isEmpty())
+            err << notice << '\n';
         return 0;
     } catch (const data::DbError &e) {
         err << e.userText() << '\n';

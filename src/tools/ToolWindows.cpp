@@ -4,6 +4,7 @@
 #include "NoticeRepairWindow.h"
 #include "PercentageWindow.h"
 #include "data/AppError.h"
+#include "data/Locations.h"
 
 #include <QTextStream>
 
@@ -18,6 +19,16 @@ QDialog *createNoticeRepairWindow(const data::Locations &locations, ui::Dialogs 
 QDialog *createPercentageWindow(const data::Locations &, ui::Dialogs &dialogs, QWidget *parent)
 {
     return new PercentageWindow(dialogs, parent);
+}
+
+cli::Command repairNoticesCommand()
+{
+    cli::Command c;
+    c.words = QStringList{QStringLiteral("repair-notices")};
+    c.summary = QStringLiteral("يجعل رمز السبب الفارغ في سجلات الغياب صفراً لتظهر في الإشعارات.");
+    c.needs = cli::Needs::School;
+    c.prepare = [](const cli::Arguments &) -> cli::Work { return runRepairNoticesCommand; };
+    return c;
 }
 
 int runRepairNoticesCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)

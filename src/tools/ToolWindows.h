@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CommandLine.h"
+
 class QDialog;
 class QTextStream;
 class QWidget;
@@ -20,7 +22,8 @@ QDialog *createNoticeRepairWindow(const data::Locations &locations, ui::Dialogs 
 QDialog *createPercentageWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                 QWidget *parent);
 
-// "tavrin repair-notices".
+// "tavrin repair-notices", declared and run.
+cli::Command repairNoticesCommand();
 int runRepairNoticesCommand(const data::Locations &locations, QTextStream &out, QTextStream &err);
 
 } // namespace tools

@@ -8,8 +8,19 @@ namespace ui {
 
 namespace {
 
-// Accepts only plain ASCII digits whose value is within range; this is what
-// also keeps pasted or dropped text out unless it is a fitting number.
+// Every decimal digit as 0-9: the Arabic keyboard layout types ١٢ for 12.
+QString asciiDigits(QString text)
+{
+    for (QChar &c : text) {
+        if (c.isDigit())
+            c = QChar(u'0' + c.digitValue());
+    }
+    return text;
+}
+
+// Accepts only digits whose value is within range; this is what also keeps
+// pasted or dropped text out unless it is a fitting number. The digits of the
+// Arabic keyboard layout are turned into 0-9 on the way in ("١٢" is 12).
 class DigitsValidator : public QValidator
 {
 public:
@@ -17,6 +28,7 @@ public:
 
     State validate(QString &input, int &) const override
     {
+        input = asciiDigits(input);
         for (const QChar c : input) {
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return Invalid;
@@ -66,8 +78,7 @@ void NumberEdit::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
     if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const QChar c = typed.at(0);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+        if (!typed.at(0).isDigit()) {
             event->accept();
             return;
         }

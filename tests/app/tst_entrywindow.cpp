@@ -2,9 +2,13 @@
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 
+#include "app/AboutWindow.h"
 #include "app/EntryWindow.h"
 #include "app/MainMenu.h"
+#include "data/ArabicText.h"
+#include "ui/CaptionButton.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -17,17 +21,22 @@ class TestEntryWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { QSettings().clear(); } // no remembered school from an earlier test
     void missingRegistryEndsWithMessage();
     void emptyRegistryUsesDefaultSchool();
     void oneSchoolHidesListAndUsesItsCode();
     void severalSchoolsListedInStoredOrder();
     void rowsWithNullCodeOrName();
+    void preferredSchoolIsPreselected_data();
+    void preferredSchoolIsPreselected();
     void enterKeyEntersEscapeLeaves();
     void unsafeCodeIsRefused();
     void schoolDatabaseMissingOrNotADatabase_data();
     void schoolDatabaseMissingOrNotADatabase();
     void mainMenuOpensEachWindowModally_data();
     void mainMenuOpensEachWindowModally();
+    void longMenuCaptionTakesTwoLines();
+    void aboutWindowFromTheMenusContextMenu();
 };
 
 namespace {
@@ -107,10 +116,49 @@ void TestEntryWindow::severalSchoolsListedInStoredOrder()
     QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m1AREF.mdb")));
 }
 
+// --school CODE: that school is chosen on opening; an unlisted code is said
+// and the first school stays chosen.
+void TestEntryWindow::preferredSchoolIsPreselected_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("none") << QString() << 0 << "m2AREF.mdb" << false;
+    QTest::newRow("second") << "1" << 1 << "m1AREF.mdb" << false;
+    QTest::newRow("last") << "3" << 2 << "m3AREF.mdb" << false;
+    QTest::newRow("not listed") << "9" << 0 << "m2AREF.mdb" << true;
+}
+
+void TestEntryWindow::preferredSchoolIsPreselected()
+{
+    QFETCH(QString, code);
+    QFETCH(int, index);
+    QFETCH(QString, file);
+    QFETCH(bool, told);
+    SchoolFixture fx;
+    fx.createRegistry({{QStringLiteral("ب المدرسة"), QStringLiteral("2")},
+                       {QStringLiteral("أ المدرسة"), QStringLiteral("1")},
+                       {QStringLiteral("ج المدرسة"), QStringLiteral("3")}});
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    w.preferSchool(code);
+    QVERIFY(w.load());
+    QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), index);
+    QCOMPARE(loc.schoolDbPath, fx.path(file));
+    QCOMPARE(dialogs.calls().size(), told ? 1 : 0);
+    if (told) {
+        QVERIFY(dialogs.last().text.contains(QStringLiteral("\"9\"")));
+        QVERIFY(dialogs.last().text.contains(QStringLiteral("2، 1، 3")));
+    }
+}
+
 void TestEntryWindow::rowsWithNullCodeOrName()
 {
     SchoolFixture fx;
-    fx.createRegistry({{QStringLiteral("بلا رمز"), QVariant()}, {QVariant(), QStringLiteral("9")},
+    fx.createRegistry({{QStringLiteral("بلا رمز"), QVariant()},
+                       {QVariant(), QStringLiteral("9")},
                        {QStringLiteral("مدرسة"), QStringLiteral("4")}});
     data::Locations loc = fx.locations();
     ScriptedDialogs dialogs;
@@ -205,14 +253,30 @@ void TestEntryWindow::mainMenuOpensEachWindowModally_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("form");
-    QTest::newRow("absence") << "Command1" << "تسجيل عدد أيام الغياب" << "Form4";
-    QTest::newRow("lateness") << "Command2" << "تسجيل عدد أيام التأخير" << "Form11";
-    QTest::newRow("delete absence") << "Command4" << "حذف الغياب" << "Form6";
-    QTest::newRow("delete lateness") << "Command3" << "حذف التأخير" << "Form5";
-    QTest::newRow("repair") << "Command7" << "حل مشكلة عدم ظهر الغياب في الإشعارات" << "Form8";
-    QTest::newRow("calculator") << "Command8" << "حساب نسبة الغياب" << "Form7";
-    QTest::newRow("reports") << "Command5" << "تقارير الغياب" << "Form2";
-    QTest::newRow("attendance") << "Command6" << "تسجل المواظبة للصفوف الأولية" << "Form10";
+    QTest::newRow("absence") << "Command1"
+                             << "تسجيل عدد أيام الغياب"
+                             << "Form4";
+    QTest::newRow("lateness") << "Command2"
+                              << "تسجيل عدد أيام التأخير"
+                              << "Form11";
+    QTest::newRow("delete absence") << "Command4"
+                                    << "حذف الغياب"
+                                    << "Form6";
+    QTest::newRow("delete lateness") << "Command3"
+                                     << "حذف التأخير"
+                                     << "Form5";
+    QTest::newRow("repair") << "Command7"
+                            << "حل مشكلة عدم ظهر الغياب في الإشعارات"
+                            << "Form8";
+    QTest::newRow("calculator") << "Command8"
+                                << "حساب نسبة الغياب"
+                                << "Form7";
+    QTest::newRow("reports") << "Command5"
+                             << "تقارير الغياب"
+                             << "Form2";
+    QTest::newRow("attendance") << "Command6"
+                                << "تسجل المواظبة للصفوف الأولية"
+                                << "Form10";
 }
 
 void TestEntryWindow::mainMenuOpensEachWindowModally()
@@ -249,6 +313,61 @@ void TestEntryWindow::mainMenuOpensEachWindowModally()
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(opened, form);
     QVERIFY(modal);
+}
+
+void TestEntryWindow::longMenuCaptionTakesTwoLines()
+{
+    SchoolFixture fx;
+    ScriptedDialogs dialogs;
+    app::MainMenu menu(fx.locations(), dialogs);
+    menu.show();
+    auto *repair = menu.findChild<ui::CaptionButton *>(QStringLiteral("Command7"));
+    auto *reports = menu.findChild<ui::CaptionButton *>(QStringLiteral("Command5"));
+    QVERIFY(repair && reports);
+    // The same size as the others, in two lines; short captions keep one.
+    QCOMPARE(repair->font().pointSizeF(), reports->font().pointSizeF());
+    QCOMPARE(repair->font().pointSizeF(), 10.0);
+    QCOMPARE(repair->lines().size(), 2);
+    QCOMPARE(repair->lines().join(QLatin1Char(' ')), repair->text());
+    QCOMPARE(reports->lines(), QStringList{reports->text()});
+    const QFontMetrics metrics(repair->font());
+    for (const QString &line : repair->lines())
+        QVERIFY(metrics.horizontalAdvance(line) < repair->width());
+    testsupport::saveScreenshot(&menu, QStringLiteral("Form9-captions"));
+}
+
+void TestEntryWindow::aboutWindowFromTheMenusContextMenu()
+{
+    SchoolFixture fx;
+    ScriptedDialogs dialogs;
+    data::Locations loc = fx.locations();
+    app::MainMenu menu(loc, dialogs);
+    menu.show();
+    QCOMPARE(menu.contextMenuPolicy(), Qt::ActionsContextMenu);
+    auto *action = menu.findChild<QAction *>(QStringLiteral("ActionAbout"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("حول البرنامج"));
+    QVERIFY(menu.actions().contains(action));
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (w->objectName() == QStringLiteral("AboutWindow")) {
+            for (const QLabel *label : w->findChildren<QLabel *>())
+                shown << label->text();
+            testsupport::saveScreenshot(w, QStringLiteral("AboutWindow"));
+        }
+        w->close();
+    });
+    action->trigger();
+    const QString all = shown.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("Tavrin")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("الإصدار ") + app::AboutWindow::version()));
+    QVERIFY(all.contains(data::pathText(loc.workDir)));
+    QVERIFY(all.contains(data::pathText(loc.schoolRoot)));
+    QVERIFY(all.contains(QStringLiteral("الرخصة: ")));
 }
 
 TAVRIN_TEST_MAIN(TestEntryWindow)

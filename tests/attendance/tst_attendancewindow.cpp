@@ -214,9 +214,9 @@ void TestAttendanceWindow::dateFieldsTakeDigitsOnly()
     w.click(w.check(3));
     QLineEdit *day = w.date(0);
     QTest::keyClicks(day, QStringLiteral("a1-"));
-    // Arabic-Indic digits are not among the digits taken.
-    QTest::sendKeyEvent(QTest::Click, day, Qt::Key_unknown, QString(QChar(0x0663)), {});
-    QTest::keyClicks(day, QStringLiteral("2 9"));
+    // The Arabic keyboard layout's ٢ is a 2.
+    QTest::sendKeyEvent(QTest::Click, day, Qt::Key_unknown, QString(QChar(0x0662)), {});
+    QTest::keyClicks(day, QStringLiteral(" 9"));
     QCOMPARE(day->text(), QStringLiteral("12"));
 
     QTest::keyClick(day, Qt::Key_Backspace);

@@ -151,6 +151,7 @@ private slots:
     void focusOnRow14ScrollsAndStopsAtTheEnd();
     void columnChecksHideCellsButHiddenDaysAreSaved();
     void dayCellKeys();
+    void arabicIndicDigitsInDayCell();
     void dayCellEnablesItsReason();
     void pasteIntoDayCell_data();
     void pasteIntoDayCell();
@@ -170,6 +171,7 @@ private slots:
     void equalDisplayNamesKeepTheirOwnRecords();
     void rowZeroBeforeDisplaySavesNothing();
     void saveReportsCountsAndClearsSavedDays();
+    void saveResetsTheSavedRowsReasons();
     void engineErrorSavesNothing();
 
     void screenshots_data();
@@ -513,6 +515,30 @@ void TestRecordingWindow::dayCellKeys()
     QVERIFY(w.window.isVisible());
 }
 
+void TestRecordingWindow::arabicIndicDigitsInDayCell()
+{
+    School school;
+    school.addClass(2);
+    Opened w(RecordKind::Absence, school.fx);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.display();
+    auto *days = w.days(QStringLiteral("Text2"), 1);
+    days->setFocus();
+    // What the Arabic keyboard layout types for 1 and 2: "١٢" is 12.
+    for (const QChar c : QStringLiteral("١٢"))
+        QTest::sendKeyEvent(QTest::Click, days, Qt::Key_unknown, QString(c), {});
+    QCOMPARE(days->text(), QStringLiteral("12"));
+    QCOMPARE(days->value(), 12);
+    QVERIFY(w.get<QComboBox>(cell(QStringLiteral("Combo5"), 1))->isEnabled());
+    // The Persian forms of the same digits too; the box still holds at most two.
+    days->selectAll();
+    for (const QChar c : QStringLiteral("۷۸۹"))
+        QTest::sendKeyEvent(QTest::Click, days, Qt::Key_unknown, QString(c), {});
+    QCOMPARE(days->text(), QStringLiteral("78"));
+    w.save();
+    QCOMPARE(school.count(QStringLiteral("st_tavrin")), 78);
+}
+
 void TestRecordingWindow::dayCellEnablesItsReason()
 {
     School school;
@@ -565,7 +591,7 @@ void TestRecordingWindow::pasteIntoDayCell_data()
     QTest::newRow("negative") << "-1"
                               << "3";
     QTest::newRow("arabic-indic digit") << "٥"
-                                        << "3";
+                                        << "5";
 }
 
 void TestRecordingWindow::pasteIntoDayCell()
@@ -845,7 +871,8 @@ void TestRecordingWindow::unexcusedWithoutReasonSavesEmptyEntry()
     auto *list = w.get<QComboBox>(QStringLiteral("Combo5(0)"));
     QCOMPARE(list->currentIndex(), -1);
     w.save();
-    QCOMPARE(list->currentIndex(), 0);
+    // Saved with the empty entry; the saved row then starts afresh.
+    QCOMPARE(list->currentIndex(), -1);
     const QList<Record> all = records(school.db, RecordKind::Absence);
     QCOMPARE(all.size(), 2);
     QVERIFY(!all.at(0).remark.isNull());
@@ -950,6 +977,32 @@ void TestRecordingWindow::saveReportsCountsAndClearsSavedDays()
     w.save();
     QCOMPARE(records(school.db, RecordKind::Absence).last().serial, 4);
     QCOMPARE(w.dialogs.last().text, QStringLiteral("تمت إضافة سجلات الغياب\nبعذر: 0\nبدون عذر: 1"));
+}
+
+void TestRecordingWindow::saveResetsTheSavedRowsReasons()
+{
+    School school;
+    school.addClass(3);
+    Opened w(RecordKind::Absence, school.fx);
+    w.display();
+    w.days(QStringLiteral("Text1"), 0)->setText(QStringLiteral("2"));
+    w.get<QLineEdit>(QStringLiteral("Text3(0)"))->setText(QStringLiteral("مريض"));
+    w.days(QStringLiteral("Text2"), 1)->setText(QStringLiteral("1"));
+    w.get<QComboBox>(cell(QStringLiteral("Combo5"), 1))->setCurrentIndex(3);
+    w.save();
+    QCOMPARE(school.count(QStringLiteral("st_tavrin")), 3);
+    for (int r = 0; r < 2; ++r) {
+        auto *text = w.get<QLineEdit>(cell(QStringLiteral("Text3"), r));
+        auto *list = w.get<QComboBox>(cell(QStringLiteral("Combo5"), r));
+        QCOMPARE(text->text(), QString());
+        QVERIFY(!text->isEnabled());
+        QCOMPARE(list->currentIndex(), -1);
+        QVERIFY(!list->isEnabled());
+    }
+    // New days in the same row start without the old reason.
+    w.days(QStringLiteral("Text2"), 1)->setText(QStringLiteral("1"));
+    QVERIFY(w.get<QComboBox>(cell(QStringLiteral("Combo5"), 1))->isEnabled());
+    QCOMPARE(w.get<QComboBox>(cell(QStringLiteral("Combo5"), 1))->currentIndex(), -1);
 }
 
 void TestRecordingWindow::engineErrorSavesNothing()

@@ -81,7 +81,9 @@ void TestAnnualRecord::answers_data()
     QTest::newRow("term 0") << true << "0" << 0;
     QTest::newRow("term letter") << true << "a" << 0;
     QTest::newRow("term 1.5") << true << "1.5" << 0;
-    QTest::newRow("term Arabic-Indic") << true << QStringLiteral("١") << 0;
+    QTest::newRow("term Arabic-Indic") << true << QStringLiteral("١") << 1;
+    QTest::newRow("month Arabic-Indic 12") << false << QStringLiteral("١٢") << 12;
+    QTest::newRow("month Arabic-Indic 13") << false << QStringLiteral("١٣") << 0;
     QTest::newRow("month 05") << false << "05" << 5;
     QTest::newRow("month 12") << false << "12" << 12;
     QTest::newRow("month +7") << false << "+7" << 7;

@@ -7,6 +7,7 @@
 #include "reports/ReportEngine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 using testsupport::SchoolFixture;
@@ -37,6 +38,8 @@ private slots:
     void commandUsesSavedOrGivenDays();
     void commandRefusals_data();
     void commandRefusals();
+    void savedDaysOutOfRangeRefused_data();
+    void savedDaysOutOfRangeRefused();
 };
 
 void TestRatioReport::bounds_data()
@@ -313,6 +316,14 @@ void prepareCommandSchool(SchoolFixture &fx)
     addTotal(working, QStringLiteral("طالب أ"), 12, QStringLiteral("الأول"), QStringLiteral("أ"));
     addTotal(working, QStringLiteral("طالب ب"), 20, QStringLiteral("الأول"), QStringLiteral("ب"));
     addTotal(working, QStringLiteral("طالب ج"), 30, QStringLiteral("الثاني"), QStringLiteral("أ"));
+    // The grades and sections the command checks its --grade and --section against.
+    working.insertMany(QStringLiteral("st_sofoof"),
+                       {QStringLiteral("alsaf"), QStringLiteral("safname")},
+                       {{1, QStringLiteral("الأول")}, {2, QStringLiteral("الثاني")}});
+    working.insertMany(
+        QStringLiteral("st_fosool"),
+        {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")},
+        {{1, 1, QStringLiteral("أ")}, {1, 2, QStringLiteral("ب")}, {2, 1, QStringLiteral("أ")}});
     QVERIFY(data::installTemplates(fx.workDir()));
 }
 
@@ -372,7 +383,13 @@ void TestRatioReport::commandRefusals_data()
     QTest::newRow("no scope") << QStringList{"--band", "1", "--pdf", "x.pdf"} << 2
                               << QStringLiteral("--grade");
     QTest::newRow("no pdf") << QStringList{"--band", "1", "--school-wide"} << 2
-                            << QStringLiteral("usage");
+                            << QStringLiteral("اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv");
+    QTest::newRow("unknown grade")
+        << QStringList{"--band", "0", "--grade", "الرابع", "--pdf", "x.pdf"} << 1
+        << QStringLiteral("لا يوجد صف باسم \"الرابع\". الصفوف الموجودة: الأول، الثاني");
+    QTest::newRow("unknown section")
+        << QStringList{"--band", "0", "--grade", "الثاني", "--section", "ب", "--pdf", "x.pdf"} << 1
+        << QStringLiteral("الفصول الموجودة: أ");
     QTest::newRow("days letters") << QStringList{"--band", "1",     "--school-wide", "--days1",
                                                  "9x",     "--pdf", "x.pdf"}
                                   << 2 << QStringLiteral("--days1");
@@ -395,6 +412,52 @@ void TestRatioReport::commandRefusals()
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     const data::Database working = data::Database::open(fx.locations().workingDbPath());
     QCOMPARE(column(working, QStringLiteral("SELECT AMM FROM anwan")), QStringList{"السابق"});
+}
+
+void TestRatioReport::savedDaysOutOfRangeRefused_data()
+{
+    QTest::addColumn<qint64>("f1");
+    QTest::addColumn<qint64>("f2");
+    QTest::newRow("sum beyond 32 bits") << qint64(2147483647) << qint64(2147483647);
+    QTest::newRow("beyond 32 bits") << qint64(5000000000) << qint64(90);
+    QTest::newRow("negative") << qint64(90) << qint64(-1);
+    QTest::newRow("one above 999") << qint64(1000) << qint64(0);
+}
+
+// A damaged Ayam row: the days are told, never summed into a negative ratio.
+void TestRatioReport::savedDaysOutOfRangeRefused()
+{
+    QFETCH(qint64, f1);
+    QFETCH(qint64, f2);
+    SchoolFixture fx;
+    prepareCommandSchool(fx);
+    {
+        data::Database working = data::Database::open(fx.locations().workingDbPath());
+        working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), f1},
+                                                {QStringLiteral("f2"), f2},
+                                                {QStringLiteral("All_F"), 0}});
+        try {
+            reports::readStudyDays(working);
+            QFAIL("the saved days were taken");
+        } catch (const reports::ReportError &e) {
+            QCOMPARE(e.userText(), reports::daysOutOfRangeMessage(f1, f2));
+            QVERIFY(e.userText().contains(QString::number(f1)));
+        }
+    }
+    const QString pdf = fx.workDir() + QStringLiteral("/out.pdf");
+    const CommandRun refused = runRatio(fx.locations(), {"--band", "0", "--school-wide", "--pdf", pdf});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("بين 0 و999")), qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists(pdf));
+    // Days given on the command line need no saved ones.
+    QCOMPARE(runRatio(fx.locations(), {"--band", "0", "--school-wide", "--days1", "90", "--days2",
+                                       "90", "--pdf", pdf})
+                 .code,
+             0);
+    // Days outside the range never reach a report.
+    data::Database working = data::Database::open(fx.locations().workingDbPath());
+    QVERIFY_THROWS_EXCEPTION(reports::ReportError,
+                             reports::buildRatioReport(working, 0, {{}, {}, false, true}, {1000, 1}));
 }
 
 TAVRIN_TEST_MAIN(TestRatioReport)

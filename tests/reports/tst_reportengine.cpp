@@ -8,14 +8,11 @@
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextFrame>
-#include <QTextTable>
 
 using testsupport::SchoolFixture;
 using namespace reporttest;
@@ -84,16 +81,13 @@ void keepPdf(const reports::ReportDocument &doc, const QString &name)
     doc.writePdf(QDir(dir).filePath(name + QStringLiteral(".pdf")));
 }
 
-// The report's table: the widest of the document's tables.
-QTextTable *dataTable(QTextDocument &doc)
+// How many header rows the table has.
+int headerRows(const reports::ReportLayout &layout)
 {
-    QTextTable *found = nullptr;
-    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (table && (!found || table->columns() > found->columns()))
-            found = table;
-    }
-    return found;
+    int rows = 0;
+    for (const reports::PlacedHeaderCell &h : layout.content().header)
+        rows = qMax(rows, h.row + h.rowSpan);
+    return rows;
 }
 
 void fillRatioReport(data::Database &working, int students)
@@ -175,7 +169,8 @@ void fillAnnualRecord(data::Database &working)
 
 void TestReportEngine::printDates()
 {
-    QCOMPARE(reports::hijriDateText(kPrintDate), QStringLiteral("11 ربيع الأول 1447 هـ"));
+    // Umm al-Qura: the tabular calendar says 11 ربيع الأول.
+    QCOMPARE(reports::hijriDateText(kPrintDate), QStringLiteral("12 ربيع الأول 1447 هـ"));
     QCOMPARE(reports::gregorianDateText(kPrintDate), QStringLiteral("4 سبتمبر 2025 م"));
 }
 
@@ -196,7 +191,7 @@ void TestReportEngine::ratioReportRendered()
           QStringLiteral("صالح بن عبدالله الناصر"), QStringLiteral("مدير المدرسة"),
           QStringLiteral("التوقيع"), QStringLiteral("تقرير بمن بلغ غيابه من 10% إلى 15%"),
           QStringLiteral("سعد محمد علي الحربي"), QStringLiteral("15.135"),
-          QStringLiteral("نسبة الغياب"), QStringLiteral("11 ربيع الأول 1447 هـ"),
+          QStringLiteral("نسبة الغياب"), QStringLiteral("12 ربيع الأول 1447 هـ"),
           QStringLiteral("4 سبتمبر 2025 م")})
         QVERIFY2(r.text.contains(expected), qPrintable(expected));
     QCOMPARE(r.doc->pages(), 1);
@@ -211,10 +206,9 @@ void TestReportEngine::longReportRepeatsTableHeader()
 
     const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
     QVERIFY2(r.doc->pages() >= 2, qPrintable(QString::number(r.doc->pages())));
-    QTextTable *table = dataTable(*r.doc);
-    QVERIFY(table);
-    QCOMPARE(table->format().headerRowCount(), 2);
-    QCOMPARE(table->rows(), 72);
+    const reports::ReportLayout &table = r.doc->layout();
+    QCOMPARE(headerRows(table), 2);
+    QCOMPARE(table.rowCount(), 70);
     QVERIFY(r.text.contains(studentName(69)));
     keepPdf(*r.doc, QStringLiteral("repot1"));
 }
@@ -242,18 +236,14 @@ void TestReportEngine::monthlySheetRendered()
     QVERIFY(r.text.contains(QStringLiteral("كشف متابعة الغياب الشهري خلال شهر رمضان")));
     QVERIFY(r.text.contains(QStringLiteral("يوسف أحمد يوسف الشهري")));
     QVERIFY(r.text.contains(QStringLiteral("مدرسة الأمل الابتدائية")));
-    QTextTable *table = dataTable(*r.doc);
-    QVERIFY(table);
+    const reports::ReportLayout &table = r.doc->layout();
     // On paper from the right: serial, name, two counts, the 31 day fields
     // and the mark of further records; the columns count from the left.
-    QCOMPARE(table->columns(), 36);
+    QCOMPARE(table.columnCount(), 36);
     const auto cellText = [&](int row, int column) {
-        QTextCursor c = table->cellAt(row, column).firstCursorPosition();
-        c.setPosition(table->cellAt(row, column).lastCursorPosition().position(),
-                      QTextCursor::KeepAnchor);
-        return c.selectedText().trimmed();
+        return table.cellText(row, table.columnCount() - 1 - column).trimmed();
     };
-    const int last = table->rows() - 1;
+    const int last = table.rowCount() - 1;
     QCOMPARE(cellText(last, 35), QStringLiteral("25"));
     QCOMPARE(cellText(last, 34), QStringLiteral("يوسف أحمد يوسف الشهري"));
     QCOMPARE(cellText(last, 33), QStringLiteral("20")); // Athr
@@ -262,7 +252,7 @@ void TestReportEngine::monthlySheetRendered()
     QCOMPARE(cellText(last, 1), QStringLiteral("1"));   // d31
     QCOMPARE(cellText(last, 0), QStringLiteral("+3"));  // dmore
     // A student without records in the month: empty counts, days and mark.
-    const int first = table->format().headerRowCount();
+    const int first = 0;
     QCOMPARE(cellText(first, 34), studentName(0));
     for (int column : {33, 32, 31, 0})
         QCOMPARE(cellText(first, column), QString());
@@ -281,11 +271,11 @@ void TestReportEngine::annualRecordRendered()
         QVERIFY2(r.text.contains(month), qPrintable(month));
     QVERIFY(r.text.contains(QStringLiteral("سجل الغياب والتأخر السنوي للعام 1447")));
     QVERIFY(r.text.contains(studentName(5)));
-    QTextTable *table = dataTable(*r.doc);
-    QVERIFY(table);
+    const reports::ReportLayout &table = r.doc->layout();
     // Serial, name, four kinds for each of four months and for the totals.
-    QCOMPARE(table->columns(), 22);
-    QCOMPARE(table->rows(), table->format().headerRowCount() + 20);
+    QCOMPARE(table.columnCount(), 22);
+    QCOMPARE(headerRows(table), 3);
+    QCOMPARE(table.rowCount(), 20);
     keepPdf(*r.doc, QStringLiteral("gsnwy"));
 }
 
@@ -331,11 +321,11 @@ void TestReportEngine::layoutIsAtPrintResolution()
     fillRatioReport(working, 3);
     QVERIFY(data::installTemplates(fx.workDir()));
     const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
-    QCOMPARE(r.doc->documentLayout()->paintDevice()->logicalDpiX(), reports::ReportDocument::kDpi);
-    // A4 landscape at 300 dpi is 3508 pixels wide; an 11 pt line is about 46 pixels high.
+    QCOMPARE(reports::ReportDocument::kDpi, 300);
+    // A4 landscape at 300 dpi is 3508 pixels wide; a 10 pt line is about 42 pixels high.
     QCOMPARE(qRound(r.doc->paperSize().width()), 3508);
-    const QRectF firstLine = r.doc->documentLayout()->blockBoundingRect(r.doc->begin());
-    QVERIFY2(firstLine.height() > 30, qPrintable(QString::number(firstLine.height())));
+    const QRectF firstRow = r.doc->layout().rowRect(0);
+    QVERIFY2(firstRow.height() > 30, qPrintable(QString::number(firstRow.height())));
 }
 
 void TestReportEngine::missingTemplateNamed()
@@ -361,23 +351,34 @@ void TestReportEngine::brokenTemplateNamed_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("no body") << QStringLiteral("[query t]\nSELECT AMM FROM anwan\n")
-                             << QStringLiteral("[body]");
+    const QString table = QStringLiteral("[table]\nrows = t\ncolumn = {{AMM}}\n");
+    QTest::newRow("no table") << QStringLiteral("[query t]\nSELECT AMM FROM anwan\n")
+                              << QStringLiteral("[table]");
     QTest::newRow("writing query")
-        << QStringLiteral("[query t]\nDELETE FROM anwan\n[body]\n<p>x</p>\n")
-        << QStringLiteral("SELECT");
+        << QStringLiteral("[query t]\nDELETE FROM anwan\n") + table << QStringLiteral("SELECT");
     QTest::newRow("two statements")
-        << QStringLiteral("[query t]\nSELECT 1; DELETE FROM anwan\n[body]\n<p>x</p>\n")
+        << QStringLiteral("[query t]\nSELECT 1; DELETE FROM anwan\n") + table
         << QStringLiteral("SELECT");
-    QTest::newRow("unknown table")
-        << QStringLiteral("[query t]\nSELECT x FROM nothing\n[body]\n<p>x</p>\n")
-        << QStringLiteral("query \"t\"");
-    QTest::newRow("open section") << QStringLiteral("[body]\n{{#t}}<p>x</p>\n")
-                                  << QStringLiteral("body");
+    QTest::newRow("unknown table") << QStringLiteral("[query t]\nSELECT x FROM nothing\n") + table
+                                   << QStringLiteral("query \"t\"");
+    QTest::newRow("unknown field")
+        << QStringLiteral("[query t]\nSELECT AMM FROM anwan\n[table]\nrows = t\ncolumn = {{x}}\n")
+        << QStringLiteral("\"x\"");
+    QTest::newRow("open reference")
+        << QStringLiteral("[query t]\nSELECT AMM FROM anwan\n[table]\nrows = t\ncolumn = {{AMM\n")
+        << QStringLiteral("line 5");
+    QTest::newRow("rows of no query")
+        << QStringLiteral("[table]\nrows = t\ncolumn = x\n") << QStringLiteral("rows = t");
+    QTest::newRow("header wider than the columns")
+        << QStringLiteral("[query t]\nSELECT AMM FROM anwan\n") + table +
+               QStringLiteral("header = a >2\n")
+        << QStringLiteral("header row 1");
+    QTest::newRow("former html form")
+        << QStringLiteral("[body]\n<p>x</p>\n") << QStringLiteral("[body]");
     QTest::newRow("bad orientation")
-        << QStringLiteral("[page]\norientation = sideways\n[body]\nx\n")
+        << QStringLiteral("[page]\norientation = sideways\n[table]\ncolumn = x\n")
         << QStringLiteral("line 2");
-    QTest::newRow("text before") << QStringLiteral("hello\n[body]\nx\n")
+    QTest::newRow("text before") << QStringLiteral("hello\n[table]\ncolumn = x\n")
                                  << QStringLiteral("line 1");
 }
 

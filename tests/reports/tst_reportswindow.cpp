@@ -26,6 +26,7 @@ class TestReportsWindow : public QObject
 private slots:
     void loadsGradesSectionsAndDays();
     void emptyStudyDaysShowOne();
+    void damagedStudyDaysToldAndShowOne();
     void noGradesLeavesListsAndDaysEmpty();
     void choosingGradeReplacesSections();
     void scopeCheckBoxes();
@@ -151,6 +152,22 @@ void TestReportsWindow::emptyStudyDaysShowOne()
     QCOMPARE(f.text1()->text(), QStringLiteral("1"));
     QCOMPARE(f.text2()->text(), QStringLiteral("1"));
     QCOMPARE(working.count(QStringLiteral("Ayam")), 0);
+}
+
+void TestReportsWindow::damagedStudyDaysToldAndShowOne()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillSchool(working);
+    working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), qint64(4294967297)},
+                                            {QStringLiteral("f2"), 90},
+                                            {QStringLiteral("All_F"), 0}});
+    Form2 f(fx);
+    QCOMPARE(f.dialogs.calls().size(), 1);
+    QCOMPARE(f.dialogs.last().text, reports::daysOutOfRangeMessage(4294967297, 90));
+    QCOMPARE(f.text1()->text(), QStringLiteral("1"));
+    QCOMPARE(f.text2()->text(), QStringLiteral("1"));
+    QCOMPARE(items(f.combo(1)), (QStringList{kFirst, kSecond}));
 }
 
 void TestReportsWindow::noGradesLeavesListsAndDaysEmpty()

@@ -82,18 +82,18 @@ void TestSheetCommands::badArguments_data()
     QTest::newRow("option twice") << monthly + QStringList{"--kind", "absence", "--month",
                                                            "5",      "--month", "6"} +
                                          scope
-                                  << "twice";
+                                  << "مذكور أكثر من مرة";
     QTest::newRow("stray word") << monthly +
                                        QStringList{"--kind", "absence", "--month", "5", "extra"} +
                                        scope
                                 << "extra";
-    QTest::newRow("value missing")
-        << monthly + scope + QStringList{"--kind", "absence", "--month"} << "needs a value";
+    QTest::newRow("value missing") << monthly + scope + QStringList{"--kind", "absence", "--month"}
+                                   << "الخيار --month يحتاج إلى قيمة";
     QTest::newRow("term 3") << annual + QStringList{"--term", "3", "--months", "1,2,3,4"} + scope
                             << "--term";
     QTest::newRow("three months") << annual + QStringList{"--term", "1", "--months", "1,2,3"} +
                                          scope
-                                  << "four months";
+                                  << "--months";
     QTest::newRow("month 13 among four")
         << annual + QStringList{"--term", "1", "--months", "1,2,13,4"} + scope << "\"13\"";
     QTest::newRow("annual without section")

@@ -165,9 +165,11 @@ void TestSheetFlows::monthAnswers_data()
     QTest::newRow("blank before") << std::optional<QString>(QStringLiteral(" 5")) << false << true;
     QTest::newRow("blank after") << std::optional<QString>(QStringLiteral("5 ")) << false << true;
     QTest::newRow("blank only") << std::optional<QString>(QStringLiteral(" ")) << false << true;
-    QTest::newRow("Arabic-Indic 5") << std::optional<QString>(QStringLiteral("٥")) << false << true;
+    // The Arabic keyboard layout's digits are the digits they show.
     QTest::newRow("Arabic-Indic 12")
-        << std::optional<QString>(QStringLiteral("١٢")) << false << true;
+        << std::optional<QString>(QStringLiteral("١٢")) << true << false;
+    QTest::newRow("Arabic-Indic 01")
+        << std::optional<QString>(QStringLiteral("٠١")) << false << true;
     QTest::newRow("+5") << std::optional<QString>(QStringLiteral("+5")) << false << true;
     QTest::newRow("5.0") << std::optional<QString>(QStringLiteral("5.0")) << false << true;
     QTest::newRow("empty") << std::optional<QString>(QString()) << false << false;
@@ -194,7 +196,7 @@ void TestSheetFlows::monthAnswers()
         QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR")), 1);
         QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("TTT = 1")), 1);
         QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Bdon = 1 AND d1 = 14")),
-                 answer == QStringLiteral("12") ? 1 : 0);
+                 answer == QStringLiteral("12") || answer == QStringLiteral("١٢") ? 1 : 0);
         QCOMPARE(m_work->db.count(QStringLiteral("anwan")), 1);
     } else {
         QVERIFY(m_ran.isEmpty());

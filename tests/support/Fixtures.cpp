@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -104,6 +107,33 @@ void SchoolFixture::addLateness(data::Database &school, const QString &numberh, 
                    {QStringLiteral("date1_d"), day},
                    {QStringLiteral("date1_m"), month},
                    {QStringLiteral("date1_y"), year}});
+}
+
+void leaveInterruptedWrite(const QString &path, const std::function<void(data::Database &)> &work)
+{
+    const QString scratch = path + QStringLiteral(".scratch");
+    QFile::remove(scratch);
+    if (!QFile::copy(path, scratch))
+        throw std::runtime_error("leaveInterruptedWrite: cannot copy the file");
+    {
+        data::Database db = data::Database::open(scratch);
+        db.exec(QStringLiteral("PRAGMA cache_size = 1"));
+        try {
+            db.transaction([&] {
+                work(db);
+                QFile::remove(path);
+                QFile::remove(path + QStringLiteral("-journal"));
+                QFile::copy(scratch, path);
+                QFile::copy(scratch + QStringLiteral("-journal"),
+                            path + QStringLiteral("-journal"));
+                throw std::logic_error("rolled back on purpose");
+            });
+        } catch (const std::logic_error &) {
+        }
+    }
+    QFile::remove(scratch);
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        throw std::runtime_error("leaveInterruptedWrite: the work left no journal");
 }
 
 void writeJunkFile(const QString &path)

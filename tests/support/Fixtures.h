@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class QWidget;
 
 namespace testsupport {
@@ -57,6 +59,14 @@ struct WorkingSchool
 
 // Writes a file that is not a database.
 void writeJunkFile(const QString &path);
+
+// Leaves the database file at `path` as a job killed in the middle of `work`
+// would: its pages partly overwritten with the uncommitted changes and the
+// rollback journal beside it ("<path>-journal"). The work runs on a copy
+// with a tiny page cache, so the engine writes changed pages out before the
+// commit; the copy and its journal are taken while the transaction is open.
+void leaveInterruptedWrite(const QString &path,
+                           const std::function<void(data::Database &)> &work);
 
 } // namespace testsupport
 

@@ -519,7 +519,7 @@ void TestEntrySync::failureKeepsPreviousContent()
     QStringList steps;
     try {
         entrysync::runEntrySequence(schoolPath, working,
-                                    [&steps](const QString &step) { steps << step; });
+                                    [&steps](const entrysync::Step &step) { steps << step.name; });
         QFAIL("the entry went through");
     } catch (const data::DbError &e) {
         QVERIFY(!e.userText().contains(QStringLiteral("SELECT")));
@@ -570,20 +570,37 @@ void TestEntrySync::progressNamesEachStep()
     Database school = fx.createSchool();
     addClasses(school);
     QStringList steps;
+    QStringList texts;
     entrysync::runEntrySequence(fx.path(QStringLiteral("maAREF.mdb")),
-                                fx.locations().workingDbPath(),
-                                [&steps](const QString &step) { steps << step; });
+                                fx.locations().workingDbPath(), [&](const entrysync::Step &step) {
+                                    steps << step.name;
+                                    texts << entrysync::progressText(step);
+                                });
     QCOMPARE(steps, QStringList({"CALL_GAYBEEN", "st_fosool_Data", "st_sofoof_Data", "Add_Name",
                                  "All_Data", "All_Tkeer", "MUDEER1", "Ghyab_Date", "Takhir_Data",
                                  "ALL_NAME"}));
+    // What the clerk reads: the step in words and its place among the ten.
+    QCOMPARE(texts, QStringList({
+                        QStringLiteral("الخطوة 1 من 10: جمع قائمة الطلاب الغائبين"),
+                        QStringLiteral("الخطوة 2 من 10: نسخ الفصول"),
+                        QStringLiteral("الخطوة 3 من 10: نسخ الصفوف"),
+                        QStringLiteral("الخطوة 4 من 10: نسخ أسماء الطلاب الغائبين"),
+                        QStringLiteral("الخطوة 5 من 10: حساب مجاميع الغياب"),
+                        QStringLiteral("الخطوة 6 من 10: حساب مجاميع التأخير"),
+                        QStringLiteral("الخطوة 7 من 10: نسخ بيانات المدرسة"),
+                        QStringLiteral("الخطوة 8 من 10: نسخ سجلات الغياب"),
+                        QStringLiteral("الخطوة 9 من 10: نسخ سجلات التأخير"),
+                        QStringLiteral("الخطوة 10 من 10: نسخ أسماء جميع الطلاب"),
+                    }));
 }
 
 void TestEntrySync::syncCommandPrintsRowsPerTable()
 {
     SchoolFixture fx;
-    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("a")}});
+    fx.createRegistry({{QStringLiteral("مدرسة"), QStringLiteral("a")},
+                       {QStringLiteral("مدرسة بلا ملف"), QStringLiteral("9")}});
     {
-        Database school = fx.createSchool();
+        Database school = fx.createSchool(QStringLiteral("maAREF.mdb"));
         addClasses(school);
         SchoolFixture::addStudent(school, QStringLiteral("1"), {a, b, c, d}, 1, 1);
         SchoolFixture::addStudent(school, QStringLiteral("2"), {a, b, c, d}, 1, 1);
@@ -593,8 +610,10 @@ void TestEntrySync::syncCommandPrintsRowsPerTable()
     auto run = [&](const QStringList &args, QString &out, QString &err) {
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        const auto inv = app::parseCommandLine(args, errStream);
-        return inv ? app::runCommand(*inv, outStream, errStream) : -1;
+        const app::Invocation inv = app::parseCommandLine(args);
+        return inv.action == app::Invocation::Action::Command
+                   ? app::runCommand(inv, outStream, errStream)
+                   : -1;
     };
     QString out, err;
     QCOMPARE(run({QStringLiteral("sync"), QStringLiteral("--school-root"), fx.root(),
@@ -619,6 +638,17 @@ void TestEntrySync::syncCommandPrintsRowsPerTable()
                  out, err),
              1);
     QVERIFY(err.contains(QStringLiteral("m9AREF.mdb")));
+    QVERIFY(out.isEmpty());
+
+    // A code the registry does not list: the codes it lists are named.
+    err.clear();
+    QCOMPARE(run({QStringLiteral("sync"), QStringLiteral("--school-root"), fx.root(),
+                  QStringLiteral("--work-dir"), fx.workDir(), QStringLiteral("--school"),
+                  QStringLiteral("7")},
+                 out, err),
+             1);
+    QVERIFY2(err.contains(QStringLiteral("\"7\"")) && err.contains(QStringLiteral("a، 9")),
+             qPrintable(err));
     QVERIFY(out.isEmpty());
 }
 

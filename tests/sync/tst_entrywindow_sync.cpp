@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 using data::Database;
@@ -27,12 +29,15 @@ public:
         if (parent) {
             if (auto *label = parent->findChild<QLabel *>(QStringLiteral("LabelProgress")))
                 progressShown = label->isVisible() ? label->text() : QString();
+            if (auto *bar = parent->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")))
+                barShown = bar->isVisible() ? bar->value() : -1;
             testsupport::saveScreenshot(parent, QStringLiteral("Form1-failed"));
         }
         return ScriptedDialogs::message(parent, text, title, icon, buttons);
     }
 
     QString progressShown;
+    int barShown = -1;
 };
 
 qint64 countIn(const QString &dbPath, const QString &sql)
@@ -47,9 +52,11 @@ class TestEntryWindowSync : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { QSettings().clear(); } // no remembered school from an earlier test
     void entersDemoSchool_data();
     void entersDemoSchool();
     void failedStepIsToldAndWindowStays();
+    void enteredSchoolPreselectedNextTime();
 };
 
 void TestEntryWindowSync::entersDemoSchool_data()
@@ -83,10 +90,13 @@ void TestEntryWindowSync::entersDemoSchool()
     // A timer runs while the entry works: the window keeps handling events
     // and shows which step is under way.
     auto *progress = w.findChild<QLabel *>(QStringLiteral("LabelProgress"));
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
     QString shown;
+    int barValue = -1;
     bool leavingRefused = false;
     QTimer::singleShot(0, &w, [&] {
         shown = progress->isVisible() ? progress->text() : QString();
+        barValue = bar->isVisible() ? bar->value() : -1;
         testsupport::saveScreenshot(&w, QStringLiteral("Form1-entering"));
         // The close box and Esc wait until the rebuild is done.
         const bool closed = w.close();
@@ -99,7 +109,13 @@ void TestEntryWindowSync::entersDemoSchool()
 
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(dialogs.calls().isEmpty());
-    QVERIFY2(shown.startsWith(QStringLiteral("جارٍ تجهيز البيانات: ")), qPrintable(shown));
+    // The first step the timer sees, in words with its place among the ten.
+    QVERIFY2(shown.startsWith(QStringLiteral("الخطوة ")) &&
+                 shown.contains(QStringLiteral(" من 10: ")),
+             qPrintable(shown));
+    QVERIFY(barValue >= 0 && barValue < 10);
+    QCOMPARE(bar->maximum(), 10);
+    QVERIFY(!bar->isVisible());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(leavingRefused);
 
@@ -150,12 +166,60 @@ void TestEntryWindowSync::failedStepIsToldAndWindowStays()
                  told.text.contains(QStringLiteral("st_takhir")) &&
                  told.text.contains(QStringLiteral("no such table")),
              qPrintable(told.text));
-    QCOMPARE(dialogs.progressShown, QStringLiteral("جارٍ تجهيز البيانات: All_Tkeer"));
+    QCOMPARE(dialogs.progressShown, QStringLiteral("الخطوة 6 من 10: حساب مجاميع التأخير"));
+    QCOMPARE(dialogs.barShown, 5);
     QVERIFY(w.isVisible());
     QCOMPARE(w.result(), 0);
     QVERIFY(w.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(countIn(working, QStringLiteral("SELECT COUNT(*) FROM Takhir")), copied);
+}
+
+void TestEntryWindowSync::enteredSchoolPreselectedNextTime()
+{
+    SchoolFixture fx;
+    data::writeDemoFolder(fx.root());
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    {
+        app::EntryWindow first(loc, dialogs);
+        QVERIFY(first.load());
+        first.show();
+        first.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+        QTest::mouseClick(first.findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QCOMPARE(first.result(), int(QDialog::Accepted));
+    }
+    {
+        // The next start: the second school is chosen before anything is pressed.
+        data::Locations next = fx.locations();
+        next.schoolDbPath.clear();
+        app::EntryWindow second(next, dialogs);
+        QVERIFY(second.load());
+        QCOMPARE(second.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), 1);
+        QCOMPARE(next.schoolDbPath, fx.path(QStringLiteral("m2AREF.mdb")));
+    }
+    {
+        // Only an entry that went in is remembered: choosing without entering is not.
+        data::Locations next = fx.locations();
+        app::EntryWindow third(next, dialogs);
+        QVERIFY(third.load());
+        third.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(0);
+    }
+    {
+        data::Locations next = fx.locations();
+        app::EntryWindow fourth(next, dialogs);
+        QVERIFY(fourth.load());
+        QCOMPARE(fourth.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), 1);
+    }
+    // A remembered school the registry no longer lists: the first one again.
+    QSettings().setValue(QStringLiteral("entry/school"), QStringLiteral("gone"));
+    data::Locations next = fx.locations();
+    app::EntryWindow fifth(next, dialogs);
+    QVERIFY(fifth.load());
+    QCOMPARE(fifth.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), 0);
+    QCOMPARE(next.schoolDbPath, fx.path(QStringLiteral("maAREF.mdb")));
+    QVERIFY(dialogs.calls().isEmpty());
 }
 
 TAVRIN_TEST_MAIN(TestEntryWindowSync)

@@ -150,12 +150,11 @@ void TestNoticeRepair::commandPrintsTheNumberRepaired()
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    const auto invocation = app::parseCommandLine({QStringLiteral("--school-root"), fx.root(),
-                                                   QStringLiteral("--work-dir"), fx.workDir(),
-                                                   QStringLiteral("repair-notices")},
-                                                  errStream);
-    QVERIFY(invocation);
-    QCOMPARE(app::runCommand(*invocation, outStream, errStream), 0);
+    const app::Invocation invocation = app::parseCommandLine(
+        {QStringLiteral("--school-root"), fx.root(), QStringLiteral("--work-dir"), fx.workDir(),
+         QStringLiteral("repair-notices")});
+    QVERIFY(invocation.action == app::Invocation::Action::Command);
+    QCOMPARE(app::runCommand(invocation, outStream, errStream), 0);
     outStream.flush();
     QCOMPARE(out, QStringLiteral("absence records repaired: 3\n"));
     QCOMPARE(codes(fx), QStringLiteral("0 0 0 3 3"));

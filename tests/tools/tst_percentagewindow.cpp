@@ -194,9 +194,11 @@ void TestPercentageWindow::lettersAreDropped()
     QLineEdit *study = field(win.w, 0);
     typeInto(win.w, 0, QStringLiteral("1a2 -"));
     QTest::sendKeyEvent(QTest::Click, study, Qt::Key_unknown, QStringLiteral("ب"), {});
-    QTest::sendKeyEvent(QTest::Click, study, Qt::Key_unknown, QStringLiteral("٣"), {});
     QCOMPARE(study->text(), QStringLiteral("12"));
-    QTest::keyClicks(study, QStringLiteral("34"));
+    // The Arabic keyboard layout's ٣ is a 3.
+    QTest::sendKeyEvent(QTest::Click, study, Qt::Key_unknown, QStringLiteral("٣"), {});
+    QCOMPARE(study->text(), QStringLiteral("123"));
+    QTest::keyClicks(study, QStringLiteral("4"));
     QCOMPARE(study->text(), QStringLiteral("123")); // three digits at most
 }
 
@@ -217,7 +219,7 @@ void TestPercentageWindow::pasteTakesOnlyWholeNumbers_data()
     QTest::newRow("over 999") << "1000"
                               << "7";
     QTest::newRow("arabic-indic digits") << "٤٢"
-                                         << "7";
+                                         << "42";
 }
 
 void TestPercentageWindow::pasteTakesOnlyWholeNumbers()

@@ -20,10 +20,14 @@ void TestNumberEdit::typing_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("digits") << "12" << "12";
-    QTest::newRow("letters dropped") << "1a-2" << "12";
-    QTest::newRow("third digit over 99 refused") << "123" << "12";
-    QTest::newRow("blank dropped") << " 7" << "7";
+    QTest::newRow("digits") << "12"
+                            << "12";
+    QTest::newRow("letters dropped") << "1a-2"
+                                     << "12";
+    QTest::newRow("third digit over 99 refused") << "123"
+                                                 << "12";
+    QTest::newRow("blank dropped") << " 7"
+                                   << "7";
 }
 
 void TestNumberEdit::typing()
@@ -69,11 +73,20 @@ void TestNumberEdit::pasteOnlyFittingNumbers_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("number") << "42" << "42";
-    QTest::newRow("too big") << "120" << "7";
-    QTest::newRow("text") << "abc" << "7";
-    QTest::newRow("mixed") << "4x" << "7";
-    QTest::newRow("arabic-indic digits") << "٤٢" << "7";
+    QTest::newRow("number") << "42"
+                            << "42";
+    QTest::newRow("too big") << "120"
+                             << "7";
+    QTest::newRow("text") << "abc"
+                          << "7";
+    QTest::newRow("mixed") << "4x"
+                           << "7";
+    QTest::newRow("arabic-indic digits") << "٤٢"
+                                         << "42";
+    QTest::newRow("persian digits") << "۴۲"
+                                    << "42";
+    QTest::newRow("arabic-indic too big") << "١٢٠"
+                                          << "7";
 }
 
 void TestNumberEdit::pasteOnlyFittingNumbers()

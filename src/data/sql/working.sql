@@ -119,6 +119,13 @@ CREATE TABLE anwan (
     AMM TEXT
 );
 
+-- The study days a ratio report was computed from, printed under its title.
+CREATE TABLE ReportDays (
+    f1 INTEGER,
+    f2 INTEGER,
+    All_F INTEGER
+);
+
 -- d1..d31 hold the day of each record of the month; dmore counts the records
 -- of a student beyond the last day field, so the sheet can say so.
 CREATE TABLE GhyabSHR (

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace data {
+
+// A day of the Hijri calendar: year, month (1-12) and day (1-30).
+struct HijriDate
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+
+    bool isValid() const { return year > 0 && month >= 1 && month <= 12 && day >= 1; }
+    friend bool operator==(const HijriDate &, const HijriDate &) = default;
+};
+
+// The Umm al-Qura date of a civil day, as Saudi offices print it (ICU's
+// islamic-umalqura calendar). Invalid when the date is invalid or ICU fails.
+// Only today's date goes through here: record dates are stored as Hijri
+// day/month/year fields and are never converted.
+HijriDate ummAlQuraDate(const QDate &date);
+
+// The Arabic (Saudi) name of a Hijri month, 1-12: "محرم" … "ذو الحجة".
+QString hijriMonthNameAr(int month);
+
+// "5 رجب 1448 هـ", falling back to the tabular calendar should ICU fail.
+QString hijriDateText(const QDate &date);
+
+// "14 ديسمبر 2026 م".
+QString gregorianDateText(const QDate &date);
+
+} // namespace data

@@ -1,0 +1,135 @@
+#include "ChartData.h"
+
+#include "DateKey.h"
+
+#include "data/Database.h"
+
+#include <QCalendar>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+
+namespace followup {
+
+namespace {} // namespace
+
+QString hijriMonthName(int month)
+{
+    static const QCalendar calendar(QCalendar::System::IslamicCivil);
+    return calendar.standaloneMonthName(QLocale(QLocale::Arabic, QLocale::SaudiArabia), month);
+}
+
+MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grade)
+{
+    // The enrolled students of the scope; then one scan of the records, which
+    // costs less than a look-up through the index for each of them.
+    QSet<QString> students;
+    QString sql = QStringLiteral("SELECT a.numberh FROM ALL_Name a");
+    QVariantList values;
+    if (!grade.isEmpty()) {
+        sql += QStringLiteral(" JOIN st_sofoof g ON g.alsaf = a.alsaf WHERE g.safname = ?");
+        values << grade;
+    }
+    working.forEach(sql, values,
+                    [&students](const QSqlQuery &q) { students.insert(q.value(0).toString()); });
+
+    MonthlyAbsence result;
+    std::map<int, MonthBar> months; // year * 100 + month
+    working.forEach(
+        QStringLiteral("SELECT numberh, %1, CASE othr WHEN '1' THEN 1 WHEN '2' THEN 2 ELSE 0 "
+                       "END FROM Ghyab WHERE numberh IS NOT NULL")
+            .arg(dateKeySql()),
+        {}, [&](const QSqlQuery &q) {
+            if (!students.contains(q.value(0).toString()))
+                return;
+            const QVariant key = q.value(1);
+            if (key.isNull()) {
+                ++result.undated;
+                return;
+            }
+            MonthBar &bar = months[int(key.toLongLong() / 100)];
+            switch (q.value(2).toInt()) {
+            case 1:
+                ++bar.excused;
+                break;
+            case 2:
+                ++bar.unexcused;
+                break;
+            default:
+                ++bar.other;
+            }
+        });
+    if (months.empty())
+        return result;
+
+    const int first = months.begin()->first;
+    const int last = months.rbegin()->first;
+    result.years = QString::number(first / 100);
+    if (first / 100 != last / 100)
+        result.years += QStringLiteral(" - ") + QString::number(last / 100);
+    for (int key = first; key <= last;) {
+        MonthBar bar = months.count(key) ? months[key] : MonthBar{};
+        bar.year = key / 100;
+        bar.month = key % 100;
+        // The year is named only when the months run into a second year.
+        bar.label = hijriMonthName(bar.month);
+        if (first / 100 != last / 100)
+            bar.label += QLatin1Char(' ') + QString::number(bar.year);
+        result.months.append(bar);
+        key = bar.month == 12 ? (bar.year + 1) * 100 + 1 : key + 1;
+    }
+    return result;
+}
+
+QList<GradeRatio> ratioByGrade(const data::Database &working, int studyDays)
+{
+    QList<GradeRatio> grades;
+    QHash<qint64, qsizetype> byCode;
+    working.forEach(QStringLiteral("SELECT alsaf, safname FROM st_sofoof ORDER BY rowid"), {},
+                    [&](const QSqlQuery &q) {
+                        const qint64 code = q.value(0).toLongLong();
+                        if (byCode.contains(code))
+                            return;
+                        byCode.insert(code, grades.size());
+                        grades.append({q.value(1).toString(), 0, 0, std::nullopt});
+                    });
+    // Each enrolled student's grade (the first row of a repeated number).
+    QHash<QString, qint64> gradeOf;
+    working.forEach(QStringLiteral("SELECT numberh, alsaf FROM ALL_Name ORDER BY rowid"), {},
+                    [&](const QSqlQuery &q) {
+                        const auto it = byCode.constFind(q.value(1).toLongLong());
+                        if (it == byCode.cend())
+                            return;
+                        ++grades[*it].students;
+                        const QString number = q.value(0).toString();
+                        if (!gradeOf.contains(number))
+                            gradeOf.insert(number, q.value(1).toLongLong());
+                    });
+    // Records per student: the index on the number answers it alone.
+    working.forEach(QStringLiteral("SELECT numberh, COUNT(*) FROM Ghyab WHERE numberh IS NOT "
+                                   "NULL GROUP BY numberh"),
+                    {}, [&](const QSqlQuery &q) {
+                        const auto it = gradeOf.constFind(q.value(0).toString());
+                        if (it != gradeOf.cend())
+                            grades[byCode.value(*it)].days += q.value(1).toLongLong();
+                    });
+    for (GradeRatio &g : grades) {
+        if (g.students > 0 && studyDays > 0) {
+            // Hundredths, halves to even, on whole numbers.
+            const qint64 num = g.days * 10000;
+            const qint64 den = qint64(g.students) * studyDays;
+            qint64 q = num / den;
+            const qint64 r = num % den;
+            if (2 * r > den || (2 * r == den && q % 2 == 1))
+                ++q;
+            g.ratio = double(q) / 100.0;
+        }
+    }
+    return grades;
+}
+
+} // namespace followup

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/Locations.h"
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+class Dialogs;
+}
+
+namespace followup {
+
+// How a window hands a filled report on: the preview unless a test replaces
+// it. Takes the template's file name ("card.rpt").
+using PrintRunner = std::function<void(const QString &templateName)>;
+
+// Lays the template out from the working database and opens the preview;
+// a template or database error is shown under "خطأ".
+void previewTemplate(const data::Locations &locations, const QString &templateName,
+                     ui::Dialogs &dialogs, QWidget *parent);
+
+// Where the spreadsheet export plugs in: called with the template's file name
+// once the report tables are filled. A window's export button stays disabled
+// while it has none; the factories below give none yet.
+using ExportRunner = std::function<void(const QString &templateName, QWidget *parent)>;
+
+// The windows, opened from the main menu's "متابعة الغياب" button.
+QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                 QWidget *parent);
+QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                              QWidget *parent);
+QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                            QWidget *parent);
+
+} // namespace followup

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ArabicSearch.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <compare>
+#include <optional>
+#include <tuple>
+
+namespace data {
+class Database;
+}
+
+namespace followup {
+
+// A Hijri date as the records hold it: three numbers, never converted.
+struct HijriDate
+{
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    bool operator==(const HijriDate &) const = default;
+    // By year, then month, then day.
+    auto operator<=>(const HijriDate &o) const
+    {
+        return std::tie(year, month, day) <=> std::tie(o.year, o.month, o.day);
+    }
+};
+
+// "12/3/1446"; a date is taken only when all three fields hold a number
+// with day 1-31 and month 1-12.
+QString dateText(const HijriDate &date);
+
+enum class CardKind { Absence, Lateness };
+enum class Excuse { Excused, Unexcused, Other };
+
+// One absence or lateness record of the student.
+struct CardRecord
+{
+    CardKind kind = CardKind::Absence;
+    std::optional<HijriDate> date;
+    int term = 0; // 1 or 2 as stored; 0 when empty
+    Excuse excuse = Excuse::Other;
+    QString reason;    // reason of an unexcused record (from its code), or the free reason of an
+                       // excused lateness
+    QString remark;    // remark of an excused absence
+    qint64 serial = 0; // mosalsal
+};
+
+// Counts of records: excused, unexcused and all (all also counts a record of
+// another kind value).
+struct CardCount
+{
+    int excused = 0;
+    int unexcused = 0;
+    int all = 0;
+};
+
+// Counts by term: [0] the year, [1] term 1, [2] term 2. A record of another
+// term counts in the year only.
+using TermCounts = std::array<CardCount, 3>;
+
+// The study days of the two terms, as the reports window keeps them.
+struct CardDays
+{
+    int term1 = 0;
+    int term2 = 0;
+    int total() const { return term1 + term2; }
+};
+
+struct StudentCard
+{
+    StudentEntry student;
+    QList<CardRecord> absences; // by term, then date (undated last), then serial
+    QList<CardRecord> latenesses;
+    TermCounts absence;
+    TermCounts lateness;
+    std::optional<CardDays> days; // nothing when the working database holds none
+};
+
+// "بعذر", "بدون عذر" or "غير محدد" (a kind value that is neither).
+QString excuseText(Excuse excuse);
+
+// The reason texts by code; a code outside the list reads as its number.
+QString absenceReasonText(const QVariant &code);
+QString latenessReasonText(const QVariant &code);
+
+// Reads every absence and lateness record of one student from the school
+// database. Throws data::DbError.
+StudentCard loadCard(const data::Database &school, const StudentEntry &student);
+
+// The study days of Ayam's first row (a null day reads as 1, as the reports
+// window shows it); nothing when the table is empty. Throws data::DbError.
+std::optional<CardDays> readCardDays(const data::Database &working);
+
+// days / studyDays in per cent, rounded to 3 places with halves to the even
+// digit; nothing when there are no study days.
+std::optional<double> absenceRatio(int days, int studyDays);
+
+// The ratio as the card shows it ("12.5%"), or "—" when there is none.
+QString ratioText(const std::optional<double> &ratio);
+
+// The card's ratios: [0] year, [1] term 1, [2] term 2.
+std::array<std::optional<double>, 3> cardRatios(const StudentCard &card);
+
+// Writes the card into the working database's card tables (Bitaqa, one row;
+// BitaqaSjl, one row per record) and anwan, in one transaction, creating the
+// tables when an older working database lacks them. Throws data::DbError.
+void writeCardTables(data::Database &working, const StudentCard &card);
+
+// The report tables of this part of the program, for working databases made
+// before they existed.
+void ensureFollowUpTables(data::Database &working);
+
+} // namespace followup

@@ -1,0 +1,294 @@
+#include "StudentCardWindow.h"
+
+#include "data/Database.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
+#include "ui/Style.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace followup {
+
+namespace {
+
+QTableWidgetItem *cell(const QString &text, bool centred = true)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString termText(int term)
+{
+    return term ? QString::number(term) : QString();
+}
+
+} // namespace
+
+StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                     QWidget *parent)
+    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("بطاقة غياب طالب"));
+    setLayoutDirection(Qt::RightToLeft);
+    ui::setBackground(this, ui::windowGrey());
+    const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
+    const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
+
+    auto *searchLabel = new QLabel(QStringLiteral("ابحث بجزء من الاسم أو برقم الطالب"), this);
+    searchLabel->setObjectName(QStringLiteral("Label1"));
+    searchLabel->setFont(bold);
+    m_text1 = new QLineEdit(this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setFont(plain);
+    m_text1->setClearButtonEnabled(true);
+    m_list1 = new QListWidget(this);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setFont(plain);
+    m_list1->setMaximumHeight(96);
+
+    m_student = new QLabel(this);
+    m_student->setObjectName(QStringLiteral("Label2"));
+    m_student->setFont(ui::font(QStringLiteral("Tahoma"), 12, true));
+    m_student->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_records = new QTableWidget(0, 7, this);
+    m_records->setObjectName(QStringLiteral("Grid1"));
+    m_records->setHorizontalHeaderLabels({QStringLiteral("م"), QStringLiteral("النوع"),
+                                          QStringLiteral("التاريخ"), QStringLiteral("الفصل"),
+                                          QStringLiteral("الحالة"), QStringLiteral("السبب"),
+                                          QStringLiteral("الملاحظة")});
+    m_records->verticalHeader()->hide();
+    m_records->setFont(plain);
+    m_records->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_records->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_records->horizontalHeader()->setStretchLastSection(true);
+
+    m_totals = new QTableWidget(3, 8, this);
+    m_totals->setObjectName(QStringLiteral("Grid2"));
+    m_totals->setFont(plain);
+    m_totals->setHorizontalHeaderLabels(
+        {QStringLiteral("غياب بعذر"), QStringLiteral("غياب بدون عذر"),
+         QStringLiteral("مجموع الغياب"), QStringLiteral("أيام الدراسة"),
+         QStringLiteral("نسبة الغياب"), QStringLiteral("تأخر بعذر"),
+         QStringLiteral("تأخر بدون عذر"), QStringLiteral("مجموع التأخر")});
+    m_totals->setVerticalHeaderLabels(
+        {QStringLiteral("الفصل الأول"), QStringLiteral("الفصل الثاني"), QStringLiteral("العام")});
+    m_totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_totals->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_totals->setFixedHeight(m_totals->horizontalHeader()->sizeHint().height() +
+                             3 * m_totals->verticalHeader()->defaultSectionSize() + 4);
+    m_totals->setSelectionMode(QAbstractItemView::NoSelection);
+
+    m_printButton = new QPushButton(QStringLiteral("طباعة"), this);
+    m_printButton->setObjectName(QStringLiteral("Command1"));
+    m_exportButton = new QPushButton(QStringLiteral("تصدير"), this);
+    m_exportButton->setObjectName(QStringLiteral("Command2"));
+    auto *close = new QPushButton(QStringLiteral("خروج"), this);
+    close->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton *b : {m_printButton, m_exportButton, close}) {
+        b->setFont(bold);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+    }
+    m_printButton->setEnabled(false);
+    m_exportButton->setEnabled(false);
+    m_exportButton->setToolTip(QStringLiteral("التصدير غير متاح بعد"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_printButton);
+    buttons->addWidget(m_exportButton);
+    buttons->addStretch();
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *search = new QHBoxLayout;
+    search->addWidget(searchLabel);
+    search->addWidget(m_text1, 1);
+    layout->addLayout(search);
+    layout->addWidget(m_list1);
+    layout->addWidget(m_student);
+    layout->addWidget(m_records, 1);
+    layout->addWidget(m_totals);
+    layout->addLayout(buttons);
+    resize(980, 680);
+
+    connect(m_text1, &QLineEdit::textChanged, this, &StudentCardWindow::searchChanged);
+    // Enter in the search box takes the first student listed.
+    connect(m_text1, &QLineEdit::returnPressed, this, [this] {
+        if (!m_matches.isEmpty())
+            m_list1->setCurrentRow(0);
+    });
+    connect(m_list1, &QListWidget::currentRowChanged, this, &StudentCardWindow::chooseRow);
+    connect(m_printButton, &QPushButton::clicked, this, &StudentCardWindow::print);
+    connect(m_exportButton, &QPushButton::clicked, this, &StudentCardWindow::exportCard);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    m_print = [this](const QString &name) { previewTemplate(m_locations, name, m_dialogs, this); };
+}
+
+void StudentCardWindow::load()
+{
+    m_search = StudentSearch::load(data::Database::open(m_locations.schoolDbPath));
+    // The study days live in the working database; without it the card
+    // simply shows no ratio.
+    try {
+        m_days = readCardDays(data::Database::open(m_locations.workingDbPath()));
+    } catch (const data::DbError &) {
+        m_days.reset();
+    }
+}
+
+void StudentCardWindow::setExportRunner(ExportRunner runner)
+{
+    m_export = std::move(runner);
+    m_exportButton->setEnabled(m_export && m_card);
+    m_exportButton->setToolTip(m_export ? QString() : QStringLiteral("التصدير غير متاح بعد"));
+}
+
+void StudentCardWindow::searchChanged(const QString &text)
+{
+    m_matches = m_search.find(text);
+    const QSignalBlocker block(m_list1);
+    m_list1->clear();
+    for (const StudentEntry &s : std::as_const(m_matches)) {
+        QString line = s.name.simplified() + QStringLiteral("  —  ") + s.number;
+        if (!s.grade.isEmpty())
+            line += QStringLiteral("  —  ") + s.grade + QStringLiteral(" / ") + s.section;
+        m_list1->addItem(line);
+    }
+}
+
+void StudentCardWindow::chooseRow(int row)
+{
+    if (row < 0 || row >= m_matches.size())
+        return;
+    try {
+        showStudent(m_matches.at(row));
+    } catch (const data::DbError &e) {
+        showError(e.userText());
+    }
+}
+
+void StudentCardWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses no button (the search box takes it); Escape closes the
+    // card, nothing is lost.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void StudentCardWindow::showStudent(const StudentEntry &student)
+{
+    StudentCard card = loadCard(data::Database::open(m_locations.schoolDbPath), student);
+    card.days = m_days;
+    m_card = std::move(card);
+    fillCard();
+}
+
+void StudentCardWindow::fillCard()
+{
+    const StudentCard &card = *m_card;
+    QString head =
+        card.student.name.simplified() + QStringLiteral("   رقم الطالب: ") + card.student.number;
+    if (!card.student.grade.isEmpty())
+        head += QStringLiteral("   الصف: ") + card.student.grade + QStringLiteral(" / ") +
+                card.student.section;
+    m_student->setText(head);
+
+    m_records->setRowCount(0);
+    m_records->setRowCount(card.absences.size() + card.latenesses.size());
+    int row = 0;
+    for (const auto *list : {&card.absences, &card.latenesses}) {
+        for (const CardRecord &r : *list) {
+            m_records->setItem(row, 0, cell(QString::number(row + 1)));
+            m_records->setItem(row, 1,
+                               cell(r.kind == CardKind::Absence ? QStringLiteral("غياب")
+                                                                : QStringLiteral("تأخر")));
+            m_records->setItem(row, 2, cell(r.date ? dateText(*r.date) : QString()));
+            m_records->setItem(row, 3, cell(termText(r.term)));
+            m_records->setItem(row, 4, cell(excuseText(r.excuse)));
+            m_records->setItem(row, 5, cell(r.reason, false));
+            m_records->setItem(row, 6, cell(r.remark, false));
+            ++row;
+        }
+    }
+
+    const auto ratios = cardRatios(card);
+    const int study[3] = {card.days ? card.days->total() : 0, card.days ? card.days->term1 : 0,
+                          card.days ? card.days->term2 : 0};
+    for (int r = 0; r < 3; ++r) {
+        const int t = r == 2 ? 0 : r + 1; // rows: term 1, term 2, year
+        const int s = t;
+        m_totals->setItem(r, 0, cell(QString::number(card.absence[t].excused)));
+        m_totals->setItem(r, 1, cell(QString::number(card.absence[t].unexcused)));
+        m_totals->setItem(r, 2, cell(QString::number(card.absence[t].all)));
+        m_totals->setItem(r, 3, cell(card.days ? QString::number(study[s]) : QStringLiteral("—")));
+        m_totals->setItem(r, 4, cell(ratioText(ratios[s])));
+        m_totals->setItem(r, 5, cell(QString::number(card.lateness[t].excused)));
+        m_totals->setItem(r, 6, cell(QString::number(card.lateness[t].unexcused)));
+        m_totals->setItem(r, 7, cell(QString::number(card.lateness[t].all)));
+    }
+    m_printButton->setEnabled(true);
+    m_exportButton->setEnabled(bool(m_export));
+}
+
+bool StudentCardWindow::writeTables()
+{
+    if (!m_card)
+        return false;
+    try {
+        data::Database working = data::Database::open(m_locations.workingDbPath());
+        writeCardTables(working, *m_card);
+        return true;
+    } catch (const data::DbError &e) {
+        showError(e.userText());
+        return false;
+    }
+}
+
+void StudentCardWindow::print()
+{
+    if (writeTables())
+        m_print(QStringLiteral("card.rpt"));
+}
+
+void StudentCardWindow::exportCard()
+{
+    if (m_export && writeTables())
+        m_export(QStringLiteral("card.rpt"), this);
+}
+
+void StudentCardWindow::showError(const QString &text)
+{
+    m_dialogs.error(this, text);
+}
+
+QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                 QWidget *parent)
+{
+    auto *window = new StudentCardWindow(locations, dialogs, parent);
+    try {
+        window->load();
+    } catch (const data::DbError &e) {
+        dialogs.error(window, e.userText(), e.technicalText());
+    }
+    ui::centreOnScreen(window);
+    return window;
+}
+
+} // namespace followup

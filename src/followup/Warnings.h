@@ -1,0 +1,72 @@
+#pragma once
+
+#include "StudentCard.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace data {
+class Database;
+}
+
+namespace followup {
+
+// When a student is warned: unexcused absence days reaching `threshold` in
+// one term, or absence on `consecutive` school days in a row. School days are
+// the dates on which any absence record of the school falls, so holidays and
+// weekends never break a run.
+struct WarningRules
+{
+    int threshold = 3;
+    int consecutive = 3;
+};
+
+// Which students: the whole school (empty grade), a whole grade (empty
+// section) or one section; names as the reports window lists them.
+struct WarningScope
+{
+    QString grade;
+    QString section;
+};
+
+struct Warning
+{
+    QString number;
+    QString name;
+    QString grade;
+    QString section;
+    int unexcused1 = 0; // unexcused absence days of term 1
+    int unexcused2 = 0;
+    int longestRun = 0; // most consecutive school days absent
+    std::optional<HijriDate> runFrom;
+    std::optional<HijriDate> runTo;
+    bool byThreshold = false;
+    bool byRun = false;
+};
+
+// The longest run of consecutive indices in a sorted list without repeats,
+// as (length, first index); (0, -1) for an empty list.
+std::pair<int, qsizetype> longestRun(const QList<qsizetype> &sortedIndices);
+
+// The students of the scope that meet a rule, from the working database as
+// the entry left it (the enrolled students and the dated copies of the
+// absence records). Ordered by grade, section, then the sheets' order.
+// Records without a whole date count towards the threshold but play no part
+// in runs. Throws data::DbError.
+QList<Warning> findWarnings(const data::Database &working, const WarningRules &rules,
+                            const WarningScope &scope);
+
+// "غياب بدون عذر" and/or "غياب متصل", joined with " + ".
+QString warningReason(const Warning &warning);
+
+// The title line of the list for a scope.
+QString warningTitle(const WarningScope &scope);
+
+// Empties and fills Endhar, EndharShart and anwan for the list, in one
+// transaction. Throws data::DbError.
+void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
+                        const WarningRules &rules, const WarningScope &scope);
+
+} // namespace followup

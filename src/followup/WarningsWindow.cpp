@@ -1,0 +1,284 @@
+#include "WarningsWindow.h"
+
+#include "data/Database.h"
+#include "reports/ReportsData.h"
+#include "ui/Dialogs.h"
+#include "ui/Geometry.h"
+#include "ui/NumberEdit.h"
+#include "ui/Style.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace followup {
+
+namespace {
+
+QTableWidgetItem *cell(const QString &text, bool centred = true)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+ui::NumberEdit *ruleBox(const QString &name, QWidget *parent)
+{
+    auto *box = new ui::NumberEdit(parent);
+    box->setObjectName(name);
+    box->setMaximum(99);
+    box->setRefill(QStringLiteral("3"));
+    box->setText(QStringLiteral("3"));
+    box->setAlignment(Qt::AlignCenter);
+    box->setFixedWidth(50);
+    return box;
+}
+
+} // namespace
+
+WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                               QWidget *parent)
+    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form13"));
+    setWindowTitle(QStringLiteral("قائمة الإنذارات"));
+    setLayoutDirection(Qt::RightToLeft);
+    ui::setBackground(this, ui::windowGrey());
+    const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
+    setFont(bold);
+
+    m_text1 = ruleBox(QStringLiteral("Text1"), this);
+    m_text2 = ruleBox(QStringLiteral("Text2"), this);
+    m_combo1 = new QComboBox(this);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->setMinimumWidth(180);
+    m_combo2 = new QComboBox(this);
+    m_combo2->setObjectName(QStringLiteral("Combo2"));
+    m_combo2->setMinimumWidth(110);
+    m_check1 = new QCheckBox(QStringLiteral("جميع طلاب الصف"), this);
+    m_check1->setObjectName(QStringLiteral("Check1"));
+    m_check2 = new QCheckBox(QStringLiteral("جميع طلاب المدرسة"), this);
+    m_check2->setObjectName(QStringLiteral("Check2"));
+
+    auto *rules = new QGridLayout;
+    rules->addWidget(new QLabel(QStringLiteral("أيام الغياب بدون عذر في الفصل:"), this), 0, 0);
+    rules->addWidget(m_text1, 0, 1);
+    rules->addWidget(new QLabel(QStringLiteral("أيام دراسية متصلة:"), this), 1, 0);
+    rules->addWidget(m_text2, 1, 1);
+    rules->addWidget(new QLabel(QStringLiteral("الصف"), this), 0, 3);
+    rules->addWidget(m_combo1, 0, 4);
+    rules->addWidget(new QLabel(QStringLiteral("الفصل"), this), 1, 3);
+    rules->addWidget(m_combo2, 1, 4);
+    rules->addWidget(m_check1, 0, 5);
+    rules->addWidget(m_check2, 1, 5);
+    rules->setColumnMinimumWidth(2, 30);
+    rules->setColumnStretch(6, 1);
+
+    m_grid = new QTableWidget(0, 9, this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setFont(ui::font(QStringLiteral("Tahoma"), 10));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("م"), QStringLiteral("اسم الطالب"),
+                                       QStringLiteral("الصف"), QStringLiteral("الفصل"),
+                                       QStringLiteral("بدون عذر ف1"), QStringLiteral("بدون عذر ف2"),
+                                       QStringLiteral("أطول غياب متصل"), QStringLiteral("من - إلى"),
+                                       QStringLiteral("سبب الإنذار")});
+    m_grid->verticalHeader()->hide();
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("Label2"));
+
+    auto *show = new QPushButton(QStringLiteral("عرض"), this);
+    show->setObjectName(QStringLiteral("Command1"));
+    auto *print = new QPushButton(QStringLiteral("طباعة"), this);
+    print->setObjectName(QStringLiteral("Command2"));
+    m_exportButton = new QPushButton(QStringLiteral("تصدير"), this);
+    m_exportButton->setObjectName(QStringLiteral("Command3"));
+    m_exportButton->setEnabled(false);
+    m_exportButton->setToolTip(QStringLiteral("التصدير غير متاح بعد"));
+    auto *close = new QPushButton(QStringLiteral("خروج"), this);
+    close->setObjectName(QStringLiteral("Command4"));
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {show, print, m_exportButton}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+        buttons->addWidget(b);
+    }
+    buttons->addWidget(m_count, 1);
+    close->setAutoDefault(false);
+    close->setMinimumWidth(110);
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(rules);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+    resize(980, 600);
+
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &WarningsWindow::fillSections);
+    connect(m_check1, &QCheckBox::toggled, this, &WarningsWindow::scopeChanged);
+    connect(m_check2, &QCheckBox::toggled, this, &WarningsWindow::scopeChanged);
+    connect(show, &QPushButton::clicked, this, &WarningsWindow::refresh);
+    connect(print, &QPushButton::clicked, this, &WarningsWindow::print);
+    connect(m_exportButton, &QPushButton::clicked, this, &WarningsWindow::exportList);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    m_print = [this](const QString &name) { previewTemplate(m_locations, name, m_dialogs, this); };
+}
+
+void WarningsWindow::load()
+{
+    data::Database working = data::Database::open(m_locations.workingDbPath());
+    const QSignalBlocker block(m_combo1);
+    m_combo1->clear();
+    m_combo1->addItems(reports::gradeNames(working));
+    if (m_combo1->count() > 0)
+        m_combo1->setCurrentIndex(0);
+    fillSections();
+}
+
+void WarningsWindow::setExportRunner(ExportRunner runner)
+{
+    m_export = std::move(runner);
+    m_exportButton->setEnabled(bool(m_export));
+    m_exportButton->setToolTip(m_export ? QString() : QStringLiteral("التصدير غير متاح بعد"));
+}
+
+void WarningsWindow::fillSections()
+{
+    m_combo2->clear();
+    if (m_combo1->currentIndex() < 0)
+        return;
+    try {
+        data::Database working = data::Database::open(m_locations.workingDbPath());
+        m_combo2->addItems(reports::sectionNames(working, m_combo1->currentText()));
+    } catch (const data::DbError &e) {
+        showError(e.userText());
+    }
+}
+
+void WarningsWindow::scopeChanged()
+{
+    // As in the reports window: the whole school leaves no grade to choose,
+    // a whole grade no section.
+    const bool school = m_check2->isChecked();
+    if (school && m_check1->isChecked()) {
+        const QSignalBlocker block(m_check1);
+        m_check1->setChecked(false);
+    }
+    m_check1->setEnabled(!school);
+    m_combo1->setEnabled(!school);
+    m_combo2->setEnabled(!school && !m_check1->isChecked());
+}
+
+WarningRules WarningsWindow::rules() const
+{
+    return {m_text1->value(), m_text2->value()};
+}
+
+WarningScope WarningsWindow::scope() const
+{
+    if (m_check2->isChecked())
+        return {};
+    if (m_check1->isChecked())
+        return {m_combo1->currentText(), {}};
+    return {m_combo1->currentText(), m_combo2->currentText()};
+}
+
+bool WarningsWindow::refresh()
+{
+    const WarningRules r = rules();
+    if (r.threshold < 1 || r.consecutive < 1) {
+        m_dialogs.message(this, QStringLiteral("عدد الأيام يجب أن يكون من 1 إلى 99"),
+                          QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+        return false;
+    }
+    const WarningScope s = scope();
+    if (!m_check2->isChecked() &&
+        (s.grade.isEmpty() || (!m_check1->isChecked() && s.section.isEmpty()))) {
+        m_dialogs.message(this, QStringLiteral("اختر الصف والفصل، أو جميع طلاب المدرسة"),
+                          QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+        return false;
+    }
+    try {
+        m_warnings = findWarnings(data::Database::open(m_locations.workingDbPath()), r, s);
+    } catch (const data::DbError &e) {
+        showError(e.userText());
+        return false;
+    }
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(m_warnings.size());
+    for (int i = 0; i < m_warnings.size(); ++i) {
+        const Warning &w = m_warnings.at(i);
+        m_grid->setItem(i, 0, cell(QString::number(i + 1)));
+        m_grid->setItem(i, 1, cell(w.name.simplified(), false));
+        m_grid->setItem(i, 2, cell(w.grade));
+        m_grid->setItem(i, 3, cell(w.section));
+        m_grid->setItem(i, 4, cell(QString::number(w.unexcused1)));
+        m_grid->setItem(i, 5, cell(QString::number(w.unexcused2)));
+        m_grid->setItem(i, 6, cell(QString::number(w.longestRun)));
+        m_grid->setItem(i, 7,
+                        cell(w.runFrom
+                                 ? dateText(*w.runFrom) + QStringLiteral(" - ") + dateText(*w.runTo)
+                                 : QString()));
+        m_grid->setItem(i, 8, cell(warningReason(w), false));
+    }
+    m_count->setText(QStringLiteral("عدد الطلاب: %1").arg(m_warnings.size()));
+    return true;
+}
+
+bool WarningsWindow::writeTables()
+{
+    if (!refresh())
+        return false;
+    try {
+        data::Database working = data::Database::open(m_locations.workingDbPath());
+        writeWarningTables(working, m_warnings, rules(), scope());
+        return true;
+    } catch (const data::DbError &e) {
+        showError(e.userText());
+        return false;
+    }
+}
+
+void WarningsWindow::print()
+{
+    if (writeTables())
+        m_print(QStringLiteral("endhar.rpt"));
+}
+
+void WarningsWindow::exportList()
+{
+    if (m_export && writeTables())
+        m_export(QStringLiteral("endhar.rpt"), this);
+}
+
+void WarningsWindow::showError(const QString &text)
+{
+    m_dialogs.error(this, text);
+}
+
+QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                              QWidget *parent)
+{
+    auto *window = new WarningsWindow(locations, dialogs, parent);
+    try {
+        window->load();
+    } catch (const data::DbError &e) {
+        dialogs.error(window, e.userText(), e.technicalText());
+    }
+    ui::centreOnScreen(window);
+    return window;
+}
+
+} // namespace followup

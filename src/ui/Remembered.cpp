@@ -1,0 +1,56 @@
+#include "Remembered.h"
+
+#include <QSettings>
+
+namespace ui::remembered {
+
+namespace {
+
+const QString kSchool = QStringLiteral("entry/school");
+const QString kFileFolder = QStringLiteral("files/folder");
+const QString kPreviewZoom = QStringLiteral("preview/zoom");
+const QString kPreviewSize = QStringLiteral("preview/size");
+
+} // namespace
+
+QString schoolCode()
+{
+    return QSettings().value(kSchool).toString();
+}
+
+void setSchoolCode(const QString &code)
+{
+    QSettings().setValue(kSchool, code);
+}
+
+QString fileFolder()
+{
+    return QSettings().value(kFileFolder).toString();
+}
+
+void setFileFolder(const QString &folder)
+{
+    QSettings().setValue(kFileFolder, folder);
+}
+
+int previewZoom()
+{
+    return QSettings().value(kPreviewZoom, 0).toInt();
+}
+
+void setPreviewZoom(int percent)
+{
+    QSettings().setValue(kPreviewZoom, percent);
+}
+
+QSize previewSize()
+{
+    return QSettings().value(kPreviewSize).toSize();
+}
+
+void setPreviewSize(const QSize &size)
+{
+    QSettings().setValue(kPreviewSize, size);
+}
+
+} // namespace ui::remembered

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+namespace ui {
+
+// The few choices the program keeps between runs (QSettings, the user's
+// configuration): the school last entered, the folder of the last saved PDF
+// or export, and the preview's zoom and size. Nothing else is remembered.
+namespace remembered {
+
+QString schoolCode();
+void setSchoolCode(const QString &code);
+
+// The folder of the last file saved; empty when none was saved yet.
+QString fileFolder();
+void setFileFolder(const QString &folder);
+
+// The preview's zoom in percent (0 when none was kept) and window size
+// (invalid when none was kept).
+int previewZoom();
+void setPreviewZoom(int percent);
+QSize previewSize();
+void setPreviewSize(const QSize &size);
+
+} // namespace remembered
+} // namespace ui

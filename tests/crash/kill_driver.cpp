@@ -1,0 +1,98 @@
+// Runs one writing job of the windows on a school database without a window,
+// so the crash test can kill it part-way like the program's own commands:
+//
+//   tavrin_kill_driver SCHOOL save absence|lateness
+//       the grid's save: three excused and two unexcused days for every
+//       enrolled student of the first section, term 1
+//   tavrin_kill_driver SCHOOL delete-student absence|lateness
+//       the deletion of the first listed student's records of term 1
+//   tavrin_kill_driver SCHOOL delete-term absence|lateness
+//       the deletion of every record of term 2, after its backup
+
+#include "data/Database.h"
+#include "deletion/DeletionStore.h"
+#include "recording/RecordStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+int save(data::Database &school, recording::RecordKind kind)
+{
+    const QList<data::Row> students = school.select(
+        QStringLiteral("SELECT numberh FROM st_student WHERE all1 = ? AND alsaf = "
+                       "(SELECT MIN(alsaf) FROM st_student) AND alfasel = ? ORDER BY rowid"),
+        {1000, 1});
+    QList<recording::EntryRow> rows;
+    for (const data::Row &student : students) {
+        recording::EntryRow row;
+        row.hasStudent = true;
+        row.number = student.value(QStringLiteral("numberh")).toString();
+        row.excusedDays = 3;
+        row.excusedReason = QStringLiteral("مراجعة المستشفى");
+        row.unexcusedDays = 2;
+        row.reasonIndex = 1;
+        rows << row;
+    }
+    const recording::SaveResult result = recording::RecordStore(school, kind).save(rows, 1);
+    QTextStream(stdout) << "saved " << result.excused << " excused, " << result.unexcused
+                        << " unexcused\n";
+    return 0;
+}
+
+int remove(data::Database &school, deletion::RecordKind kind, bool wholeTerm)
+{
+    deletion::DeletionStore store(school, kind);
+    if (wholeTerm) {
+        const deletion::TermDeletion done = store.deleteTerm(2, QDateTime::currentDateTime());
+        QTextStream(stdout) << "deleted " << done.deleted << "\n";
+        return 0;
+    }
+    const QString number =
+        school
+            .scalar(QStringLiteral("SELECT numberh FROM %1 WHERE term = ? ORDER BY rowid")
+                        .arg(store.table()),
+                    {1})
+            .toString();
+    QTextStream(stdout) << "deleted " << store.deleteStudentTerm(number, 1) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 3 ||
+        !QStringList{QStringLiteral("absence"), QStringLiteral("lateness")}.contains(args.at(2))) {
+        std::fputs("usage: tavrin_kill_driver SCHOOL save|delete-student|delete-term "
+                   "absence|lateness\n",
+                   stderr);
+        return 2;
+    }
+    const bool absence = args.at(2) == QStringLiteral("absence");
+    try {
+        data::Database school = data::Database::open(args.at(0));
+        if (args.at(1) == QStringLiteral("save"))
+            return save(school,
+                        absence ? recording::RecordKind::Absence : recording::RecordKind::Lateness);
+        const auto kind = absence ? deletion::RecordKind::Absence : deletion::RecordKind::Lateness;
+        if (args.at(1) == QStringLiteral("delete-student"))
+            return remove(school, kind, false);
+        if (args.at(1) == QStringLiteral("delete-term"))
+            return remove(school, kind, true);
+    } catch (const data::DbError &e) {
+        QTextStream(stderr) << e.userText() << "\n";
+        return 1;
+    } catch (const deletion::BackupError &e) {
+        QTextStream(stderr) << e.userText() << "\n";
+        return 1;
+    }
+    std::fputs("unknown job\n", stderr);
+    return 2;
+}

@@ -1,0 +1,612 @@
+#include "Fixtures.h"
+#include "TestMain.h"
+#include "WorkingFixture.h"
+
+#include "ScriptedDialogs.h"
+
+#include "reports/PreviewWindow.h"
+#include "reports/RatioReport.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+using testsupport::SchoolFixture;
+using namespace reporttest;
+
+// The engine's own table layout, asked through its page model: which rows
+// stand on which page and where every cell is.
+class TestReportLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowsNeverSplit_data();
+    void rowsNeverSplit();
+    void wideNumbersStayOnOneLine();
+    void headerRowsRepeatedAndIntact_data();
+    void headerRowsRepeatedAndIntact();
+    void thirtyStudentsOnOnePage_data();
+    void thirtyStudentsOnOnePage();
+    void overlongNameIsCut();
+    void studyDaysUnderTheTitle();
+    void pdfTextAndMetadata_data();
+    void pdfTextAndMetadata();
+    void cancelledPdfLeavesNoFile();
+    void formerTemplatesReplaced();
+    void columnCaptionsForExport();
+    void previewPagesAndKeys();
+};
+
+namespace {
+
+const QDate kPrintDate(2025, 9, 4);
+
+QString studentName(int i)
+{
+    static const QStringList first = {"محمد", "عبدالله", "فهد",   "سعد",  "خالد", "عبدالرحمن",
+                                      "ناصر", "تركي",    "سلطان", "بندر", "ماجد"};
+    static const QStringList fathers = {"علي",       "إبراهيم", "سليمان", "حمد",
+                                        "عبدالعزيز", "صالح",    "منصور"};
+    static const QStringList families = {"القحطاني", "العتيبي", "الشمري",  "الدوسري", "الحربي",
+                                         "الزهراني", "الغامدي", "المطيري", "السبيعي"};
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(first.at(i % first.size()), fathers.at(i % fathers.size()),
+             first.at((i / 3) % first.size()), families.at(i % families.size()));
+}
+
+// A name long enough to need several lines in its cell.
+QString longName(int i)
+{
+    return studentName(i) + QStringLiteral(" بن ") + studentName(i + 1) + QStringLiteral(" بن ") +
+           studentName(i + 2) + QStringLiteral(" آل ") + studentName(i + 3);
+}
+
+// Writes `names.size()` rows into Report1 directly (serial, name, figures).
+void fillReport1(data::Database &working, const QStringList &names, int firstSerial = 1)
+{
+    addHeader(working);
+    working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), reports::ratioCaption(0)}});
+    working.insert(
+        QStringLiteral("ReportDays"),
+        {{QStringLiteral("f1"), 90}, {QStringLiteral("f2"), 95}, {QStringLiteral("All_F"), 185}});
+    QList<QVariantList> rows;
+    for (int i = 0; i < names.size(); ++i)
+        rows << QVariantList{firstSerial + i,
+                             names.at(i),
+                             QStringLiteral("الأول المتوسط"),
+                             QStringLiteral("1"),
+                             i % 5,
+                             i % 7,
+                             i % 5 + i % 7,
+                             2,
+                             3,
+                             5,
+                             i % 5 + 2,
+                             i % 7 + 3,
+                             i % 5 + i % 7 + 5,
+                             reports::absenceRatio(i % 5 + i % 7 + 5, 185)};
+    working.insertMany(QStringLiteral("Report1"),
+                       {"TTT", "Full_Name", "alsaf", "alfasel", "f1a", "f1b", "MF1", "f2a", "f2b",
+                        "MF2", "ma", "Mb", "MMM", "Nsbah"},
+                       rows);
+}
+
+void fillMonthly(data::Database &working, int students)
+{
+    addHeader(working);
+    working.insert(QStringLiteral("anwan"),
+                   {{QStringLiteral("AMM"),
+                     QStringLiteral("كشف متابعة الغياب الشهري خلال شهر رمضان من عام 1447هـ للصف "
+                                    "الأول المتوسط / 1")}});
+    for (int i = 0; i < students; ++i) {
+        data::Row row{{QStringLiteral("TTT"), i + 1},
+                      {QStringLiteral("Full_Name"), studentName(i)},
+                      {QStringLiteral("Athr"), 12},
+                      {QStringLiteral("Bdon"), 19}};
+        for (int d = 1; d <= 31; ++d)
+            row.insert(QStringLiteral("d%1").arg(d), 30 - d % 30);
+        if (i % 4 == 0)
+            row.insert(QStringLiteral("dmore"), 12);
+        working.insert(QStringLiteral("GhyabSHR"), row);
+    }
+}
+
+void fillAnnual(data::Database &working, int students)
+{
+    addHeader(working);
+    working.insert(QStringLiteral("anwan"),
+                   {{QStringLiteral("AMM"),
+                     QStringLiteral("سجل الغياب والتأخر السنوي للعام 1447هـ للصف الأول المتوسط / 1 "
+                                    "خلال الفصل الدراسي الأول")}});
+    working.insert(QStringLiteral("shhoor"),
+                   {{QStringLiteral("shr1"), QStringLiteral("محرم")},
+                    {QStringLiteral("shr2"), QStringLiteral("صفر")},
+                    {QStringLiteral("shr3"), QStringLiteral("ربيع الأول")},
+                    {QStringLiteral("shr4"), QStringLiteral("ربيع الآخر")}});
+    for (int i = 0; i < students; ++i) {
+        data::Row row{{QStringLiteral("FullName"), studentName(i)}};
+        for (const char *kind : {"ga", "gb", "ta", "tb"})
+            for (int m = 1; m <= 4; ++m)
+                row.insert(QLatin1String(kind) + QString::number(m), 10 + m);
+        for (const char *sum : {"mga", "mgb", "mta", "mtb"})
+            row.insert(QLatin1String(sum), 110);
+        working.insert(QStringLiteral("GhyabSnh"), row);
+    }
+}
+
+std::unique_ptr<reports::ReportDocument> render(const SchoolFixture &fx, const QString &name)
+{
+    reports::ReportEngine engine(fx.locations().workingDbPath());
+    engine.setPrintDate(kPrintDate);
+    return engine.renderReport(fx.locations().templatePath(name));
+}
+
+// The page model's own promises, for any report.
+void checkPages(const reports::ReportLayout &layout)
+{
+    const QRectF area = layout.contentRect();
+    int expected = 0;
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        const QRectF table = layout.tableRect(page);
+        for (int row : layout.rowsOnPage(page)) {
+            QCOMPARE(row, expected++); // in order, none left out, none twice
+            QCOMPARE(layout.pageOfRow(row), page);
+            const QRectF r = layout.rowRect(row);
+            QVERIFY2(r.top() >= area.top() && r.bottom() <= area.bottom() + 0.01,
+                     qPrintable(QStringLiteral("row %1 leaves the page").arg(row)));
+            QVERIFY(r.bottom() <= table.bottom() + 0.01);
+            double width = 0;
+            for (int c = 0; c < layout.columnCount(); ++c) {
+                const QRectF cell = layout.cellRect(row, c);
+                QCOMPARE(cell.top(), r.top());
+                QCOMPARE(cell.height(), r.height());
+                if (c > 0) // columns follow one another from the right
+                    QVERIFY(qAbs(cell.right() - layout.cellRect(row, c - 1).left()) < 0.01);
+                width += cell.width();
+            }
+            QVERIFY(width <= area.width() + 0.01);
+        }
+    }
+    QCOMPARE(expected, layout.rowCount());
+}
+
+} // namespace
+
+void TestReportLayout::rowsNeverSplit_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("longEvery"); // every n-th name needs more lines; 0 none
+    QTest::newRow("one row") << 1 << 0;
+    QTest::newRow("30 rows") << 30 << 0;
+    QTest::newRow("31 rows") << 31 << 0;
+    QTest::newRow("80 rows, every third tall") << 80 << 3;
+    QTest::newRow("120 tall rows") << 120 << 1;
+    QTest::newRow("250 rows, every seventh tall") << 250 << 7;
+}
+
+void TestReportLayout::rowsNeverSplit()
+{
+    QFETCH(int, rows);
+    QFETCH(int, longEvery);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    QStringList names;
+    for (int i = 0; i < rows; ++i)
+        names << (longEvery > 0 && i % longEvery == 0 ? longName(i) : studentName(i));
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const reports::ReportLayout &layout = doc->layout();
+    checkPages(layout);
+    if (longEvery > 0) // the tall rows are really taller
+        QVERIFY(layout.rowRect(0).height() > layout.rowRect(1).height() || longEvery == 1);
+    // A page ends only where the next row would not fit.
+    for (int page = 0; page + 1 < layout.pageCount(); ++page) {
+        const QList<int> on = layout.rowsOnPage(page);
+        if (on.isEmpty())
+            continue;
+        const int next = on.last() + 1;
+        if (next < layout.rowCount())
+            QVERIFY(layout.rowRect(on.last()).bottom() + layout.rowRect(next).height() >
+                    layout.contentRect().bottom());
+    }
+}
+
+void TestReportLayout::wideNumbersStayOnOneLine()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    addHeader(working);
+    working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), reports::ratioCaption(0)}});
+    // Serials from 998 on, ratios of three whole digits.
+    QList<QVariantList> rows;
+    for (int i = 0; i < 5; ++i)
+        rows << QVariantList{998 + i,
+                             studentName(i),
+                             QStringLiteral("الأول"),
+                             QStringLiteral("1"),
+                             150,
+                             160,
+                             310,
+                             150,
+                             160,
+                             310,
+                             300,
+                             320,
+                             620,
+                             335.135};
+    working.insertMany(QStringLiteral("Report1"),
+                       {"TTT", "Full_Name", "alsaf", "alfasel", "f1a", "f1b", "MF1", "f2a", "f2b",
+                        "MF2", "ma", "Mb", "MMM", "Nsbah"},
+                       rows);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const reports::ReportLayout &layout = doc->layout();
+    const int last = layout.columnCount() - 1;
+    for (int row = 0; row < layout.rowCount(); ++row) {
+        for (int column : {0, 12, last}) {
+            QCOMPARE(layout.cellLines(row, column), 1);
+        }
+    }
+    QCOMPARE(layout.cellText(4, 0), QStringLiteral("1002"));
+    QCOMPARE(layout.cellText(4, last), QStringLiteral("335.135"));
+    // Every row as high as a plain one: nothing wrapped.
+    QCOMPARE(layout.rowRect(4).height(), layout.rowRect(0).height());
+}
+
+void TestReportLayout::headerRowsRepeatedAndIntact_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    for (const char *t : {"repot1.rpt", "gshr.rpt", "gsnwy.rpt"}) {
+        for (int rows : {0, 1, 95}) {
+            QTest::addRow("%s, %d rows", t, rows) << QString::fromLatin1(t) << rows;
+        }
+    }
+}
+
+void TestReportLayout::headerRowsRepeatedAndIntact()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    if (name == QStringLiteral("repot1.rpt")) {
+        QStringList names;
+        for (int i = 0; i < rows; ++i)
+            names << studentName(i);
+        fillReport1(working, names);
+    } else if (name == QStringLiteral("gshr.rpt")) {
+        fillMonthly(working, rows);
+    } else {
+        fillAnnual(working, rows);
+    }
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, name);
+    const reports::ReportLayout &layout = doc->layout();
+    checkPages(layout);
+    QVERIFY(rows < 90 || layout.pageCount() > 1);
+
+    const QList<reports::PlacedHeaderCell> &header = layout.content().header;
+    const QList<QRectF> first = layout.headerCellRects(0);
+    QCOMPARE(first.size(), header.size());
+    const QRectF table = layout.tableRect(0);
+    double headerBottom = table.top();
+    for (const QRectF &r : first)
+        headerBottom = qMax(headerBottom, r.bottom());
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const QRectF r = first.at(i);
+        // Inside the table, as high as its caption's lines need, and a cell
+        // over the last header row reaches the header's bottom.
+        QVERIFY(r.left() >= table.left() - 0.01 && r.right() <= table.right() + 0.01);
+        QVERIFY2(r.height() >= layout.headerLines(int(i)) * 30, qPrintable(header.at(i).caption));
+        QVERIFY(layout.headerLines(int(i)) >= 1 || header.at(i).caption.isEmpty());
+        int rowsBelow = 0;
+        for (const reports::PlacedHeaderCell &h : header)
+            rowsBelow = qMax(rowsBelow, h.row + h.rowSpan);
+        if (header.at(i).row + header.at(i).rowSpan == rowsBelow)
+            QCOMPARE(r.bottom(), headerBottom);
+    }
+    // The same header rows at the top of the table on every page.
+    for (int page = 1; page < layout.pageCount(); ++page) {
+        const QList<QRectF> again = layout.headerCellRects(page);
+        if (again.isEmpty()) // a last page holding only the lines under the table
+            continue;
+        QCOMPARE(again.size(), first.size());
+        const double shift = again.first().top() - first.first().top();
+        for (qsizetype i = 0; i < first.size(); ++i)
+            QCOMPARE(again.at(i), first.at(i).translated(0, shift));
+        QCOMPARE(layout.rowRect(layout.rowsOnPage(page).first()).top(), headerBottom + shift);
+    }
+    if (rows == 0) {
+        const QRectF note = layout.emptyNoteRect();
+        QVERIFY(!note.isNull());
+        QCOMPARE(note.top(), headerBottom);
+        QVERIFY(note.bottom() <= layout.contentRect().bottom());
+        QVERIFY(doc->toPlainText().contains(QStringLiteral("لا يوجد طلاب")));
+        QCOMPARE(layout.pageCount(), 1);
+    } else {
+        QCOMPARE(layout.rowRect(0).top(), headerBottom);
+    }
+}
+
+void TestReportLayout::thirtyStudentsOnOnePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ratio report") << QStringLiteral("repot1.rpt");
+    QTest::newRow("monthly sheet") << QStringLiteral("gshr.rpt");
+    QTest::newRow("annual record") << QStringLiteral("gsnwy.rpt");
+}
+
+void TestReportLayout::thirtyStudentsOnOnePage()
+{
+    QFETCH(QString, name);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    if (name == QStringLiteral("repot1.rpt")) {
+        QStringList names;
+        for (int i = 0; i < 30; ++i)
+            names << studentName(i);
+        fillReport1(working, names);
+    } else if (name == QStringLiteral("gshr.rpt")) {
+        fillMonthly(working, 30);
+    } else {
+        fillAnnual(working, 30);
+    }
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, name);
+    QCOMPARE(doc->layout().rowCount(), 30);
+    QCOMPARE(doc->pages(), 1);
+    QCOMPARE(doc->pageLayout().orientation(), QPageLayout::Landscape);
+    // Names and figures at 9 pt or more.
+    const reports::ReportTemplate &t = doc->content().layout;
+    for (const reports::ReportColumn &c : t.table.columns) {
+        const reports::FontSpec base =
+            c.kind == reports::CellKind::Number ? t.numberFont : t.textFont;
+        QVERIFY(c.font.over(t.table.bodyFont.over(base)).pointSize >= 9);
+    }
+}
+
+void TestReportLayout::overlongNameIsCut()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    QString huge;
+    while (huge.size() < 100000)
+        huge += studentName(int(huge.size() % 97)) + QLatin1Char(' ');
+    huge.truncate(100000);
+    fillReport1(working, {huge, studentName(1), QString(100000, QChar(0x0645))});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const reports::ReportLayout &layout = doc->layout();
+    const int maxLines = doc->content().layout.table.maxLines;
+    for (int row : {0, 2}) {
+        QCOMPARE(layout.cellLines(row, 1), maxLines);
+        QVERIFY(layout.cellText(row, 1).size() < 1000);
+        // Cut with an ellipsis (three dots where the font has no ellipsis sign).
+        const QString shown = layout.cellText(row, 1);
+        QVERIFY(shown.endsWith(QChar(0x2026)) || shown.endsWith(QStringLiteral("...")));
+    }
+    QCOMPARE(layout.cellText(1, 1), studentName(1));
+    checkPages(layout);
+    QCOMPARE(doc->pages(), 1);
+}
+
+void TestReportLayout::studyDaysUnderTheTitle()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    addHeader(working);
+    addTotal(working, QStringLiteral("سعد محمد علي الحربي"), 20);
+    reports::buildRatioReport(working, 0, {{}, {}, false, true}, {88, 97});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const QList<reports::TextLine> &titles = doc->content().titles;
+    QCOMPARE(titles.size(), 2);
+    QCOMPARE(titles.at(0).text, reports::ratioCaption(0));
+    for (const QString &part : {QStringLiteral("الفصل الأول 88"), QStringLiteral("الفصل الثاني 97"),
+                                QStringLiteral("المجموع 185")})
+        QVERIFY2(titles.at(1).text.contains(part), qPrintable(titles.at(1).text));
+}
+
+void TestReportLayout::pdfTextAndMetadata_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("repot1") << QStringLiteral("repot1.rpt")
+                            << QStringList{"تقرير",    "عام", "الغياب", "نسبة", "مدرسة",  "الرياض",
+                                           "القحطاني", "185", "1447",   "مدير", "التوقيع"};
+    QTest::newRow("gshr") << QStringLiteral("gshr.rpt")
+                          << QStringList{"كشف", "متابعة", "رمضان", "القحطاني",
+                                         "+12", "أيام",   "أخرى",  "التوقيع"};
+    QTest::newRow("gsnwy") << QStringLiteral("gsnwy.rpt")
+                           << QStringList{"سجل",  "السنوي",  "محرم",     "صفر",
+                                          "ربيع", "المجموع", "القحطاني", "110"};
+}
+
+void TestReportLayout::pdfTextAndMetadata()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, words);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    if (name == QStringLiteral("repot1.rpt"))
+        fillReport1(working, {studentName(0), studentName(1)});
+    else if (name == QStringLiteral("gshr.rpt"))
+        fillMonthly(working, 3);
+    else
+        fillAnnual(working, 3);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, name);
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
+    QVERIFY(doc->writePdf(pdf));
+
+    QProcess text;
+    text.start(pdftotext,
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    // The PDF holds the letters' joined forms: compare them in their plain form.
+    const QString extracted =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    for (const QString &word : words)
+        QVERIFY2(extracted.contains(word), qPrintable(word));
+
+    QProcess info;
+    info.start(pdfinfo, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+    QVERIFY(info.waitForFinished());
+    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(meta.contains(QStringLiteral("Creator:") + QStringLiteral("         Tavrin")) ||
+                 meta.contains(QRegularExpression(QStringLiteral("Creator:\\s+Tavrin\\n"))),
+             qPrintable(meta));
+    QVERIFY2(meta.contains(QRegularExpression(QStringLiteral("Title:\\s+") +
+                                              QRegularExpression::escape(doc->title()))),
+             qPrintable(meta));
+    QVERIFY(!doc->title().isEmpty());
+}
+
+void TestReportLayout::cancelledPdfLeavesNoFile()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    QStringList names;
+    for (int i = 0; i < 100; ++i)
+        names << studentName(i);
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    QVERIFY(doc->pages() >= 3);
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("stopped.pdf"));
+    QList<int> told;
+    QVERIFY(!doc->writePdf(pdf, [&told](int done, int total) {
+        told << done << total;
+        return done < 2;
+    }));
+    QCOMPARE(told, (QList<int>{1, doc->pages(), 2, doc->pages()}));
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestReportLayout::formerTemplatesReplaced()
+{
+    SchoolFixture fx;
+    const QString path = QDir(fx.workDir()).filePath(QStringLiteral("gshr.rpt"));
+    QDir().mkpath(fx.workDir());
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[page]\norientation = landscape\n[body]\n<html></html>\n");
+    old.close();
+    QVERIFY(data::installTemplates(fx.workDir()));
+    QVERIFY(QFile::exists(path + QStringLiteral(".old")));
+    const auto read = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray text = read();
+    QVERIFY(text.contains("[table]"));
+    QVERIFY(!text.contains("[body]"));
+    // A template of the present form, edited by the user, stays as it is.
+    QFile edited(path);
+    QVERIFY(edited.open(QIODevice::Append));
+    edited.write("# edited\n");
+    edited.close();
+    QVERIFY(data::installTemplates(fx.workDir()));
+    QVERIFY(read().endsWith("# edited\n"));
+}
+
+void TestReportLayout::columnCaptionsForExport()
+{
+    QString path;
+    for (const QString &dir : data::defaultTemplateDirs()) {
+        if (path.isEmpty() && QFileInfo::exists(QDir(dir).filePath(QStringLiteral("repot1.rpt"))))
+            path = QDir(dir).filePath(QStringLiteral("repot1.rpt"));
+    }
+    QVERIFY(!path.isEmpty());
+    const auto t = reports::ReportTemplate::load(path);
+    QCOMPARE(t.table.columns.size(), 14);
+    QCOMPARE(t.table.columnCaption(0), QStringLiteral("م"));
+    QCOMPARE(t.table.columnCaption(1), QStringLiteral("اسم الطالب"));
+    QCOMPARE(t.table.columnCaption(4), QStringLiteral("الفصل الدراسي الأول - بعذر"));
+    QCOMPARE(t.table.columnCaption(13), QStringLiteral("نسبة الغياب %"));
+}
+
+void TestReportLayout::previewPagesAndKeys()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    QStringList names;
+    for (int i = 0; i < 200; ++i)
+        names << studentName(i);
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const int pages = doc->pages();
+    QVERIFY(pages >= 5);
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewWindow preview(std::move(doc), &dialogs, nullptr);
+    preview.resize(1000, 700);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto *box = preview.findChild<QSpinBox *>(QStringLiteral("pageBox"));
+    QVERIFY(box);
+    QCOMPARE(box->value(), 1);
+    const auto click = [&](const char *name) {
+        auto *b = preview.findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    click("nextPageButton");
+    QCOMPARE(box->value(), 2);
+    QCOMPARE(preview.currentPage(), 2);
+    click("lastPageButton");
+    QCOMPARE(box->value(), pages);
+    click("firstPageButton");
+    QCOMPARE(box->value(), 1);
+    QCOMPARE(preview.currentPage(), 1);
+    click("previousPageButton"); // stays on the first page
+    QCOMPARE(box->value(), 1);
+    box->setValue(3);
+    QCOMPARE(preview.currentPage(), 3);
+
+    auto *scroll = preview.findChild<QScrollArea *>(QStringLiteral("pageScroll"));
+    click("fitWidthButton");
+    const int room = scroll->viewport()->width();
+    QVERIFY(preview.pageView()->pageRect(0).width() <= room);
+    QVERIFY(preview.pageView()->pageRect(0).width() >= room - 2 * 16 - 4);
+    QCOMPARE(preview.currentPage(), 3); // the same page stays in view
+    click("fitPageButton");
+    QVERIFY(preview.pageView()->pageRect(0).height() <= scroll->viewport()->height());
+    QVERIFY(preview.pageView()->pageRect(0).width() <= scroll->viewport()->width());
+
+    // Ctrl+S saves and Ctrl+P prints, through the choosers the dialogs stand for.
+    const QString saved = QDir(fx.workDir()).filePath(QStringLiteral("saved.pdf"));
+    preview.setFileChooser([&] { return saved; });
+    QTest::keyClick(&preview, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFileInfo(saved).size() > 1000);
+    QCOMPARE(dialogs.last().title, QStringLiteral("تمام"));
+    const QString printed = QDir(fx.workDir()).filePath(QStringLiteral("printed.pdf"));
+    preview.setPrinterChooser([&](QPrinter &printer, int &from, int &to) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        from = 2;
+        to = 3;
+        return true;
+    });
+    QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(QFileInfo(printed).size() > 1000);
+    testsupport::saveScreenshot(&preview, QStringLiteral("PreviewWindow-pages"));
+}
+
+TAVRIN_TEST_MAIN(TestReportLayout)
+#include "tst_reportlayout.moc"
