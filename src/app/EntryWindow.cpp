@@ -1,12 +1,13 @@
 #include "EntryWindow.h"
 
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "data/Registry.h"
 #include "sync/EntrySync.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,10 +23,10 @@
 namespace app {
 
 EntryWindow::EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    : FixedWindow(QStringLiteral("Form1"), QStringLiteral("دخول"), 5460, 4485, Background::Plain,
+                  Escape::Closes, parent),
+      m_locations(locations), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form1"), QStringLiteral("دخول"), 5460, 4485);
-
     const QFont tahoma = ui::font(QStringLiteral("Tahoma"), 12);
     const QFont tahomaBold = ui::font(QStringLiteral("Tahoma"), 12, true);
 
@@ -91,7 +92,7 @@ bool EntryWindow::load()
     QList<data::School> schools;
     try {
         schools = data::readRegistry(registry);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText());
         return false;
     }
@@ -152,7 +153,6 @@ void EntryWindow::enter()
     }
 
     m_enter->setCursor(Qt::WaitCursor);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_enter->setEnabled(false);
     m_exit->setEnabled(false);
     m_progress->show();
@@ -160,32 +160,32 @@ void EntryWindow::enter()
     m_progressBar->show();
     m_entering = true;
     bool entered = false;
-    try {
-        const entrysync::EntryOutcome outcome = entrysync::runEntry(
-            m_locations.schoolDbPath, m_locations.workingDbPath(),
-            [this](const entrysync::Step &step) {
-                m_progress->setText(entrysync::progressText(step));
-                m_progressBar->setValue(step.number - 1);
-                // Keeps the window painted; clicks wait until the entry is done.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-        entered = true;
-        if (m_codes->currentItem())
-            ui::remembered::setSchoolCode(m_codes->currentItem()->text());
-        // What had to be mended first is told once, then the program goes on.
-        const QString notice = entrysync::recoveryNotice(outcome);
-        if (!notice.isEmpty()) {
-            QApplication::restoreOverrideCursor();
-            m_dialogs.message(this, notice, QStringLiteral("تنبيه"),
-                              ui::Dialogs::Icon::Information);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        ui::WaitCursor wait;
+        try {
+            const entrysync::EntryOutcome outcome = entrysync::runEntry(
+                m_locations.schoolDbPath, m_locations.workingDbPath(),
+                [this](const entrysync::Step &step) {
+                    m_progress->setText(entrysync::progressText(step));
+                    m_progressBar->setValue(step.number - 1);
+                    // Keeps the window painted; clicks wait until the entry is done.
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                });
+            entered = true;
+            if (m_codes->currentItem())
+                ui::remembered::setSchoolCode(m_codes->currentItem()->text());
+            // What had to be mended first is told once, then the program goes on.
+            const QString notice = entrysync::recoveryNotice(outcome);
+            if (!notice.isEmpty()) {
+                wait.restore();
+                m_dialogs.message(this, notice, QStringLiteral("تنبيه"),
+                                  ui::Dialogs::Icon::Information);
+            }
+        } catch (const data::AppError &e) {
+            wait.restore();
+            m_dialogs.error(this, e.userText());
         }
-    } catch (const data::DbError &e) {
-        QApplication::restoreOverrideCursor();
-        m_dialogs.error(this, e.userText());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    QApplication::restoreOverrideCursor();
     m_enter->unsetCursor();
     m_enter->setEnabled(true);
     m_exit->setEnabled(true);

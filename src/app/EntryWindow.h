@@ -2,7 +2,7 @@
 
 #include "data/Locations.h"
 
-#include <QDialog>
+#include "ui/FixedWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -18,7 +18,7 @@ namespace app {
 
 // Form1: checks the school registry, lets the user choose the school and, on
 // "دخول", rebuilds the working database. Accepted when the entry succeeded.
-class EntryWindow : public QDialog
+class EntryWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:

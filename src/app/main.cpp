@@ -107,7 +107,6 @@ int main(int argc, char *argv[])
     entry.preferSchool(invocation.schoolCode);
     if (!entry.load())
         return 1;
-    ui::centreOnScreen(&entry);
     if (entry.exec() != QDialog::Accepted)
         return 0;
 

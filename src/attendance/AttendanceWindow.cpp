@@ -1,11 +1,12 @@
 #include "AttendanceWindow.h"
 
+#include "data/AppError.h"
 #include "data/Database.h"
-#include "data/DbError.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
 #include "ui/Style.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,33 +31,14 @@ QFont sizedFont(const QString &family, qreal pointSize, bool bold)
     return f;
 }
 
-// The hourglass while a pass over all students runs.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
-
 } // namespace
 
 AttendanceWindow::AttendanceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                    QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    : FixedWindow(QStringLiteral("Form10"), QStringLiteral("تسجيل المواظبة"), 6975, 4530,
+                  Background::Grey, Escape::Closes, parent, ui::TitleButtons::MinimiseAndClose),
+      m_locations(locations), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form10"), QStringLiteral("تسجيل المواظبة"), 6975,
-                         4530, ui::TitleButtons::MinimiseAndClose);
-    ui::setBackground(this, ui::windowGrey());
-
     auto *title = new QLabel(QStringLiteral("تسجيل المواظبة للصفوف الأولية"), this);
     title->setObjectName(QStringLiteral("Label1"));
     title->setFont(sizedFont(QStringLiteral("Andalus"), 27.75, false));
@@ -149,8 +131,6 @@ AttendanceWindow::AttendanceWindow(const data::Locations &locations, ui::Dialogs
     connect(clear, &QPushButton::clicked, this, &AttendanceWindow::clearAll);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     connect(qApp, &QApplication::focusChanged, this, &AttendanceWindow::focusMoved);
-
-    ui::centreOnScreen(this);
 }
 
 RangeFields AttendanceWindow::fieldTexts() const
@@ -185,7 +165,7 @@ void AttendanceWindow::writeAll()
     selection.range = m_range->isChecked();
     selection.fields = fieldTexts();
     try {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         data::Database school = data::Database::open(m_locations.schoolDbPath);
         const Outcome outcome = writeStatements(school, selection);
         wait.restore();
@@ -193,7 +173,7 @@ void AttendanceWindow::writeAll()
             m_dialogs.message(this, outcome.message, doneTitle);
         else
             m_dialogs.error(this, outcome.message);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, texts::writeFailed + QLatin1Char('\n') + e.userText());
     }
 }
@@ -201,12 +181,12 @@ void AttendanceWindow::writeAll()
 void AttendanceWindow::clearAll()
 {
     try {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         data::Database school = data::Database::open(m_locations.schoolDbPath);
         const Outcome outcome = clearStatements(school);
         wait.restore();
         m_dialogs.message(this, outcome.message, doneTitle);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, texts::clearFailed + QLatin1Char('\n') + e.userText());
     }
 }

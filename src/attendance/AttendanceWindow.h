@@ -3,7 +3,7 @@
 #include "AttendanceStatements.h"
 #include "data/Locations.h"
 
-#include <QDialog>
+#include "ui/FixedWindow.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ namespace attendance {
 
 // Form10: writes the attendance statement of every enrolled student for a
 // term, both terms or a range of dates, or clears it.
-class AttendanceWindow : public QDialog
+class AttendanceWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:

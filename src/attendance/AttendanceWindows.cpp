@@ -2,8 +2,9 @@
 
 #include "AttendanceStatements.h"
 #include "AttendanceWindow.h"
+#include "data/AppError.h"
 #include "data/Database.h"
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "data/Locations.h"
 
 #include <QStringList>
@@ -89,7 +90,7 @@ cli::Work prepareAttendance(const cli::Arguments &args)
                 << (clear ? "statements cleared for " : "statements written for ")
                 << outcome.students << " students\n";
             return 0;
-        } catch (const data::DbError &e) {
+        } catch (const data::AppError &e) {
             err << (clear ? texts::clearFailed : texts::writeFailed) << "\n"
                 << e.userText() << "\n";
             return 1;

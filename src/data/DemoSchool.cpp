@@ -1,6 +1,7 @@
 #include "DemoSchool.h"
 
 #include "Database.h"
+#include "SchoolFacts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,19 +13,19 @@ namespace data {
 namespace {
 
 const QStringList firstNames = {
-    QStringLiteral("محمد"),  QStringLiteral("أحمد"),   QStringLiteral("عبدالله"),
-    QStringLiteral("خالد"),  QStringLiteral("سعد"),    QStringLiteral("فهد"),
-    QStringLiteral("عمر"),   QStringLiteral("يوسف"),   QStringLiteral("إبراهيم"),
-    QStringLiteral("علي"),   QStringLiteral("سلمان"),  QStringLiteral("ناصر"),
-    QStringLiteral("تركي"),  QStringLiteral("بندر"),   QStringLiteral("ماجد"),
-    QStringLiteral("فيصل"),  QStringLiteral("عبدالرحمن"), QStringLiteral("حمد"),
-    QStringLiteral("زياد"),  QStringLiteral("مازن"),
+    QStringLiteral("محمد"), QStringLiteral("أحمد"),      QStringLiteral("عبدالله"),
+    QStringLiteral("خالد"), QStringLiteral("سعد"),       QStringLiteral("فهد"),
+    QStringLiteral("عمر"),  QStringLiteral("يوسف"),      QStringLiteral("إبراهيم"),
+    QStringLiteral("علي"),  QStringLiteral("سلمان"),     QStringLiteral("ناصر"),
+    QStringLiteral("تركي"), QStringLiteral("بندر"),      QStringLiteral("ماجد"),
+    QStringLiteral("فيصل"), QStringLiteral("عبدالرحمن"), QStringLiteral("حمد"),
+    QStringLiteral("زياد"), QStringLiteral("مازن"),
 };
 const QStringList familyNames = {
-    QStringLiteral("القحطاني"), QStringLiteral("العتيبي"), QStringLiteral("الشهري"),
+    QStringLiteral("القحطاني"), QStringLiteral("العتيبي"),  QStringLiteral("الشهري"),
     QStringLiteral("الغامدي"),  QStringLiteral("الزهراني"), QStringLiteral("الدوسري"),
-    QStringLiteral("الحربي"),   QStringLiteral("المطيري"), QStringLiteral("السبيعي"),
-    QStringLiteral("العنزي"),   QStringLiteral("الشمري"),  QStringLiteral("التميمي"),
+    QStringLiteral("الحربي"),   QStringLiteral("المطيري"),  QStringLiteral("السبيعي"),
+    QStringLiteral("العنزي"),   QStringLiteral("الشمري"),   QStringLiteral("التميمي"),
 };
 const QStringList gradeNames = {
     QStringLiteral("الأول الابتدائي"),  QStringLiteral("الثاني الابتدائي"),
@@ -32,18 +33,28 @@ const QStringList gradeNames = {
     QStringLiteral("الخامس الابتدائي"), QStringLiteral("السادس الابتدائي"),
 };
 const QStringList sectionLetters = {
-    QStringLiteral("أ"), QStringLiteral("ب"), QStringLiteral("ج"), QStringLiteral("د"),
+    QStringLiteral("أ"),  QStringLiteral("ب"), QStringLiteral("ج"), QStringLiteral("د"),
     QStringLiteral("هـ"), QStringLiteral("و"), QStringLiteral("ز"), QStringLiteral("ح"),
 };
 const QStringList excuses = {
-    QStringLiteral("مرض"), QStringLiteral("مراجعة مستشفى"), QStringLiteral("ظرف عائلي"),
+    QStringLiteral("مرض"),
+    QStringLiteral("مراجعة مستشفى"),
+    QStringLiteral("ظرف عائلي"),
     QStringLiteral("سفر مع الأسرة"),
 };
 const QStringList lateReasons = {
-    QStringLiteral("زحام الطريق"), QStringLiteral("موعد طبي"), QStringLiteral("تعطل الحافلة"),
+    QStringLiteral("زحام الطريق"),
+    QStringLiteral("موعد طبي"),
+    QStringLiteral("تعطل الحافلة"),
 };
 
-QVariant nullableText(const QString &text) { return text.isNull() ? QVariant() : text; }
+QVariant nullableText(const QString &text)
+{
+    return text.isNull() ? QVariant() : text;
+}
+
+const RecordTable &absence = recordTable(RecordKind::Absence);
+const RecordTable &lateness = recordTable(RecordKind::Lateness);
 
 } // namespace
 
@@ -68,29 +79,30 @@ void writeSchoolDatabase(const QString &path, const DemoOptions &o)
 
     Database db = Database::create(path, QStringLiteral(":/sql/school.sql"));
     db.transaction([&] {
-        db.insert(QStringLiteral("sch_start1"),
-                  {{QStringLiteral("aamderasi"), QString::number(o.hijriYear)},
-                   {QStringLiteral("manager"), QStringLiteral("عبدالعزيز بن صالح العمري")},
-                   {QStringLiteral("edarah1"), QStringLiteral("الإدارة العامة للتعليم بمنطقة الرياض")}});
+        db.insert(
+            QStringLiteral("sch_start1"),
+            {{QStringLiteral("aamderasi"), QString::number(o.hijriYear)},
+             {QStringLiteral("manager"), QStringLiteral("عبدالعزيز بن صالح العمري")},
+             {QStringLiteral("edarah1"), QStringLiteral("الإدارة العامة للتعليم بمنطقة الرياض")}});
         db.insert(QStringLiteral("sch_school1"), {{QStringLiteral("schoolname"), o.schoolName}});
 
         QList<QVariantList> grades, sections, students;
         for (int g = 0; g < o.grades; ++g) {
             const int code = g + 1;
-            const QString name = g < gradeNames.size()
-                                     ? gradeNames.at(g)
-                                     : QStringLiteral("الصف %1").arg(code);
+            const QString name =
+                g < gradeNames.size() ? gradeNames.at(g) : QStringLiteral("الصف %1").arg(code);
             grades.append({code, name});
             for (int s = 0; s < o.sectionsPerGrade; ++s)
-                sections.append({code, s + 1, s < sectionLetters.size()
-                                                  ? sectionLetters.at(s)
-                                                  : QString::number(s + 1)});
+                sections.append(
+                    {code, s + 1,
+                     s < sectionLetters.size() ? sectionLetters.at(s) : QString::number(s + 1)});
         }
-        db.insertMany(QStringLiteral("st_sofoof"), {QStringLiteral("alsaf"), QStringLiteral("safname")},
-                      grades);
-        db.insertMany(QStringLiteral("st_fosool"),
-                      {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")},
-                      sections);
+        db.insertMany(QStringLiteral("st_sofoof"),
+                      {QStringLiteral("alsaf"), QStringLiteral("safname")}, grades);
+        db.insertMany(
+            QStringLiteral("st_fosool"),
+            {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")},
+            sections);
 
         QStringList numbers;
         int serial = 0;
@@ -103,8 +115,9 @@ void writeSchoolDatabase(const QString &path, const DemoOptions &o)
                 if (o.namePartMissingEvery > 0 && serial % o.namePartMissingEvery == 0)
                     name3 = QString();
                 // Most are enrolled; a few have left or moved (another status code).
-                const int status =
-                    o.otherStatusEvery > 0 && serial % o.otherStatusEvery == 0 ? 1001 : 1000;
+                const int status = o.otherStatusEvery > 0 && serial % o.otherStatusEvery == 0
+                                       ? EnrolledStatus + 1
+                                       : EnrolledStatus;
                 students.append({number, firstNames.at(pick(firstNames.size())),
                                  firstNames.at(pick(firstNames.size())), nullableText(name3),
                                  familyNames.at(pick(familyNames.size())), section.at(0),
@@ -136,25 +149,29 @@ void writeSchoolDatabase(const QString &path, const DemoOptions &o)
         absences.reserve(o.absenceRecords);
         for (int i = 0; i < o.absenceRecords; ++i) {
             // Absence gathers on some students, as it does in a real school.
-            const int who = pick(3) == 0 ? pick(numbers.size()) : pick(std::max(1, int(numbers.size()) / 4));
+            const int who =
+                pick(3) == 0 ? pick(numbers.size()) : pick(std::max(1, int(numbers.size()) / 4));
             const QString &number = numbers.at(who);
             const int term = 1 + pick(2);
             const bool excused = pick(3) == 0;
             QVariant reason = excused ? QVariant(0) : QVariant(1 + pick(5));
             if (!excused && i % 41 == 0)
                 reason = QVariant(); // notices do not show these until repaired
-            QVariantList row{number, ++absenceSerials[number], excused ? QStringLiteral("1") : QStringLiteral("2"),
-                             term, reason,
+            QVariantList row{number,
+                             ++absenceSerials[number],
+                             excused ? absence.excused : absence.unexcused,
+                             term,
+                             reason,
                              excused ? QVariant(excuses.at(pick(excuses.size()))) : QVariant()};
             date(term, i, row);
             absences.append(std::move(row));
         }
-        db.insertMany(QStringLiteral("st_tavrin"),
-                      {QStringLiteral("numberh"), QStringLiteral("mosalsal"), QStringLiteral("othr"),
-                       QStringLiteral("term"), QStringLiteral("absent_dissent"),
-                       QStringLiteral("remark"), QStringLiteral("date1_d"),
-                       QStringLiteral("date1_m"), QStringLiteral("date1_y")},
-                      absences);
+        db.insertMany(
+            QStringLiteral("st_tavrin"),
+            {QStringLiteral("numberh"), QStringLiteral("mosalsal"), QStringLiteral("othr"),
+             QStringLiteral("term"), QStringLiteral("absent_dissent"), QStringLiteral("remark"),
+             QStringLiteral("date1_d"), QStringLiteral("date1_m"), QStringLiteral("date1_y")},
+            absences);
 
         QList<QVariantList> lates;
         lates.reserve(o.latenessRecords);
@@ -162,20 +179,22 @@ void writeSchoolDatabase(const QString &path, const DemoOptions &o)
             const QString &number = numbers.at(pick(numbers.size()));
             const int term = 1 + pick(2);
             const bool excused = pick(2) == 0;
-            QVariantList row{number, ++lateSerials[number], excused ? 1 : 2, term,
+            QVariantList row{number,
+                             ++lateSerials[number],
+                             excused ? lateness.excused : lateness.unexcused,
+                             term,
                              excused ? QVariant(lateReasons.at(pick(lateReasons.size())))
                                      : QVariant(),
                              excused ? QVariant() : QVariant(1 + pick(2))};
             date(term, i, row);
             lates.append(std::move(row));
         }
-        db.insertMany(QStringLiteral("st_takhir"),
-                      {QStringLiteral("numberh"), QStringLiteral("mosalsal"),
-                       QStringLiteral("is_accept"), QStringLiteral("term"),
-                       QStringLiteral("alsabab"), QStringLiteral("late_reson"),
-                       QStringLiteral("date1_d"), QStringLiteral("date1_m"),
-                       QStringLiteral("date1_y")},
-                      lates);
+        db.insertMany(
+            QStringLiteral("st_takhir"),
+            {QStringLiteral("numberh"), QStringLiteral("mosalsal"), QStringLiteral("is_accept"),
+             QStringLiteral("term"), QStringLiteral("alsabab"), QStringLiteral("late_reson"),
+             QStringLiteral("date1_d"), QStringLiteral("date1_m"), QStringLiteral("date1_y")},
+            lates);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "DeletionWindow.h"
 
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace deletion {
@@ -31,8 +30,9 @@ const QString warningTitle = QStringLiteral("تحذير");
 const QString doneTitle = QStringLiteral("  مبروك  ");
 const QString sorryTitle = QStringLiteral("  عفواً  ");
 
-constexpr int studentRole = Qt::UserRole;      // the entry's student number
-constexpr int positionRole = Qt::UserRole + 1; // its position in query order
+// What a list entry carries besides its text: the grade's code, the
+// section's number, the student's number.
+constexpr int codeRole = Qt::UserRole;
 
 } // namespace
 
@@ -88,11 +88,10 @@ const DeletionWindow::Texts &DeletionWindow::textsFor(RecordKind kind)
 
 DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                RecordKind kind, QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs), m_kind(kind),
-      m_texts(textsFor(kind))
+    : FixedWindow(textsFor(kind).objectName, textsFor(kind).caption, 6360, 5040, Background::Grey,
+                  Escape::Closes, parent),
+      m_locations(locations), m_dialogs(dialogs), m_kind(kind), m_texts(textsFor(kind))
 {
-    ui::setUpFixedWindow(this, m_texts.objectName, m_texts.caption, 6360, 5040);
-    ui::setBackground(this, ui::windowGrey());
     setFont(ui::font(QStringLiteral("Tahoma"), 9, true));
 
     auto addCombo = [this](const QString &name, int left, int top, int width) {
@@ -134,17 +133,6 @@ DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &di
     m_deleteTerm = addButton(QStringLiteral("Command3"), m_texts.deleteTermCaption, 3360);
     m_exit = addButton(QStringLiteral("Command2"), QStringLiteral("خروج"), 4080);
 
-    auto addHiddenList = [this](const QString &name) {
-        auto *list = new QListWidget(this);
-        list->setObjectName(name);
-        list->hide();
-        return list;
-    };
-    m_gradeCodes = addHiddenList(QStringLiteral("List1"));
-    m_sectionNumbers = addHiddenList(QStringLiteral("List2"));
-    m_studentNumbers = addHiddenList(QStringLiteral("List3"));
-    m_studentNames = addHiddenList(QStringLiteral("List4"));
-
     connect(m_grades, &QComboBox::currentIndexChanged, this, &DeletionWindow::chooseGrade);
     connect(m_sections, &QComboBox::currentIndexChanged, this, &DeletionWindow::chooseSection);
     connect(m_students, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -155,8 +143,6 @@ DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &di
     connect(m_deleteStudent, &QPushButton::clicked, this, &DeletionWindow::deleteStudentTerm);
     connect(m_deleteTerm, &QPushButton::clicked, this, &DeletionWindow::deleteWholeTerm);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
-
-    ui::centreOnScreen(this);
 }
 
 DeletionWindow::~DeletionWindow() = default;
@@ -185,7 +171,7 @@ void DeletionWindow::load()
     try {
         m_school = std::make_unique<data::Database>(data::Database::open(m_locations.schoolDbPath));
         m_store = std::make_unique<DeletionStore>(*m_school, m_kind);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_openError = e.userText();
         m_dialogs.error(this, m_openError);
         return;
@@ -197,10 +183,8 @@ void DeletionWindow::load()
             return;
         {
             const QSignalBlocker blocker(m_grades);
-            for (const Choice &grade : grades) {
-                m_grades->addItem(grade.name);
-                m_gradeCodes->addItem(grade.code);
-            }
+            for (const Choice &grade : grades)
+                m_grades->addItem(grade.name, grade.code);
             m_grades->setCurrentIndex(0);
         }
         chooseGrade(0);
@@ -212,20 +196,19 @@ void DeletionWindow::load()
             m_terms->setCurrentIndex(0);
         }
         showCounts();
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText());
     }
 }
 
 void DeletionWindow::chooseGrade(int index)
 {
-    if (index < 0 || index >= m_gradeCodes->count() || !m_store)
+    if (index < 0 || index >= m_grades->count() || !m_store)
         return;
-    m_gradeCodes->setCurrentRow(index);
     QList<Choice> sections;
     try {
-        sections = m_store->sections(m_gradeCodes->item(index)->text());
-    } catch (const data::DbError &e) {
+        sections = m_store->sections(m_grades->itemData(index, codeRole).toString());
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText());
         return;
     }
@@ -235,11 +218,8 @@ void DeletionWindow::chooseGrade(int index)
     {
         const QSignalBlocker blocker(m_sections);
         m_sections->clear();
-        m_sectionNumbers->clear();
-        for (const Choice &section : sections) {
-            m_sectionNumbers->addItem(section.code);
-            m_sections->addItem(section.name);
-        }
+        for (const Choice &section : sections)
+            m_sections->addItem(section.name, section.code);
         m_sections->setCurrentIndex(0);
     }
     chooseSection(0);
@@ -251,33 +231,22 @@ void DeletionWindow::chooseSection(int index)
         const QSignalBlocker blocker(m_students);
         m_students->clear();
     }
-    m_studentNumbers->clear();
-    m_studentNames->clear();
-    if (index < 0 || index >= m_sectionNumbers->count() || !m_store)
+    if (index < 0 || index >= m_sections->count() || !m_store)
         return;
-    m_sectionNumbers->setCurrentRow(index);
-    const QListWidgetItem *grade = m_gradeCodes->currentItem();
     QList<Student> students;
     try {
-        students = m_store->students(grade ? grade->text() : QString(),
-                                     m_sectionNumbers->item(index)->text());
-    } catch (const data::DbError &e) {
+        students = m_store->students(m_grades->currentData(codeRole).toString(),
+                                     m_sections->itemData(index, codeRole).toString());
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText());
         return;
     }
 
     const QSignalBlocker blocker(m_students);
-    for (qsizetype i = 0; i < students.size(); ++i) {
-        m_studentNumbers->addItem(students.at(i).number);
-        m_studentNames->addItem(students.at(i).displayName);
-    }
     // Each entry carries its own student, so equal names stay distinct.
-    for (const qsizetype position : data::displayNameOrder(students)) {
-        const Student &student = students.at(position);
-        m_students->addItem(student.displayName);
-        m_students->setItemData(m_students->count() - 1, student.number, studentRole);
-        m_students->setItemData(m_students->count() - 1, int(position), positionRole);
-    }
+    data::sortByDisplayName(students);
+    for (const Student &student : students)
+        m_students->addItem(student.displayName, student.number);
     m_students->setCurrentIndex(-1);
 }
 
@@ -286,7 +255,7 @@ std::optional<QString> DeletionWindow::chosenStudent() const
     const int index = m_students->currentIndex();
     if (index < 0)
         return std::nullopt;
-    return m_students->itemData(index, studentRole).toString();
+    return m_students->itemData(index, codeRole).toString();
 }
 
 int DeletionWindow::chosenTerm() const
@@ -299,18 +268,13 @@ void DeletionWindow::showCounts()
     const int index = m_students->currentIndex();
     if (index >= 0 && !m_students->currentText().isEmpty())
         m_deleteStudent->setEnabled(true);
-    if (index >= 0) {
-        const int position = m_students->itemData(index, positionRole).toInt();
-        m_studentNames->setCurrentRow(position);
-        m_studentNumbers->setCurrentRow(position);
-    }
 
     const std::optional<QString> student = chosenStudent();
     DayCounts counts;
     if (student && m_store) {
         try {
             counts = m_store->counts(*student, chosenTerm());
-        } catch (const data::DbError &e) {
+        } catch (const data::AppError &e) {
             m_dialogs.error(this, e.userText());
             return;
         }
@@ -344,12 +308,10 @@ void DeletionWindow::deleteStudentTerm()
                               ui::Dialogs::Icon::Warning);
             return;
         }
-        if (m_dialogs.message(this, m_texts.confirmStudent, warningTitle,
-                              ui::Dialogs::Icon::Question,
-                              ui::Dialogs::Buttons::OkCancel) != ui::Dialogs::Answer::Ok)
+        if (!m_dialogs.confirm(this, m_texts.confirmStudent, warningTitle))
             return;
         m_store->deleteStudentTerm(*student, term);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e.userText());
         return;
     }
@@ -368,14 +330,13 @@ void DeletionWindow::deleteWholeTerm()
             m_dialogs.message(this, m_texts.nothingForTerm, sorryTitle, ui::Dialogs::Icon::Warning);
             return;
         }
-        if (m_dialogs.message(this, m_texts.confirmTerm, warningTitle, ui::Dialogs::Icon::Question,
-                              ui::Dialogs::Buttons::OkCancel) != ui::Dialogs::Answer::Ok)
+        if (!m_dialogs.confirm(this, m_texts.confirmTerm, warningTitle))
             return;
         done = m_store->deleteTerm(term, m_clock());
     } catch (const BackupError &e) {
         m_dialogs.error(this, e.userText());
         return;
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e.userText());
         return;
     }

@@ -3,7 +3,7 @@
 #include "DeletionStore.h"
 #include "data/Locations.h"
 
-#include <QDialog>
+#include "ui/FixedWindow.h"
 
 #include <functional>
 #include <memory>
@@ -11,7 +11,6 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace ui {
@@ -23,7 +22,7 @@ namespace deletion {
 // Form6 (absence) and Form5 (lateness): choose grade, section, student and
 // term, see the student's excused and unexcused days of the term, and delete
 // the student's records of the term or every record of the term.
-class DeletionWindow : public QDialog
+class DeletionWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
@@ -77,10 +76,6 @@ private:
     QPushButton *m_deleteStudent;
     QPushButton *m_deleteTerm;
     QPushButton *m_exit;
-    QListWidget *m_gradeCodes;
-    QListWidget *m_sectionNumbers;
-    QListWidget *m_studentNumbers;
-    QListWidget *m_studentNames;
 };
 
 } // namespace deletion

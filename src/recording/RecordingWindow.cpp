@@ -1,7 +1,7 @@
 #include "RecordingWindow.h"
 
 #include "RecordStore.h"
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "data/Locations.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
@@ -102,17 +102,16 @@ QComboBox *makeList(const QString &name, const QFont &font, QWidget *parent)
 
 RecordingWindow::RecordingWindow(RecordKind kind, const data::Locations &locations,
                                  ui::Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_settings(settingsFor(kind)), m_dialogs(dialogs)
+    // Escape does not close this window: only "خروج" or the close box do.
+    : FixedWindow(settingsFor(kind).formName, settingsFor(kind).caption, 9630, 7200,
+                  Background::Grey, Escape::Ignored, parent),
+      m_settings(settingsFor(kind)), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, m_settings.formName, m_settings.caption, 9630, 7200);
-    ui::setBackground(this, ui::windowGrey());
-
     m_reasonModel = new QStringListModel(m_settings.reasons, this);
     m_startReasonModel = new QStringListModel(absenceReasonsWithoutEmpty(), this);
 
     buildControls();
     load(locations.schoolDbPath);
-    ui::centreOnScreen(this);
 }
 
 RecordingWindow::~RecordingWindow() = default;
@@ -239,9 +238,12 @@ void RecordingWindow::load(const QString &schoolDbPath)
     try {
         m_school.emplace(data::Database::open(schoolDbPath));
         m_grades = data::ClassList(*m_school).grades();
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_school.reset();
-        showError(e, QStringLiteral("تعذر فتح قاعدة بيانات المدرسة"));
+        m_dialogs.error(this,
+                        QStringLiteral("تعذر فتح قاعدة بيانات المدرسة") + QLatin1Char('\n') +
+                            e.userText(),
+                        e.technicalText());
         return;
     }
     if (m_grades.isEmpty())
@@ -264,8 +266,10 @@ void RecordingWindow::chooseGrade(int index)
     QList<data::ClassChoice> sections;
     try {
         sections = data::ClassList(*m_school).sections(m_grades.at(index).code.toLongLong());
-    } catch (const data::DbError &e) {
-        showError(e, QStringLiteral("تعذر قراءة فصول الصف"));
+    } catch (const data::AppError &e) {
+        m_dialogs.error(this,
+                        QStringLiteral("تعذر قراءة فصول الصف") + QLatin1Char('\n') + e.userText(),
+                        e.technicalText());
         return;
     }
     // A grade without sections leaves the list as it was.
@@ -390,8 +394,10 @@ void RecordingWindow::display()
             section >= 0 && section < m_sections.size() ? m_sections.at(section).code.toLongLong()
                                                         : 0);
         data::sortByDisplayName(students);
-    } catch (const data::DbError &e) {
-        showError(e, QStringLiteral("تعذر قراءة طلاب الفصل"));
+    } catch (const data::AppError &e) {
+        m_dialogs.error(this,
+                        QStringLiteral("تعذر قراءة طلاب الفصل") + QLatin1Char('\n') + e.userText(),
+                        e.technicalText());
         return;
     }
 
@@ -476,8 +482,11 @@ void RecordingWindow::save()
     SaveResult result;
     try {
         result = RecordStore(*m_school, m_settings.kind).save(entries, term);
-    } catch (const data::DbError &e) {
-        showError(e, QStringLiteral("لم تتم الإضافة، ولم يُحفظ أي سجل"));
+    } catch (const data::AppError &e) {
+        m_dialogs.error(this,
+                        QStringLiteral("لم تتم الإضافة، ولم يُحفظ أي سجل") + QLatin1Char('\n') +
+                            e.userText(),
+                        e.technicalText());
         return;
     }
     // The saved days are in the database now; a second press must not add them
@@ -559,20 +568,13 @@ bool RecordingWindow::eventFilter(QObject *watched, QEvent *event)
 
 void RecordingWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Escape does not close this window: only "خروج" or the close box do.
-    // Enter outside the entry cells presses no button either: the dialog's
-    // default button would display anew and drop everything typed.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    // Enter outside the entry cells presses no button: the dialog's default
+    // button would display anew and drop everything typed.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
-}
-
-void RecordingWindow::showError(const data::DbError &error, const QString &what)
-{
-    m_dialogs.error(this, what + QLatin1Char('\n') + error.userText());
+    FixedWindow::keyPressEvent(event);
 }
 
 } // namespace recording

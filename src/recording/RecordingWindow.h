@@ -5,7 +5,7 @@
 #include "data/Database.h"
 #include "data/SchoolFacts.h"
 
-#include <QDialog>
+#include "ui/FixedWindow.h"
 #include <QHash>
 #include <QList>
 
@@ -19,7 +19,6 @@ class QScrollBar;
 class QStringListModel;
 
 namespace data {
-class DbError;
 struct Locations;
 } // namespace data
 namespace ui {
@@ -33,7 +32,7 @@ namespace recording {
 // picks grade, section and term, displays the section's students one row
 // each, types excused and unexcused days with their reasons, and saves them
 // as one record per day.
-class RecordingWindow : public QDialog
+class RecordingWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
@@ -74,7 +73,6 @@ private:
     void dayChanged(ui::NumberEdit *day, QWidget *reason);
     QWidget *cellWidget(Cell cell) const;
     void enter(Cell from);
-    void showError(const data::DbError &error, const QString &what);
 
     const KindSettings &m_settings;
     ui::Dialogs &m_dialogs;

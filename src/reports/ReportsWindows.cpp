@@ -9,6 +9,7 @@
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
 #include "ui/Style.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,12 +63,12 @@ QPushButton *addButton(QWidget *parent, const QString &name, const QString &capt
 
 ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                              QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    // The window has no cancel button: Escape does not close it, only "خروج"
+    // or the close box do.
+    : FixedWindow(QStringLiteral("Form2"), QStringLiteral("تقارير الغياب"), 8070, 6990,
+                  Background::Grey, Escape::Ignored, parent),
+      m_locations(locations), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form2"), QStringLiteral("تقارير الغياب"), 8070,
-                         6990);
-    ui::setBackground(this, ui::windowGrey());
-
     // Study days of the two terms.
     auto *frame = new QGroupBox(QStringLiteral("    عدد أيام الدراسة   "), this);
     frame->setObjectName(QStringLiteral("Frame1(0)"));
@@ -202,7 +203,7 @@ void ReportsWindow::fillSections()
     try {
         const data::Database working = data::Database::open(m_locations.workingDbPath());
         m_combo2->addItems(sectionNames(working, m_combo1->currentText()));
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
     }
     if (m_combo2->count() > 0)
@@ -264,17 +265,6 @@ bool ReportsWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ReportsWindow::keyPressEvent(QKeyEvent *event)
-{
-    // The window has no cancel button: Escape does not close it, only "خروج"
-    // or the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void ReportsWindow::editOrSaveDays()
 {
     if (m_command1->text() == kEdit) {
@@ -290,7 +280,7 @@ void ReportsWindow::editOrSaveDays()
     try {
         data::Database working = data::Database::open(m_locations.workingDbPath());
         saveStudyDays(working, studyDays());
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
@@ -329,7 +319,7 @@ void ReportsWindow::runRatioReport(int index)
     } catch (const ReportError &e) {
         m_dialogs.message(this, e.userText());
         return;
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
@@ -349,15 +339,16 @@ void ReportsWindow::previewReport(const QString &templateName)
 {
     ReportEngine engine(m_locations.workingDbPath());
     std::unique_ptr<ReportDocument> doc;
-    QApplication::setOverrideCursor(Qt::WaitCursor); // laying out a long report takes a moment
-    try {
-        doc = engine.renderReport(m_locations.templatePath(templateName));
-    } catch (const data::AppError &e) {
-        QApplication::restoreOverrideCursor();
-        m_dialogs.error(this, e.userText(), e.technicalText());
-        return;
+    {
+        ui::WaitCursor wait; // laying out a long report takes a moment
+        try {
+            doc = engine.renderReport(m_locations.templatePath(templateName));
+        } catch (const data::AppError &e) {
+            wait.restore();
+            m_dialogs.error(this, e.userText(), e.technicalText());
+            return;
+        }
     }
-    QApplication::restoreOverrideCursor();
     PreviewWindow preview(std::move(doc), &m_dialogs, this);
     preview.exec();
 }
@@ -366,10 +357,9 @@ QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dial
                              QWidget *parent)
 {
     auto *window = new ReportsWindow(locations, dialogs, parent);
-    ui::centreOnScreen(window);
     try {
         window->load();
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         dialogs.error(parent, e.userText());
     }
     return window;

@@ -6,6 +6,8 @@
 
 #include "data/Locations.h"
 
+#include "ui/FixedWindow.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -23,7 +25,7 @@ namespace reports {
 // Form2: the reports window. Study days of the two terms, the scope of a
 // report (one section, a whole grade or the whole school) and the report
 // buttons. Reads and writes the working database only.
-class ReportsWindow : public QDialog
+class ReportsWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
@@ -42,7 +44,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillSections();

@@ -2,9 +2,9 @@
 
 #include "AnnualRecord.h"
 #include "MonthlySheet.h"
+#include "data/AppError.h"
 #include "data/ArabicText.h"
 #include "data/Database.h"
-#include "data/DbError.h"
 #include "ui/Dialogs.h"
 
 #include <array>
@@ -87,7 +87,7 @@ void buildAndRun(const QString &workingDbPath, Dialogs &dialogs, QWidget *parent
     try {
         data::Database working = data::Database::open(workingDbPath);
         build(working);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         dialogs.error(parent, e.userText());
         return;
     }

@@ -74,35 +74,6 @@ QVariant fullName(const QSqlQuery &q, int firstPart)
     return name;
 }
 
-// Appends rows to one table of the working database with one prepared
-// statement.
-class RowWriter
-{
-public:
-    RowWriter(data::Database &db, const QString &table, const QStringList &fields)
-        : m_db(db),
-          m_insert(db.prepare(
-              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, fields.join(QLatin1Char(',')),
-                       QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(',')))))
-    {}
-
-    void append(const QVariantList &values)
-    {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            m_insert.bindValue(int(i), values.at(i));
-        m_db.run(m_insert);
-        ++m_rows;
-    }
-
-    qint64 rows() const { return m_rows; }
-
-private:
-    data::Database &m_db;
-    QSqlQuery m_insert;
-    qint64 m_rows = 0;
-};
-
 // The ten steps of the entry, set-based: each school table is read with a
 // few whole-table statements, never once per student, and every working
 // table is emptied and refilled inside the caller's transaction.
@@ -216,10 +187,8 @@ QList<TableCount> EntrySequence::run()
 
     begin(QStringLiteral("ALL_NAME"));
     empty(QStringLiteral("ALL_Name"));
-    RowWriter enrolled(m_working, QStringLiteral("ALL_Name"), nameFields);
-    for (const NameRow &row : std::as_const(m_enrolled))
-        enrolled.append(row);
-    done(QStringLiteral("ALL_Name"), enrolled.rows());
+    m_working.insertMany(QStringLiteral("ALL_Name"), nameFields, m_enrolled);
+    done(QStringLiteral("ALL_Name"), m_enrolled.size());
 
     m_step.clear();
     return m_counts;
@@ -305,21 +274,23 @@ void EntrySequence::readStudents(const QStringList &absentNumbers)
         });
 
     empty(QStringLiteral("St_Name"));
-    RowWriter names(m_working, QStringLiteral("St_Name"), nameFields);
+    QList<NameRow> names;
     for (const QString &number : absentNumbers) {
         // A number whose student row is gone is left out; the others still come.
         const auto it = firstRow.constFind(number);
         if (it != firstRow.cend())
             names.append(*it);
     }
-    done(QStringLiteral("St_Name"), names.rows());
+    m_working.insertMany(QStringLiteral("St_Name"), nameFields, names);
+    done(QStringLiteral("St_Name"), names.size());
 }
 
 // One row per row of sqr1, a student without records with nine zeros.
 void EntrySequence::writeTotals(const QString &table, const RecordPass &pass)
 {
     empty(table);
-    RowWriter totals(m_working, table, totalFields);
+    QList<QVariantList> totals;
+    totals.reserve(m_listed.size());
     const RecordTotals none;
     for (const NameRow &student : std::as_const(m_listed)) {
         const QString number = student.first().toString();
@@ -327,7 +298,8 @@ void EntrySequence::writeTotals(const QString &table, const RecordPass &pass)
             student.first().isNull() ? pass.totals.cend() : pass.totals.constFind(number);
         totals.append(student + (it == pass.totals.cend() ? none : *it).counts);
     }
-    done(table, totals.rows());
+    m_working.insertMany(table, totalFields, totals);
+    done(table, totals.size());
 }
 
 // MUDEER1: the first row of each header table; what a table lacks stays null.
@@ -353,11 +325,11 @@ void EntrySequence::writeHeader()
                                 first = false;
                             });
     empty(QStringLiteral("mudeer"));
-    RowWriter header(m_working, QStringLiteral("mudeer"),
-                     {QStringLiteral("aamd"), QStringLiteral("muder"), QStringLiteral("idarh"),
-                      QStringLiteral("mdrsh")});
-    header.append(start + QVariantList{schoolName});
-    done(QStringLiteral("mudeer"), header.rows());
+    m_working.insertMany(QStringLiteral("mudeer"),
+                         {QStringLiteral("aamd"), QStringLiteral("muder"), QStringLiteral("idarh"),
+                          QStringLiteral("mdrsh")},
+                         {start + QVariantList{schoolName}});
+    done(QStringLiteral("mudeer"), 1);
 }
 
 data::DbError EntrySequence::explain(const data::DbError &error, const QString &schoolPath) const

@@ -1,22 +1,21 @@
 #include "NoticeRepairWindow.h"
 
 #include "NoticeRepair.h"
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace tools {
 
 NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                        QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    // The window has no cancel button: Escape does not close it.
+    : FixedWindow(QStringLiteral("Form8"), QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"),
+                  4320, 1260, Background::Plain, Escape::Ignored, parent),
+      m_locations(locations), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form8"),
-                         QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"), 4320, 1260);
-
     m_run = new QPushButton(QStringLiteral("تنفيذ"), this);
     m_run->setObjectName(QStringLiteral("Command1"));
     ui::place(m_run, 2280, 360, 1695, 495);
@@ -27,18 +26,6 @@ NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dia
 
     connect(m_run, &QPushButton::clicked, this, &NoticeRepairWindow::repair);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
-
-    ui::centreOnScreen(this);
-}
-
-void NoticeRepairWindow::keyPressEvent(QKeyEvent *event)
-{
-    // The window has no cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void NoticeRepairWindow::repair()
@@ -46,7 +33,7 @@ void NoticeRepairWindow::repair()
     int repaired = 0;
     try {
         repaired = repairNoticesAt(m_locations.schoolDbPath);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText());
         return;
     }

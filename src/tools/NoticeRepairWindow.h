@@ -2,7 +2,7 @@
 
 #include "data/Locations.h"
 
-#include <QDialog>
+#include "ui/FixedWindow.h"
 
 class QPushButton;
 
@@ -14,15 +14,12 @@ namespace tools {
 
 // Form8: one press gives every absence record without a reason code the
 // code 0, so that the school system's notices show it.
-class NoticeRepairWindow : public QDialog
+class NoticeRepairWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
     NoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                        QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void repair();

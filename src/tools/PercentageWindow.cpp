@@ -25,11 +25,10 @@ QLabel *addCaption(QWidget *parent, const QString &text, int top)
 } // namespace
 
 PercentageWindow::PercentageWindow(ui::Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs)
+    : FixedWindow(QStringLiteral("Form7"), QStringLiteral("حساب نسبة الغياب"), 4800, 2895,
+                  Background::Grey, Escape::Closes, parent),
+      m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form7"), QStringLiteral("حساب نسبة الغياب"), 4800,
-                         2895);
-    ui::setBackground(this, ui::windowGrey());
     QFont font = ui::font(QStringLiteral("Tahoma"), 10, true);
     font.setPointSizeF(9.75);
     setFont(font);
@@ -60,8 +59,6 @@ PercentageWindow::PercentageWindow(ui::Dialogs &dialogs, QWidget *parent)
 
     connect(m_compute, &QPushButton::clicked, this, &PercentageWindow::compute);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
-
-    ui::centreOnScreen(this);
 }
 
 ui::NumberEdit *PercentageWindow::addField(int index, const QString &caption, int top)

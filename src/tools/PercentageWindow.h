@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/FixedWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -14,7 +14,7 @@ namespace tools {
 
 // Form7: the absence percentage of a number of absence days over a number
 // of study days.
-class PercentageWindow : public QDialog
+class PercentageWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:

@@ -3,7 +3,7 @@
 #include "NoticeRepair.h"
 #include "NoticeRepairWindow.h"
 #include "PercentageWindow.h"
-#include "data/DbError.h"
+#include "data/AppError.h"
 #include "data/Locations.h"
 
 #include <QTextStream>
@@ -37,7 +37,7 @@ int runRepairNoticesCommand(const data::Locations &locations, QTextStream &out, 
         const int repaired = repairNoticesAt(locations.schoolDbPath);
         out << "absence records repaired: " << repaired << '\n';
         return 0;
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         err << e.userText() << '\n';
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
+#include "WindowTest.h"
 
 #include "attendance/AttendanceStatements.h"
 #include "attendance/AttendanceWindows.h"
@@ -91,10 +92,7 @@ struct Window
 
     template <typename T> T *get(const QString &name) const
     {
-        T *w = dialog->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return testsupport::child<T>(*dialog, name);
     }
     QCheckBox *check(int n) const { return get<QCheckBox>(QStringLiteral("Check%1").arg(n)); }
     QLineEdit *date(int i) const { return get<QLineEdit>(QStringLiteral("Text1(%1)").arg(i)); }

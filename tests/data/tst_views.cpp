@@ -5,6 +5,7 @@
 
 using data::Database;
 using testsupport::SchoolFixture;
+using testsupport::WorkingSchool;
 
 // The saved queries of the working database.
 class TestViews : public QObject
@@ -19,15 +20,13 @@ private slots:
     void fosoolFiltersByGradeName();
 
 private:
-    SchoolFixture *m_fx = nullptr;
-    std::optional<Database> m_db;
+    std::optional<WorkingSchool> m_work;
 };
 
 void TestViews::init()
 {
-    m_fx = new SchoolFixture;
-    m_db.emplace(m_fx->createWorking());
-    Database &db = *m_db;
+    m_work.emplace();
+    Database &db = m_work->db;
     db.insertMany(QStringLiteral("st_sofoof"), {QStringLiteral("alsaf"), QStringLiteral("safname")},
                   {{1, QStringLiteral("الأول")}, {2, QStringLiteral("الثاني")}});
     db.insertMany(QStringLiteral("st_fosool"),
@@ -47,13 +46,12 @@ void TestViews::init()
 
 void TestViews::cleanup()
 {
-    m_db.reset();
-    delete m_fx;
+    m_work.reset();
 }
 
 void TestViews::sqr1JoinsGradeAndSectionNames()
 {
-    const auto rows = m_db->select(QStringLiteral("SELECT numberh, Full_Name, safname, faslname FROM sqr1"));
+    const auto rows = m_work->db.select(QStringLiteral("SELECT numberh, Full_Name, safname, faslname FROM sqr1"));
     // Student 20 has a grade with no name row: an inner join leaves it out.
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).value(QStringLiteral("numberh")).toString(), QStringLiteral("30"));
@@ -66,15 +64,15 @@ void TestViews::sqr1JoinsGradeAndSectionNames()
 
 void TestViews::sqr1ListsANumberTwiceWhenSectionIsListedTwice()
 {
-    m_db->insert(QStringLiteral("st_fosool"), {{QStringLiteral("alsaf"), 1},
+    m_work->db.insert(QStringLiteral("st_fosool"), {{QStringLiteral("alsaf"), 1},
                                                {QStringLiteral("mosalsalf"), 2},
                                                {QStringLiteral("faslname"), QStringLiteral("ب")}});
-    QCOMPARE(m_db->count(QStringLiteral("sqr1"), QStringLiteral("numberh = ?"), {QStringLiteral("30")}), 2);
+    QCOMPARE(m_work->db.count(QStringLiteral("sqr1"), QStringLiteral("numberh = ?"), {QStringLiteral("30")}), 2);
 }
 
 void TestViews::sqr2CoversAllEnrolledInStoredOrder()
 {
-    const auto rows = m_db->select(QStringLiteral("SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?"),
+    const auto rows = m_work->db.select(QStringLiteral("SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?"),
                                    {QStringLiteral("الأول"), QStringLiteral("ب")});
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).first().toString(), QStringLiteral("30"));
@@ -83,7 +81,7 @@ void TestViews::sqr2CoversAllEnrolledInStoredOrder()
 
 void TestViews::fosoolFiltersByGradeName()
 {
-    const auto rows = m_db->select(QStringLiteral("SELECT faslname FROM Fosool WHERE safname = ?"),
+    const auto rows = m_work->db.select(QStringLiteral("SELECT faslname FROM Fosool WHERE safname = ?"),
                                    {QStringLiteral("الأول")});
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).first().toString(), QStringLiteral("أ"));

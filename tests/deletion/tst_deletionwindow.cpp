@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
+#include "WindowTest.h"
 
 #include "deletion/DeletionWindow.h"
 #include "deletion/DeletionWindows.h"
@@ -134,13 +135,7 @@ qint64 records(const SchoolFixture &fx, RecordKind kind, const QString &where,
     return db.count(tableOf(kind), where, values);
 }
 
-template <typename T> T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
+using testsupport::child;
 
 // Chooses an entry the way a user does from the keyboard.
 void choose(QComboBox *combo, int index)
@@ -635,15 +630,14 @@ void TestDeletionWindow::factoriesMakeBothWindows()
         data::Database db = fx.createSchool();
         fillSchool(db, RecordKind::Absence);
     }
-    ScriptedDialogs dialogs;
-    std::unique_ptr<QDialog> absence(
-        deletion::createAbsenceDeletionWindow(fx.locations(), dialogs, nullptr));
-    std::unique_ptr<QDialog> lateness(
-        deletion::createLatenessDeletionWindow(fx.locations(), dialogs, nullptr));
-    QCOMPARE(absence->objectName(), QStringLiteral("Form6"));
-    QCOMPARE(lateness->objectName(), QStringLiteral("Form5"));
-    QCOMPARE(absence->findChild<QComboBox *>(QStringLiteral("Combo1"))->count(), 3);
-    QCOMPARE(lateness->findChild<QComboBox *>(QStringLiteral("Combo3"))->count(), 5);
+    const testsupport::FactoryWindow absence(deletion::createAbsenceDeletionWindow,
+                                             fx.locations());
+    const testsupport::FactoryWindow lateness(deletion::createLatenessDeletionWindow,
+                                              fx.locations());
+    QCOMPARE(absence.window->objectName(), QStringLiteral("Form6"));
+    QCOMPARE(lateness.window->objectName(), QStringLiteral("Form5"));
+    QCOMPARE(absence.get<QComboBox>(QStringLiteral("Combo1"))->count(), 3);
+    QCOMPARE(lateness.get<QComboBox>(QStringLiteral("Combo3"))->count(), 5);
 }
 
 TAVRIN_TEST_MAIN(TestDeletionWindow)

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
+#include "WindowTest.h"
 
 #include "recording/RecordingWindow.h"
 #include "ui/NumberEdit.h"
@@ -27,13 +28,7 @@ QString cell(const QString &name, int row)
     return QStringLiteral("%1(%2)").arg(name).arg(row);
 }
 
-template <typename T> T *child(QWidget &w, const QString &name)
-{
-    T *found = w.findChild<T *>(name);
-    if (!found)
-        qWarning("no child %s", qPrintable(name));
-    return found;
-}
+using testsupport::child;
 
 // A school whose first grade has the sections "أ" (1) and "ب" (2).
 struct School

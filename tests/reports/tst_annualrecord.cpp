@@ -10,6 +10,7 @@
 using data::Database;
 using reports::AnnualChoice;
 using testsupport::SchoolFixture;
+using testsupport::WorkingSchool;
 using namespace sheettest;
 
 // Building the annual record of absence and lateness from the working database.
@@ -31,8 +32,7 @@ private slots:
     void sectionWithoutStudents();
 
 private:
-    std::unique_ptr<SchoolFixture> m_fx;
-    std::optional<Database> m_db;
+    std::optional<WorkingSchool> m_work;
 };
 
 namespace {
@@ -59,15 +59,13 @@ void compareFigures(const data::Row &row, const QHash<QString, int> &expected)
 
 void TestAnnualRecord::init()
 {
-    m_fx = std::make_unique<SchoolFixture>();
-    m_db.emplace(m_fx->createWorking());
-    addReference(*m_db);
+    m_work.emplace();
+    addReference(m_work->db);
 }
 
 void TestAnnualRecord::cleanup()
 {
-    m_db.reset();
-    m_fx.reset();
+    m_work.reset();
 }
 
 void TestAnnualRecord::answers_data()
@@ -111,7 +109,7 @@ void TestAnnualRecord::answers()
 // second month entered, of any year, and nothing in the other three months.
 void TestAnnualRecord::secondMonthExample()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد علي سعد الغامدي "));
     addStudent(db, QStringLiteral("200"), QVariant());
     addStudent(db, QStringLiteral("300"), QStringLiteral("آخر "), 1, 2); // other section
@@ -142,7 +140,7 @@ void TestAnnualRecord::secondMonthExample()
 
 void TestAnnualRecord::sameMonthTwiceCountsTwice()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
     addAbsence(db, QStringLiteral("100"), 3, 5, QStringLiteral("1"));
     addLateness(db, QStringLiteral("100"), 3, 6, 1);
@@ -159,7 +157,7 @@ void TestAnnualRecord::sameMonthTwiceCountsTwice()
 
 void TestAnnualRecord::monthNamesGoToShhoor()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     db.insert(QStringLiteral("shhoor"), {{QStringLiteral("shr1"), QStringLiteral("قديم")}});
     reports::buildAnnualRecord(db, AnnualChoice{1, {9, 1, 12, 5}}, kGrade, kSection);
     const auto rows = rowsOf(db, QStringLiteral("shhoor"));
@@ -196,7 +194,7 @@ void TestAnnualRecord::titleNamesTheTerm()
 {
     QFETCH(int, term);
     QFETCH(QString, word);
-    Database &db = *m_db;
+    Database &db = m_work->db;
     reports::buildAnnualRecord(db, AnnualChoice{term, {1, 2, 3, 4}}, kGrade, kSection);
     const auto titles = rowsOf(db, QStringLiteral("anwan"));
     QCOMPARE(titles.size(), 1);
@@ -208,7 +206,7 @@ void TestAnnualRecord::titleNamesTheTerm()
 
 void TestAnnualRecord::emptiesTablesInOrder()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     logDeletions(db,
                  {QStringLiteral("anwan"), QStringLiteral("shhoor"), QStringLiteral("GhyabSnh")});
     db.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
@@ -222,7 +220,7 @@ void TestAnnualRecord::emptiesTablesInOrder()
 
 void TestAnnualRecord::sectionWithoutStudents()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
     QCOMPARE(
         reports::buildAnnualRecord(db, AnnualChoice{1, {1, 2, 3, 4}}, kGrade, QStringLiteral("ب")),

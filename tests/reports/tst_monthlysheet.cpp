@@ -7,6 +7,7 @@
 using data::Database;
 using reports::SheetKind;
 using testsupport::SchoolFixture;
+using testsupport::WorkingSchool;
 using namespace sheettest;
 
 // Building the monthly absence and lateness sheets from the working database.
@@ -30,21 +31,18 @@ private slots:
     void failureLeavesTablesAsTheyWere();
 
 private:
-    std::unique_ptr<SchoolFixture> m_fx;
-    std::optional<Database> m_db;
+    std::optional<WorkingSchool> m_work;
 };
 
 void TestMonthlySheet::init()
 {
-    m_fx = std::make_unique<SchoolFixture>();
-    m_db.emplace(m_fx->createWorking());
-    addReference(*m_db);
+    m_work.emplace();
+    addReference(m_work->db);
 }
 
 void TestMonthlySheet::cleanup()
 {
-    m_db.reset();
-    m_fx.reset();
+    m_work.reset();
 }
 
 void TestMonthlySheet::countsAndDaysOfTheMonth_data()
@@ -59,7 +57,7 @@ void TestMonthlySheet::countsAndDaysOfTheMonth_data()
 void TestMonthlySheet::countsAndDaysOfTheMonth()
 {
     QFETCH(bool, lateness);
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد علي سعد الغامدي "));
     addStudent(db, QStringLiteral("200"), QStringLiteral("خالد فهد خالد العتيبي "));
     const QList<std::pair<int, int>> records = {{12, 1}, {3, 2}, {20, 1}, {7, 1}, {15, 2}};
@@ -107,7 +105,7 @@ void TestMonthlySheet::countsAndDaysOfTheMonth()
 
 void TestMonthlySheet::studentWithoutRecordsHasOnlySerialAndName()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد علي سعد الغامدي "));
     addAbsence(db, QStringLiteral("100"), 2, 4, QStringLiteral("1"));
     reports::buildMonthlySheet(db, SheetKind::Absence, 5, kGrade, kSection);
@@ -122,7 +120,7 @@ void TestMonthlySheet::studentWithoutRecordsHasOnlySerialAndName()
 
 void TestMonthlySheet::serialsFollowTheSectionQuery()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("30"), QStringLiteral("ج "));
     addStudent(db, QStringLiteral("40"), QStringLiteral("د "), 1, 2); // section ب
     addStudent(db, QStringLiteral("10"), QVariant());                 // no full name
@@ -142,7 +140,7 @@ void TestMonthlySheet::serialsFollowTheSectionQuery()
 // and in the excused and unexcused totals.
 void TestMonthlySheet::moreRecordsThanDayFieldsAreCounted()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
     db.transaction([&] {
         for (int i = 0; i < 35; ++i)
@@ -193,7 +191,7 @@ void TestMonthlySheet::titles()
 
 void TestMonthlySheet::titleGoesToAnwanAndOldRowsGo()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     db.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
     db.insert(QStringLiteral("GhyabSHR"), {{QStringLiteral("TTT"), 99}});
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
@@ -209,7 +207,7 @@ void TestMonthlySheet::titleGoesToAnwanAndOldRowsGo()
 // With no row in mudeer the sheet still gets its title, without the year.
 void TestMonthlySheet::titleWithoutSchoolHeaderRow()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     db.remove(QStringLiteral("mudeer"));
     reports::buildMonthlySheet(db, SheetKind::Absence, 2, kGrade, kSection);
     QCOMPARE(db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
@@ -219,7 +217,7 @@ void TestMonthlySheet::titleWithoutSchoolHeaderRow()
 // GhyabSHR is emptied before anwan.
 void TestMonthlySheet::emptiesSheetBeforeTitle()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     logDeletions(db, {QStringLiteral("anwan"), QStringLiteral("GhyabSHR")});
     db.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
     db.insert(QStringLiteral("GhyabSHR"), {{QStringLiteral("TTT"), 99}});
@@ -229,7 +227,7 @@ void TestMonthlySheet::emptiesSheetBeforeTitle()
 
 void TestMonthlySheet::sectionWithoutStudentsHasTitleOnly()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
     QCOMPARE(reports::buildMonthlySheet(db, SheetKind::Absence, 2, kGrade, QStringLiteral("ب")), 0);
     QCOMPARE(db.count(QStringLiteral("GhyabSHR")), 0);
@@ -239,7 +237,7 @@ void TestMonthlySheet::sectionWithoutStudentsHasTitleOnly()
 // A failure half way (here: no mudeer table) leaves the old sheet in place.
 void TestMonthlySheet::failureLeavesTablesAsTheyWere()
 {
-    Database &db = *m_db;
+    Database &db = m_work->db;
     db.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
     db.insert(QStringLiteral("GhyabSHR"), {{QStringLiteral("TTT"), 99}});
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));

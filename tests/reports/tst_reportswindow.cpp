@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
+#include "WindowTest.h"
 #include "WorkingFixture.h"
 
 #include "reports/RatioReport.h"
@@ -75,10 +76,7 @@ struct Form2
 
     template <typename T> T *find(const QString &name) const
     {
-        T *child = window.findChild<T *>(name);
-        if (!child)
-            qWarning("no %s", qPrintable(name));
-        return child;
+        return testsupport::child<T>(window, name);
     }
     ui::NumberEdit *text1() const { return find<ui::NumberEdit>(QStringLiteral("Text1")); }
     ui::NumberEdit *text2() const { return find<ui::NumberEdit>(QStringLiteral("Text2")); }
@@ -505,12 +503,11 @@ void TestReportsWindow::missingTemplateIsReported()
 void TestReportsWindow::missingWorkingDatabaseIsReported()
 {
     SchoolFixture fx;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<QDialog> window(reports::createReportsWindow(fx.locations(), dialogs, nullptr));
-    QCOMPARE(window->objectName(), QStringLiteral("Form2"));
-    QCOMPARE(dialogs.calls().size(), 1);
-    QVERIFY(dialogs.last().text.contains(QStringLiteral("Tavrin.mdb")));
-    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("Combo1"))->count(), 0);
+    testsupport::FactoryWindow opened(reports::createReportsWindow, fx.locations());
+    QCOMPARE(opened.window->objectName(), QStringLiteral("Form2"));
+    QCOMPARE(opened.dialogs.calls().size(), 1);
+    QVERIFY(opened.dialogs.last().text.contains(QStringLiteral("Tavrin.mdb")));
+    QCOMPARE(opened.get<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
 }
 
 void TestReportsWindow::exitCloses()

@@ -11,6 +11,7 @@
 
 using data::Database;
 using testsupport::SchoolFixture;
+using testsupport::WorkingSchool;
 using testsupport::ScriptedDialogs;
 using namespace sheettest;
 
@@ -34,8 +35,7 @@ private:
     }
     void chooseSection(const QString &section);
 
-    std::unique_ptr<SchoolFixture> m_fx;
-    std::optional<Database> m_db;
+    std::optional<WorkingSchool> m_work;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<reports::ReportsWindow> m_window;
     QStringList m_runs;
@@ -43,9 +43,8 @@ private:
 
 void TestSheetButtons::init()
 {
-    m_fx = std::make_unique<SchoolFixture>();
-    m_db.emplace(m_fx->createWorking());
-    Database &db = *m_db;
+    m_work.emplace();
+    Database &db = m_work->db;
     db.transaction([&] {
         addReference(db);
         addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
@@ -56,7 +55,7 @@ void TestSheetButtons::init()
     });
     m_dialogs = ScriptedDialogs();
     m_runs.clear();
-    m_window = std::make_unique<reports::ReportsWindow>(m_fx->locations(), m_dialogs);
+    m_window = std::make_unique<reports::ReportsWindow>(m_work->fx.locations(), m_dialogs);
     m_window->setReportRunner([this](const QString &name) { m_runs << name; });
     m_window->load();
     m_window->show();
@@ -65,8 +64,7 @@ void TestSheetButtons::init()
 void TestSheetButtons::cleanup()
 {
     m_window.reset();
-    m_db.reset();
-    m_fx.reset();
+    m_work.reset();
 }
 
 void TestSheetButtons::chooseSection(const QString &section)
@@ -97,11 +95,11 @@ void TestSheetButtons::monthlySheetOfTheChosenSection()
     QTest::mouseClick(this->button(button), Qt::LeftButton);
     QCOMPARE(m_dialogs.calls().size(), 1);
     QCOMPARE(m_runs, QStringList{QStringLiteral("gshr.rpt")});
-    QCOMPARE(m_db->count(QStringLiteral("GhyabSHR")), 2);
-    QCOMPARE(m_db->count(QStringLiteral("GhyabSHR"),
+    QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR")), 2);
+    QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"),
                          QStringLiteral("TTT = ? AND %1 = 1").arg(field), {serial}),
              1);
-    QVERIFY(m_db->scalar(QStringLiteral("SELECT AMM FROM anwan"))
+    QVERIFY(m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan"))
                 .toString()
                 .endsWith(QStringLiteral("هـ للصف الأول / ب")));
 }
@@ -115,7 +113,7 @@ void TestSheetButtons::annualRecordOfTheChosenSection()
     QTest::mouseClick(button(QStringLiteral("Command4")), Qt::LeftButton);
     QCOMPARE(m_dialogs.calls().size(), 5);
     QCOMPARE(m_runs, QStringList{QStringLiteral("gsnwy.rpt")});
-    const auto rows = rowsOf(*m_db, QStringLiteral("GhyabSnh"));
+    const auto rows = rowsOf(m_work->db, QStringLiteral("GhyabSnh"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).value(QStringLiteral("ga1")).toInt(), 1);
     QCOMPARE(rows.at(1).value(QStringLiteral("tb1")).toInt(), 1);

@@ -8,6 +8,7 @@
 
 using data::Database;
 using testsupport::SchoolFixture;
+using testsupport::WorkingSchool;
 using namespace sheettest;
 
 // "tavrin report monthly" and "tavrin report annual".
@@ -26,17 +27,15 @@ private slots:
 private:
     int run(const QStringList &args);
 
-    std::unique_ptr<SchoolFixture> m_fx;
-    std::optional<Database> m_db;
+    std::optional<WorkingSchool> m_work;
     QString m_out;
     QString m_err;
 };
 
 void TestSheetCommands::init()
 {
-    m_fx = std::make_unique<SchoolFixture>();
-    m_db.emplace(m_fx->createWorking());
-    Database &db = *m_db;
+    m_work.emplace();
+    Database &db = m_work->db;
     db.transaction([&] {
         addReference(db);
         addStudent(db, QStringLiteral("100"), QStringLiteral("سعد علي سعد الغامدي "));
@@ -49,15 +48,14 @@ void TestSheetCommands::init()
 
 void TestSheetCommands::cleanup()
 {
-    m_db.reset();
-    m_fx.reset();
+    m_work.reset();
 }
 
 int TestSheetCommands::run(const QStringList &args)
 {
     QTextStream out(&m_out);
     QTextStream err(&m_err);
-    return reports::runReportCommand(args, m_fx->locations(), out, err);
+    return reports::runReportCommand(args, m_work->fx.locations(), out, err);
 }
 
 void TestSheetCommands::badArguments_data()
@@ -111,7 +109,7 @@ void TestSheetCommands::badArguments()
     QCOMPARE(run(args), 2);
     QVERIFY2(m_err.contains(complaint), qPrintable(m_err));
     QCOMPARE(
-        m_db->count(QStringLiteral("anwan"), QStringLiteral("AMM = ?"), {QStringLiteral("قديم")}),
+        m_work->db.count(QStringLiteral("anwan"), QStringLiteral("AMM = ?"), {QStringLiteral("قديم")}),
         1);
     QVERIFY(!QFileInfo::exists(QStringLiteral("out.pdf")));
 }
@@ -136,15 +134,15 @@ void TestSheetCommands::writesPdf()
     QFETCH(QStringList, args);
     QFETCH(QString, table);
     QFETCH(QString, title);
-    QVERIFY(data::installTemplates(m_fx->workDir()));
-    const QString pdf = QDir(m_fx->workDir()).filePath(QStringLiteral("sheet.pdf"));
+    QVERIFY(data::installTemplates(m_work->fx.workDir()));
+    const QString pdf = QDir(m_work->fx.workDir()).filePath(QStringLiteral("sheet.pdf"));
     args << QStringList{QStringLiteral("--grade"), kGrade, QStringLiteral("--section"), kSection,
                         QStringLiteral("--pdf"),   pdf};
     QCOMPARE(run(args), 0);
     QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
     QVERIFY(m_out.contains(QStringLiteral("1 students")));
-    QCOMPARE(m_db->count(table), 1);
-    QVERIFY(m_db->scalar(QStringLiteral("SELECT AMM FROM anwan")).toString().startsWith(title));
+    QCOMPARE(m_work->db.count(table), 1);
+    QVERIFY(m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString().startsWith(title));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("%PDF-"));
@@ -153,7 +151,7 @@ void TestSheetCommands::writesPdf()
 // A missing template is a plain error, after the tables were filled.
 void TestSheetCommands::missingTemplate()
 {
-    const QString pdf = QDir(m_fx->workDir()).filePath(QStringLiteral("sheet.pdf"));
+    const QString pdf = QDir(m_work->fx.workDir()).filePath(QStringLiteral("sheet.pdf"));
     QCOMPARE(run({QStringLiteral("monthly"), QStringLiteral("--kind"), QStringLiteral("absence"),
                   QStringLiteral("--month"), QStringLiteral("3"), QStringLiteral("--grade"), kGrade,
                   QStringLiteral("--section"), kSection, QStringLiteral("--pdf"), pdf}),

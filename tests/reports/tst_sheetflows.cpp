@@ -9,6 +9,7 @@ using data::Database;
 using reports::ReportScope;
 using reports::SheetKind;
 using testsupport::SchoolFixture;
+using testsupport::WorkingSchool;
 using testsupport::ScriptedDialogs;
 using Call = ScriptedDialogs::Call;
 using namespace sheettest;
@@ -44,8 +45,7 @@ private:
     void checkInput(const Call &call, const QString &prompt) const;
     void checkError(const Call &call, const QString &text) const;
 
-    std::unique_ptr<SchoolFixture> m_fx;
-    std::optional<Database> m_db;
+    std::optional<WorkingSchool> m_work;
     ScriptedDialogs m_dialogs;
     QStringList m_ran;
     ReportScope m_section{kGrade, kSection, false, false};
@@ -62,9 +62,8 @@ const QStringList kAnnualPrompts = {
 
 void TestSheetFlows::init()
 {
-    m_fx = std::make_unique<SchoolFixture>();
-    m_db.emplace(m_fx->createWorking());
-    Database &db = *m_db;
+    m_work.emplace();
+    Database &db = m_work->db;
     db.transaction([&] {
         addReference(db);
         addStudent(db, QStringLiteral("100"), QStringLiteral("سعد علي سعد الغامدي "));
@@ -81,14 +80,13 @@ void TestSheetFlows::init()
 
 void TestSheetFlows::cleanup()
 {
-    m_db.reset();
-    m_fx.reset();
+    m_work.reset();
 }
 
 void TestSheetFlows::runFlow(Flow flow, const ReportScope &scope)
 {
     const auto run = [this](const QString &name) { m_ran << name; };
-    const QString path = m_fx->locations().workingDbPath();
+    const QString path = m_work->fx.locations().workingDbPath();
     if (flow == Flow::Annual)
         reports::annualRecordFlow(scope, path, m_dialogs, nullptr, run);
     else
@@ -98,7 +96,7 @@ void TestSheetFlows::runFlow(Flow flow, const ReportScope &scope)
 
 bool TestSheetFlows::oldTablesIntact() const
 {
-    const Database &db = *m_db;
+    const Database &db = m_work->db;
     return db.count(QStringLiteral("anwan"), QStringLiteral("AMM = ?"), {QStringLiteral("قديم")}) ==
                1 &&
            db.count(QStringLiteral("anwan")) == 1 &&
@@ -195,11 +193,11 @@ void TestSheetFlows::monthAnswers()
         checkError(m_dialogs.last(), kBadMonth);
     if (accepted) {
         QCOMPARE(m_ran, QStringList{QStringLiteral("gshr.rpt")});
-        QCOMPARE(m_db->count(QStringLiteral("GhyabSHR")), 1);
-        QCOMPARE(m_db->count(QStringLiteral("GhyabSHR"), QStringLiteral("TTT = 1")), 1);
-        QCOMPARE(m_db->count(QStringLiteral("GhyabSHR"), QStringLiteral("Bdon = 1 AND d1 = 14")),
+        QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR")), 1);
+        QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("TTT = 1")), 1);
+        QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Bdon = 1 AND d1 = 14")),
                  answer == QStringLiteral("12") || answer == QStringLiteral("١٢") ? 1 : 0);
-        QCOMPARE(m_db->count(QStringLiteral("anwan")), 1);
+        QCOMPARE(m_work->db.count(QStringLiteral("anwan")), 1);
     } else {
         QVERIFY(m_ran.isEmpty());
         QVERIFY(oldTablesIntact());
@@ -208,14 +206,14 @@ void TestSheetFlows::monthAnswers()
 
 void TestSheetFlows::latenessSheetRunsTheSameTemplate()
 {
-    addLateness(*m_db, QStringLiteral("100"), 21, 9, 1);
+    addLateness(m_work->db, QStringLiteral("100"), 21, 9, 1);
     m_dialogs.typeNext(QStringLiteral("9"));
     runFlow(Flow::Lateness, m_section);
     QCOMPARE(m_dialogs.calls().size(), 1);
     QCOMPARE(m_ran, QStringList{QStringLiteral("gshr.rpt")});
-    QCOMPARE(m_db->count(QStringLiteral("GhyabSHR"), QStringLiteral("Athr = 1 AND d1 = 21")), 1);
+    QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Athr = 1 AND d1 = 21")), 1);
     QCOMPARE(
-        m_db->scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
+        m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
         QStringLiteral("كشف متابعة التأخير الشهري خلال شهر رمضان من عام 1425هـ للصف الأول / أ"));
 }
 
@@ -228,15 +226,15 @@ void TestSheetFlows::annualAsksFiveQuestions()
     for (int i = 0; i < 5; ++i)
         checkInput(m_dialogs.calls().at(i), kAnnualPrompts.at(i));
     QCOMPARE(m_ran, QStringList{QStringLiteral("gsnwy.rpt")});
-    const auto rows = rowsOf(*m_db, QStringLiteral("GhyabSnh"));
+    const auto rows = rowsOf(m_work->db, QStringLiteral("GhyabSnh"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("gb1")).toInt(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("gb4")).toInt(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("mgb")).toInt(), 2);
-    QVERIFY(m_db->scalar(QStringLiteral("SELECT AMM FROM anwan"))
+    QVERIFY(m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan"))
                 .toString()
                 .endsWith(QStringLiteral(" خلال الفصل الدراسي الثاني")));
-    QCOMPARE(m_db->count(QStringLiteral("shhoor")), 1);
+    QCOMPARE(m_work->db.count(QStringLiteral("shhoor")), 1);
 }
 
 void TestSheetFlows::annualTermRefused_data()
@@ -312,8 +310,8 @@ void TestSheetFlows::annualCancelOrEmptyAtEachQuestion()
 
 void TestSheetFlows::databaseErrorIsShown()
 {
-    m_db.reset();
-    QFile::remove(m_fx->locations().workingDbPath());
+    { const Database closed = std::move(m_work->db); } // closes the working database
+    QFile::remove(m_work->fx.locations().workingDbPath());
     m_dialogs.typeNext(QStringLiteral("3"));
     runFlow(Flow::Absence, m_section);
     QCOMPARE(m_dialogs.calls().size(), 2);
@@ -326,11 +324,11 @@ void TestSheetFlows::reportFailureIsShown()
 {
     m_dialogs.typeNext(QStringLiteral("3"));
     reports::monthlySheetFlow(
-        SheetKind::Absence, m_section, m_fx->locations().workingDbPath(), m_dialogs, nullptr,
+        SheetKind::Absence, m_section, m_work->fx.locations().workingDbPath(), m_dialogs, nullptr,
         [](const QString &) { throw reports::ReportError(QStringLiteral("القالب مفقود")); });
     QCOMPARE(m_dialogs.calls().size(), 2);
     checkError(m_dialogs.last(), QStringLiteral("القالب مفقود"));
-    QCOMPARE(m_db->count(QStringLiteral("anwan")), 1);
+    QCOMPARE(m_work->db.count(QStringLiteral("anwan")), 1);
 }
 
 TAVRIN_TEST_MAIN(TestSheetFlows)

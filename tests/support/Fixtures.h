@@ -49,6 +49,14 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A school folder with an empty working database made from the program's
+// schema, for the tests that fill the working tables themselves.
+struct WorkingSchool
+{
+    SchoolFixture fx;
+    data::Database db = fx.createWorking();
+};
+
 // Writes a file that is not a database.
 void writeJunkFile(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
+#include "WindowTest.h"
 
 #include "tools/PercentageWindow.h"
 #include "tools/ToolWindows.h"
@@ -235,11 +236,11 @@ void TestPercentageWindow::pasteTakesOnlyWholeNumbers()
 
 void TestPercentageWindow::escapeCloses()
 {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<QDialog> w(tools::createPercentageWindow({}, dialogs, nullptr));
+    testsupport::FactoryWindow opened(tools::createPercentageWindow, {});
+    QDialog *w = opened.window.get();
     w->show();
     QVERIFY(w->isVisible());
-    QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("Text1(0)")), Qt::Key_Escape);
+    QTest::keyClick(opened.get<QLineEdit>(QStringLiteral("Text1(0)")), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Geometry.h"
+
+#include <QDialog>
+
+namespace ui {
+
+// What the program's fixed windows share: object name and caption, a fixed
+// border of a twips size, right to left, the light grey background where the
+// layout has one, centred on the screen when first shown, and whether Escape
+// closes the window. Windows with no cancel button ignore Escape, so only
+// "خروج" or the close box close them.
+class FixedWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Background { Plain, Grey };
+    enum class Escape { Closes, Ignored };
+
+protected:
+    FixedWindow(const QString &objectName, const QString &caption, int width, int height,
+                Background background, Escape escape, QWidget *parent,
+                TitleButtons buttons = TitleButtons::CloseOnly);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Escape m_escape;
+    bool m_centred = false;
+};
+
+} // namespace ui
