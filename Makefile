@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= demo
 
-.PHONY: deps configure build run test package check-package bench clean
+.PHONY: check-format deps configure build run test package check-package bench clean
 
 deps:
 	@scripts/deps
@@ -39,3 +39,7 @@ check-package: package
 
 clean:
 	rm -rf $(BUILD)
+
+# Fails when a C++ file differs from what clang-format writes.
+check-format: deps
+	@scripts/check-format

@@ -56,7 +56,8 @@ int main(int argc, char *argv[])
     try {
         const QString registry = dir.filePath(QStringLiteral("REP3.mdb"));
         if (!QFileInfo::exists(registry)) {
-            data::Database db = data::Database::create(registry, QStringLiteral(":/sql/registry.sql"));
+            data::Database db =
+                data::Database::create(registry, QStringLiteral(":/sql/registry.sql"));
             db.insert(QStringLiteral("MAR1"), {{QStringLiteral("mar1"), o.schoolName},
                                                {QStringLiteral("code"), QStringLiteral("a")}});
         }

@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <ctime>
 #include <functional>
 
 namespace {

@@ -252,7 +252,8 @@ int main(int argc, char *argv[])
             out << "  present engine (" << pages << " pages)\n";
             out << "    lay out:                 " << layout.text() << "\n";
             out << "    write PDF:               " << pdf.text() << "\n";
-            out << "    lay out + PDF (median):  " << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
+            out << "    lay out + PDF (median):  "
+                << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
             out << "    fill content (export):   " << content.text() << "\n";
             out << "    write XLSX:              " << xlsx.text() << "\n";
             out << "    write XLSX, CPU time:    " << xlsxCpu.text() << "\n";
@@ -262,7 +263,8 @@ int main(int argc, char *argv[])
             out << "  former engine, QTextDocument (" << oldPages << " pages)\n";
             out << "    lay out:                 " << oldLayout.text() << "\n";
             out << "    write PDF:               " << oldPdf.text() << "\n";
-            out << "    lay out + PDF (median):  " << QString::number(oldLayout.median() + oldPdf.median(), 'f', 1) << " ms\n";
+            out << "    lay out + PDF (median):  "
+                << QString::number(oldLayout.median() + oldPdf.median(), 'f', 1) << " ms\n";
         }
 
         if (runNew) {

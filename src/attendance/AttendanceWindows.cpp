@@ -4,7 +4,6 @@
 #include "AttendanceWindow.h"
 #include "data/AppError.h"
 #include "data/Database.h"
-#include "data/AppError.h"
 #include "data/Locations.h"
 
 #include <QStringList>

@@ -14,7 +14,7 @@ struct DemoOptions
     int absenceRecords = 1800;
     int latenessRecords = 500;
     int hijriYear = 1447;
-    int otherStatusEvery = 29; // every n-th student has left (all1 != 1000); 0: none
+    int otherStatusEvery = 29;     // every n-th student has left (all1 != 1000); 0: none
     int namePartMissingEvery = 37; // every n-th student lacks name3; 0: none
     unsigned seed = 1447;
     QString schoolName = QStringLiteral("مدرسة الأمل الابتدائية");

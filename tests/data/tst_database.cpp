@@ -37,11 +37,12 @@ void TestDatabase::boundValuesKeepQuotesAndArabic()
     Database school = fx.createSchool();
     const QString tricky = QStringLiteral("O'Brien \"x\"; DROP TABLE st_student; --");
     const QString arabic = QStringLiteral("عبدالله");
-    SchoolFixture::addStudent(school, tricky, {arabic, QStringLiteral("بن"), QStringLiteral("سعد"),
-                                               QStringLiteral("الغامدي")}, 1, 1);
+    SchoolFixture::addStudent(
+        school, tricky,
+        {arabic, QStringLiteral("بن"), QStringLiteral("سعد"), QStringLiteral("الغامدي")}, 1, 1);
 
-    const auto rows = school.select(QStringLiteral("SELECT name1 FROM st_student WHERE numberh = ?"),
-                                    {tricky});
+    const auto rows =
+        school.select(QStringLiteral("SELECT name1 FROM st_student WHERE numberh = ?"), {tricky});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("name1")).toString(), arabic);
     QCOMPARE(school.count(QStringLiteral("st_student"), QStringLiteral("name1 = ?"), {arabic}), 1);
@@ -51,8 +52,9 @@ void TestDatabase::nullStaysNull()
 {
     SchoolFixture fx;
     Database school = fx.createSchool();
-    SchoolFixture::addStudent(school, QStringLiteral("1"),
-                              {QStringLiteral("أ"), QString(), QStringLiteral("ج"), QStringLiteral("د")}, 1, 1);
+    SchoolFixture::addStudent(
+        school, QStringLiteral("1"),
+        {QStringLiteral("أ"), QString(), QStringLiteral("ج"), QStringLiteral("د")}, 1, 1);
     const auto rows = school.select(QStringLiteral("SELECT name2, mwazab_1 FROM st_student"));
     QVERIFY(rows.first().value(QStringLiteral("name2")).isNull());
     QVERIFY(rows.first().value(QStringLiteral("mwazab_1")).isNull());
@@ -66,7 +68,9 @@ void TestDatabase::numberIntoTextColumnIsDecimalText()
     school.insert(QStringLiteral("st_tavrin"), {{QStringLiteral("numberh"), 42},
                                                 {QStringLiteral("othr"), 1},
                                                 {QStringLiteral("term"), 2}});
-    QCOMPARE(school.scalar(QStringLiteral("SELECT typeof(othr) || ',' || othr || ',' || numberh FROM st_tavrin"))
+    QCOMPARE(school
+                 .scalar(QStringLiteral(
+                     "SELECT typeof(othr) || ',' || othr || ',' || numberh FROM st_tavrin"))
                  .toString(),
              QStringLiteral("text,1,42"));
     // Text fields are found with text values, number fields with numbers.
@@ -119,7 +123,8 @@ void TestDatabase::refusesFileThatIsNotSqlite()
         QVERIFY(e.userText().contains(QStringLiteral("maAREF.mdb")));
     }
     // Neither the plain open nor the working-database open touches it.
-    QVERIFY_THROWS_EXCEPTION(DbError, Database::openOrCreate(path, QStringLiteral(":/sql/working.sql")));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             Database::openOrCreate(path, QStringLiteral(":/sql/working.sql")));
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);
@@ -145,7 +150,8 @@ void TestDatabase::workingDatabaseCreatedOnlyWhenMissing()
     const QString path = fx.locations().workingDbPath();
     {
         Database working = Database::openOrCreate(path, QStringLiteral(":/sql/working.sql"));
-        working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), 90}, {QStringLiteral("f2"), 85},
+        working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), 90},
+                                                {QStringLiteral("f2"), 85},
                                                 {QStringLiteral("All_F"), 175}});
     }
     Database again = Database::openOrCreate(path, QStringLiteral(":/sql/working.sql"));
@@ -185,10 +191,9 @@ void TestDatabase::storedWalkAndErrorContext()
     for (const QString &title : {QStringLiteral("ب"), QStringLiteral("أ"), QStringLiteral("ج")})
         working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), title}});
     QStringList seen;
-    working.forEachStored(QStringLiteral("anwan"), QStringLiteral("AMM, AMM = ?"),
-                          {QStringLiteral("أ")}, [&seen](const QSqlQuery &q) {
-                              seen << q.value(0).toString() + q.value(1).toString();
-                          });
+    working.forEachStored(
+        QStringLiteral("anwan"), QStringLiteral("AMM, AMM = ?"), {QStringLiteral("أ")},
+        [&seen](const QSqlQuery &q) { seen << q.value(0).toString() + q.value(1).toString(); });
     QCOMPARE(seen, QStringList({QStringLiteral("ب0"), QStringLiteral("أ1"), QStringLiteral("ج0")}));
 
     try {
@@ -271,9 +276,8 @@ void TestDatabase::attachedFileCopiedAndLeftUntouched()
     // Any file name will do, whatever characters it holds.
     const QString oddName = fx.path(QStringLiteral("مدرسة #1 %20?.mdb"));
     QVERIFY(QFile::copy(schoolPath, oddName));
-    working.withAttached(oddName, QStringLiteral("school"), [&] {
-        QCOMPARE(working.count(QStringLiteral("school.st_tavrin")), 2);
-    });
+    working.withAttached(oddName, QStringLiteral("school"),
+                         [&] { QCOMPARE(working.count(QStringLiteral("school.st_tavrin")), 2); });
 
     // A file that is not there or not a database is named in the error.
     const QString junk = fx.path(QStringLiteral("m3AREF.mdb"));

@@ -29,9 +29,10 @@ void TestViews::init()
     Database &db = m_work->db;
     db.insertMany(QStringLiteral("st_sofoof"), {QStringLiteral("alsaf"), QStringLiteral("safname")},
                   {{1, QStringLiteral("الأول")}, {2, QStringLiteral("الثاني")}});
-    db.insertMany(QStringLiteral("st_fosool"),
-                  {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")},
-                  {{1, 1, QStringLiteral("أ")}, {2, 1, QStringLiteral("أ")}, {1, 2, QStringLiteral("ب")}});
+    db.insertMany(
+        QStringLiteral("st_fosool"),
+        {QStringLiteral("alsaf"), QStringLiteral("mosalsalf"), QStringLiteral("faslname")},
+        {{1, 1, QStringLiteral("أ")}, {2, 1, QStringLiteral("أ")}, {1, 2, QStringLiteral("ب")}});
     const QStringList fields = {QStringLiteral("numberh"), QStringLiteral("Full_Name"),
                                 QStringLiteral("alsaf"), QStringLiteral("alfasel")};
     db.insertMany(QStringLiteral("St_Name"), fields,
@@ -51,7 +52,8 @@ void TestViews::cleanup()
 
 void TestViews::sqr1JoinsGradeAndSectionNames()
 {
-    const auto rows = m_work->db.select(QStringLiteral("SELECT numberh, Full_Name, safname, faslname FROM sqr1"));
+    const auto rows =
+        m_work->db.select(QStringLiteral("SELECT numberh, Full_Name, safname, faslname FROM sqr1"));
     // Student 20 has a grade with no name row: an inner join leaves it out.
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).value(QStringLiteral("numberh")).toString(), QStringLiteral("30"));
@@ -64,16 +66,20 @@ void TestViews::sqr1JoinsGradeAndSectionNames()
 
 void TestViews::sqr1ListsANumberTwiceWhenSectionIsListedTwice()
 {
-    m_work->db.insert(QStringLiteral("st_fosool"), {{QStringLiteral("alsaf"), 1},
-                                               {QStringLiteral("mosalsalf"), 2},
-                                               {QStringLiteral("faslname"), QStringLiteral("ب")}});
-    QCOMPARE(m_work->db.count(QStringLiteral("sqr1"), QStringLiteral("numberh = ?"), {QStringLiteral("30")}), 2);
+    m_work->db.insert(QStringLiteral("st_fosool"),
+                      {{QStringLiteral("alsaf"), 1},
+                       {QStringLiteral("mosalsalf"), 2},
+                       {QStringLiteral("faslname"), QStringLiteral("ب")}});
+    QCOMPARE(m_work->db.count(QStringLiteral("sqr1"), QStringLiteral("numberh = ?"),
+                              {QStringLiteral("30")}),
+             2);
 }
 
 void TestViews::sqr2CoversAllEnrolledInStoredOrder()
 {
-    const auto rows = m_work->db.select(QStringLiteral("SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?"),
-                                   {QStringLiteral("الأول"), QStringLiteral("ب")});
+    const auto rows = m_work->db.select(
+        QStringLiteral("SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?"),
+        {QStringLiteral("الأول"), QStringLiteral("ب")});
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).first().toString(), QStringLiteral("30"));
     QCOMPARE(rows.at(1).first().toString(), QStringLiteral("50"));
@@ -81,8 +87,8 @@ void TestViews::sqr2CoversAllEnrolledInStoredOrder()
 
 void TestViews::fosoolFiltersByGradeName()
 {
-    const auto rows = m_work->db.select(QStringLiteral("SELECT faslname FROM Fosool WHERE safname = ?"),
-                                   {QStringLiteral("الأول")});
+    const auto rows = m_work->db.select(
+        QStringLiteral("SELECT faslname FROM Fosool WHERE safname = ?"), {QStringLiteral("الأول")});
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).first().toString(), QStringLiteral("أ"));
     QCOMPARE(rows.at(1).first().toString(), QStringLiteral("ب"));

@@ -630,8 +630,7 @@ void TestDeletionWindow::factoriesMakeBothWindows()
         data::Database db = fx.createSchool();
         fillSchool(db, RecordKind::Absence);
     }
-    const testsupport::FactoryWindow absence(deletion::createAbsenceDeletionWindow,
-                                             fx.locations());
+    const testsupport::FactoryWindow absence(deletion::createAbsenceDeletionWindow, fx.locations());
     const testsupport::FactoryWindow lateness(deletion::createLatenessDeletionWindow,
                                               fx.locations());
     QCOMPARE(absence.window->objectName(), QStringLiteral("Form6"));

@@ -156,10 +156,10 @@ private slots:
         const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("w.pdf"));
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
-        const app::Invocation inv = app::parseCommandLine(
-            QStringList{"--school-root", fx.root(), "--work-dir", fx.workDir(), "report",
-                        "warnings"} +
-            args + QStringList{"--pdf", pdf});
+        const app::Invocation inv =
+            app::parseCommandLine(QStringList{"--school-root", fx.root(), "--work-dir",
+                                              fx.workDir(), "report", "warnings"} +
+                                  args + QStringList{"--pdf", pdf});
         const int got = inv.action == app::Invocation::Action::Command
                             ? app::runCommand(inv, out, err)
                             : (err << inv.text, 2);

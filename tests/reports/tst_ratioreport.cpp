@@ -383,7 +383,8 @@ void TestRatioReport::commandRefusals_data()
     QTest::newRow("no scope") << QStringList{"--band", "1", "--pdf", "x.pdf"} << 2
                               << QStringLiteral("--grade");
     QTest::newRow("no pdf") << QStringList{"--band", "1", "--school-wide"} << 2
-                            << QStringLiteral("اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv");
+                            << QStringLiteral(
+                                   "اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv");
     QTest::newRow("unknown grade")
         << QStringList{"--band", "0", "--grade", "الرابع", "--pdf", "x.pdf"} << 1
         << QStringLiteral("لا يوجد صف باسم \"الرابع\". الصفوف الموجودة: الأول، الثاني");
@@ -433,9 +434,9 @@ void TestRatioReport::savedDaysOutOfRangeRefused()
     prepareCommandSchool(fx);
     {
         data::Database working = data::Database::open(fx.locations().workingDbPath());
-        working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), f1},
-                                                {QStringLiteral("f2"), f2},
-                                                {QStringLiteral("All_F"), 0}});
+        working.insert(
+            QStringLiteral("Ayam"),
+            {{QStringLiteral("f1"), f1}, {QStringLiteral("f2"), f2}, {QStringLiteral("All_F"), 0}});
         try {
             reports::readStudyDays(working);
             QFAIL("the saved days were taken");
@@ -445,7 +446,8 @@ void TestRatioReport::savedDaysOutOfRangeRefused()
         }
     }
     const QString pdf = fx.workDir() + QStringLiteral("/out.pdf");
-    const CommandRun refused = runRatio(fx.locations(), {"--band", "0", "--school-wide", "--pdf", pdf});
+    const CommandRun refused =
+        runRatio(fx.locations(), {"--band", "0", "--school-wide", "--pdf", pdf});
     QCOMPARE(refused.code, 1);
     QVERIFY2(refused.err.contains(QStringLiteral("بين 0 و999")), qPrintable(refused.err));
     QVERIFY(!QFileInfo::exists(pdf));
@@ -456,8 +458,9 @@ void TestRatioReport::savedDaysOutOfRangeRefused()
              0);
     // Days outside the range never reach a report.
     data::Database working = data::Database::open(fx.locations().workingDbPath());
-    QVERIFY_THROWS_EXCEPTION(reports::ReportError,
-                             reports::buildRatioReport(working, 0, {{}, {}, false, true}, {1000, 1}));
+    QVERIFY_THROWS_EXCEPTION(
+        reports::ReportError,
+        reports::buildRatioReport(working, 0, {{}, {}, false, true}, {1000, 1}));
 }
 
 TAVRIN_TEST_MAIN(TestRatioReport)

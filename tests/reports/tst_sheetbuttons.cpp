@@ -11,8 +11,8 @@
 
 using data::Database;
 using testsupport::SchoolFixture;
-using testsupport::WorkingSchool;
 using testsupport::ScriptedDialogs;
+using testsupport::WorkingSchool;
 using namespace sheettest;
 
 // The sheet buttons of the reports window take the grade, section and
@@ -97,7 +97,7 @@ void TestSheetButtons::monthlySheetOfTheChosenSection()
     QCOMPARE(m_runs, QStringList{QStringLiteral("gshr.rpt")});
     QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR")), 2);
     QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"),
-                         QStringLiteral("TTT = ? AND %1 = 1").arg(field), {serial}),
+                              QStringLiteral("TTT = ? AND %1 = 1").arg(field), {serial}),
              1);
     QVERIFY(m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan"))
                 .toString()

@@ -108,9 +108,9 @@ void TestSheetCommands::badArguments()
     QFETCH(QString, complaint);
     QCOMPARE(run(args), 2);
     QVERIFY2(m_err.contains(complaint), qPrintable(m_err));
-    QCOMPARE(
-        m_work->db.count(QStringLiteral("anwan"), QStringLiteral("AMM = ?"), {QStringLiteral("قديم")}),
-        1);
+    QCOMPARE(m_work->db.count(QStringLiteral("anwan"), QStringLiteral("AMM = ?"),
+                              {QStringLiteral("قديم")}),
+             1);
     QVERIFY(!QFileInfo::exists(QStringLiteral("out.pdf")));
 }
 
@@ -142,7 +142,8 @@ void TestSheetCommands::writesPdf()
     QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
     QVERIFY(m_out.contains(QStringLiteral("1 students")));
     QCOMPARE(m_work->db.count(table), 1);
-    QVERIFY(m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString().startsWith(title));
+    QVERIFY(
+        m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString().startsWith(title));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("%PDF-"));

@@ -9,8 +9,8 @@ using data::Database;
 using reports::ReportScope;
 using reports::SheetKind;
 using testsupport::SchoolFixture;
-using testsupport::WorkingSchool;
 using testsupport::ScriptedDialogs;
+using testsupport::WorkingSchool;
 using Call = ScriptedDialogs::Call;
 using namespace sheettest;
 
@@ -195,8 +195,9 @@ void TestSheetFlows::monthAnswers()
         QCOMPARE(m_ran, QStringList{QStringLiteral("gshr.rpt")});
         QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR")), 1);
         QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("TTT = 1")), 1);
-        QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Bdon = 1 AND d1 = 14")),
-                 answer == QStringLiteral("12") || answer == QStringLiteral("١٢") ? 1 : 0);
+        QCOMPARE(
+            m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Bdon = 1 AND d1 = 14")),
+            answer == QStringLiteral("12") || answer == QStringLiteral("١٢") ? 1 : 0);
         QCOMPARE(m_work->db.count(QStringLiteral("anwan")), 1);
     } else {
         QVERIFY(m_ran.isEmpty());
@@ -211,7 +212,8 @@ void TestSheetFlows::latenessSheetRunsTheSameTemplate()
     runFlow(Flow::Lateness, m_section);
     QCOMPARE(m_dialogs.calls().size(), 1);
     QCOMPARE(m_ran, QStringList{QStringLiteral("gshr.rpt")});
-    QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Athr = 1 AND d1 = 21")), 1);
+    QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Athr = 1 AND d1 = 21")),
+             1);
     QCOMPARE(
         m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
         QStringLiteral("كشف متابعة التأخير الشهري خلال شهر رمضان من عام 1425هـ للصف الأول / أ"));
@@ -310,7 +312,9 @@ void TestSheetFlows::annualCancelOrEmptyAtEachQuestion()
 
 void TestSheetFlows::databaseErrorIsShown()
 {
-    { const Database closed = std::move(m_work->db); } // closes the working database
+    {
+        const Database closed = std::move(m_work->db);
+    } // closes the working database
     QFile::remove(m_work->fx.locations().workingDbPath());
     m_dialogs.typeNext(QStringLiteral("3"));
     runFlow(Flow::Absence, m_section);

@@ -9,7 +9,10 @@
 namespace testsupport {
 
 namespace {
-QVariant orNull(const QString &text) { return text.isNull() ? QVariant() : QVariant(text); }
+QVariant orNull(const QString &text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
 } // namespace
 
 SchoolFixture::SchoolFixture()
@@ -18,11 +21,20 @@ SchoolFixture::SchoolFixture()
     QDir(m_dir.path()).mkpath(QStringLiteral("work"));
 }
 
-QString SchoolFixture::root() const { return QDir(m_dir.path()).filePath(QStringLiteral("maar95")); }
+QString SchoolFixture::root() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("maar95"));
+}
 
-QString SchoolFixture::workDir() const { return QDir(m_dir.path()).filePath(QStringLiteral("work")); }
+QString SchoolFixture::workDir() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("work"));
+}
 
-QString SchoolFixture::path(const QString &fileName) const { return QDir(root()).filePath(fileName); }
+QString SchoolFixture::path(const QString &fileName) const
+{
+    return QDir(root()).filePath(fileName);
+}
 
 data::Locations SchoolFixture::locations() const
 {
@@ -35,8 +47,8 @@ data::Locations SchoolFixture::locations() const
 
 data::Database SchoolFixture::createRegistry(const QList<QVariantList> &rows)
 {
-    data::Database db =
-        data::Database::create(path(QStringLiteral("REP3.mdb")), QStringLiteral(":/sql/registry.sql"));
+    data::Database db = data::Database::create(path(QStringLiteral("REP3.mdb")),
+                                               QStringLiteral(":/sql/registry.sql"));
     db.insertMany(QStringLiteral("MAR1"), {QStringLiteral("mar1"), QStringLiteral("code")}, rows);
     return db;
 }
@@ -68,15 +80,14 @@ void SchoolFixture::addSection(data::Database &school, int alsaf, int mosalsalf,
 void SchoolFixture::addStudent(data::Database &school, const QString &numberh,
                                const QStringList &names, int alsaf, int alfasel, int all1)
 {
-    school.insert(QStringLiteral("st_student"),
-                  {{QStringLiteral("numberh"), numberh},
-                   {QStringLiteral("name1"), orNull(names.value(0))},
-                   {QStringLiteral("name2"), orNull(names.value(1))},
-                   {QStringLiteral("name3"), orNull(names.value(2))},
-                   {QStringLiteral("name4"), orNull(names.value(3))},
-                   {QStringLiteral("alsaf"), alsaf},
-                   {QStringLiteral("alfasel"), alfasel},
-                   {QStringLiteral("all1"), all1}});
+    school.insert(QStringLiteral("st_student"), {{QStringLiteral("numberh"), numberh},
+                                                 {QStringLiteral("name1"), orNull(names.value(0))},
+                                                 {QStringLiteral("name2"), orNull(names.value(1))},
+                                                 {QStringLiteral("name3"), orNull(names.value(2))},
+                                                 {QStringLiteral("name4"), orNull(names.value(3))},
+                                                 {QStringLiteral("alsaf"), alsaf},
+                                                 {QStringLiteral("alfasel"), alfasel},
+                                                 {QStringLiteral("all1"), all1}});
 }
 
 void SchoolFixture::addAbsence(data::Database &school, const QString &numberh, int mosalsal,
@@ -84,29 +95,27 @@ void SchoolFixture::addAbsence(data::Database &school, const QString &numberh, i
                                const QVariant &month, const QVariant &year,
                                const QVariant &absentDissent)
 {
-    school.insert(QStringLiteral("st_tavrin"),
-                  {{QStringLiteral("numberh"), numberh},
-                   {QStringLiteral("mosalsal"), mosalsal},
-                   {QStringLiteral("othr"), othr},
-                   {QStringLiteral("term"), term},
-                   {QStringLiteral("absent_dissent"), absentDissent},
-                   {QStringLiteral("date1_d"), day},
-                   {QStringLiteral("date1_m"), month},
-                   {QStringLiteral("date1_y"), year}});
+    school.insert(QStringLiteral("st_tavrin"), {{QStringLiteral("numberh"), numberh},
+                                                {QStringLiteral("mosalsal"), mosalsal},
+                                                {QStringLiteral("othr"), othr},
+                                                {QStringLiteral("term"), term},
+                                                {QStringLiteral("absent_dissent"), absentDissent},
+                                                {QStringLiteral("date1_d"), day},
+                                                {QStringLiteral("date1_m"), month},
+                                                {QStringLiteral("date1_y"), year}});
 }
 
 void SchoolFixture::addLateness(data::Database &school, const QString &numberh, int mosalsal,
-                                int isAccept, int term, const QVariant &day,
-                                const QVariant &month, const QVariant &year)
+                                int isAccept, int term, const QVariant &day, const QVariant &month,
+                                const QVariant &year)
 {
-    school.insert(QStringLiteral("st_takhir"),
-                  {{QStringLiteral("numberh"), numberh},
-                   {QStringLiteral("mosalsal"), mosalsal},
-                   {QStringLiteral("is_accept"), isAccept},
-                   {QStringLiteral("term"), term},
-                   {QStringLiteral("date1_d"), day},
-                   {QStringLiteral("date1_m"), month},
-                   {QStringLiteral("date1_y"), year}});
+    school.insert(QStringLiteral("st_takhir"), {{QStringLiteral("numberh"), numberh},
+                                                {QStringLiteral("mosalsal"), mosalsal},
+                                                {QStringLiteral("is_accept"), isAccept},
+                                                {QStringLiteral("term"), term},
+                                                {QStringLiteral("date1_d"), day},
+                                                {QStringLiteral("date1_m"), month},
+                                                {QStringLiteral("date1_y"), year}});
 }
 
 void leaveInterruptedWrite(const QString &path, const std::function<void(data::Database &)> &work)

@@ -35,8 +35,8 @@ public:
     static void addSection(data::Database &school, int alsaf, int mosalsalf,
                            const QString &faslname);
     // names: the four parts; a null QString stays null.
-    static void addStudent(data::Database &school, const QString &numberh,
-                           const QStringList &names, int alsaf, int alfasel, int all1 = 1000);
+    static void addStudent(data::Database &school, const QString &numberh, const QStringList &names,
+                           int alsaf, int alfasel, int all1 = 1000);
     static void addAbsence(data::Database &school, const QString &numberh, int mosalsal,
                            const QString &othr, int term, const QVariant &day = {},
                            const QVariant &month = {}, const QVariant &year = {},
@@ -65,8 +65,7 @@ void writeJunkFile(const QString &path);
 // rollback journal beside it ("<path>-journal"). The work runs on a copy
 // with a tiny page cache, so the engine writes changed pages out before the
 // commit; the copy and its journal are taken while the transaction is open.
-void leaveInterruptedWrite(const QString &path,
-                           const std::function<void(data::Database &)> &work);
+void leaveInterruptedWrite(const QString &path, const std::function<void(data::Database &)> &work);
 
 } // namespace testsupport
 

@@ -13,7 +13,6 @@ class QPrinter;
 
 namespace legacy {
 
-
 // A rendered report: the document laid out in A4 pages of fixed resolution,
 // so every target (PDF file, printer, preview window) shows the same pages.
 // The layout never depends on the screen; painting scales it to the target.

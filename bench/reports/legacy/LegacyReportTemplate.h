@@ -7,7 +7,6 @@
 
 namespace legacy {
 
-
 // A report template file (*.rpt): plain UTF-8 text in sections.
 //
 //   # a comment (only before the first section)
