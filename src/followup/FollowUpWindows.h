@@ -26,8 +26,14 @@ void previewTemplate(const data::Locations &locations, const QString &templateNa
 
 // Where the spreadsheet export plugs in: called with the template's file name
 // once the report tables are filled. A window's export button stays disabled
-// while it has none; the factories below give none yet.
+// while it has none; the factories below give exportTemplate.
 using ExportRunner = std::function<void(const QString &templateName, QWidget *parent)>;
+
+// Lays the template out from the working database and saves its table as an
+// Excel workbook or a CSV file chosen by the user, in the folder of the last
+// spreadsheet saved; an error is shown under "خطأ".
+void exportTemplate(const data::Locations &locations, const QString &templateName,
+                    ui::Dialogs &dialogs, QWidget *parent);
 
 // The windows, opened from the main menu's "متابعة الغياب" button.
 QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,

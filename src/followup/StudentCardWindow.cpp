@@ -282,6 +282,9 @@ QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &
                                  QWidget *parent)
 {
     auto *window = new StudentCardWindow(locations, dialogs, parent);
+    window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
+        exportTemplate(locations, name, dialogs, owner);
+    });
     try {
         window->load();
     } catch (const data::DbError &e) {

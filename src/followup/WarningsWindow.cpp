@@ -272,6 +272,9 @@ QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dia
                               QWidget *parent)
 {
     auto *window = new WarningsWindow(locations, dialogs, parent);
+    window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
+        exportTemplate(locations, name, dialogs, owner);
+    });
     try {
         window->load();
     } catch (const data::DbError &e) {

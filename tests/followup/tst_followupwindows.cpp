@@ -122,7 +122,7 @@ private slots:
         QStringList printed;
         window->setPrintRunner([&printed](const QString &name) { printed << name; });
         auto *exportButton = window->findChild<QPushButton *>(QStringLiteral("Command2"));
-        QVERIFY(!exportButton->isEnabled()); // no export yet
+        QVERIFY(exportButton->isEnabled()); // the factory gives the spreadsheet export
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command1")),
                           Qt::LeftButton);
         QCOMPARE(printed, QStringList{QStringLiteral("card.rpt")});
