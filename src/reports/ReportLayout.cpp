@@ -79,15 +79,16 @@ ReportLayout::ReportLayout(ReportContent content)
 
 ReportLayout::~ReportLayout() = default;
 
-int ReportLayout::fontIndex(const FontSpec &spec)
+int ReportLayout::fontIndex(const FontSpec &wanted)
 {
-    const bool bold = spec.bold.value_or(false);
-    const QString key = QStringLiteral("%1|%2|%3").arg(spec.family).arg(spec.pointSize).arg(bold);
+    const bool bold = wanted.bold.value_or(false);
+    const QString key =
+        QStringLiteral("%1|%2|%3").arg(wanted.family).arg(wanted.pointSize).arg(bold);
     const auto it = m_fontIds.constFind(key);
     if (it != m_fontIds.cend())
         return *it;
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize);
+    QFont font(wanted.family);
+    font.setPointSizeF(wanted.pointSize);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
@@ -97,11 +98,11 @@ int ReportLayout::fontIndex(const FontSpec &spec)
     // little air: a font's own line spacing leaves room for marks that names
     // do not carry and would fit far fewer rows on a page.
     const QFontMetricsF fm(onDevice, &m_device);
-    const bool digits = spec.family == m_content.layout.numberFont.family;
+    const bool digits = wanted.family == m_content.layout.numberFont.family;
     const QRectF ink =
         fm.tightBoundingRect(digits ? QStringLiteral("0123456789+%")
                                     : QStringLiteral("لأإجيحعغق عبدالله يحيى الجهني 0123456789"));
-    const double em = spec.pointSize / 72.0 * kDpi;
+    const double em = wanted.pointSize / 72.0 * kDpi;
     const double inkHeight = qMax(ink.height(), 0.6 * em);
     const double step = inkHeight + 0.06 * em;
     m_fonts << onDevice;
@@ -574,11 +575,11 @@ void ReportLayout::paintPage(QPainter *painter, int index) const
     const QList<TextLine> footer = m_content.footerFor(index + 1, pageCount());
     double heights[3] = {0, 0, 0};
     for (const TextLine &line : footer) {
-        const FontSpec spec = line.font.over(t.textFont);
+        const FontSpec wanted = line.font.over(t.textFont);
         const QString key = QStringLiteral("%1|%2|%3")
-                                .arg(spec.family)
-                                .arg(spec.pointSize)
-                                .arg(spec.bold.value_or(false));
+                                .arg(wanted.family)
+                                .arg(wanted.pointSize)
+                                .arg(wanted.bold.value_or(false));
         const int font = m_fontIds.value(key, 0);
         const ShapedText &s = shape(line.text, font, m_area.width() * 0.4, 1, true, true);
         const int sd = side(line.align);

@@ -102,7 +102,7 @@ private:
         double height = 0;
     };
 
-    int fontIndex(const FontSpec &spec);
+    int fontIndex(const FontSpec &wanted);
     // A text shaped in `font`: wrapped at `width` into at most `maxLines`
     // lines (width 0: one line as long as it is), or, with `cut`, one line
     // cut to `width`.

@@ -31,7 +31,7 @@ struct FontSpec
     double pointSize = 0; // 0: the default size of the place
     std::optional<bool> bold;
 
-    // This spec with unset parts taken from `base`.
+    // This font with unset parts taken from `base`.
     FontSpec over(const FontSpec &base) const
     {
         FontSpec f = base;
