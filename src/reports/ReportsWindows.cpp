@@ -360,7 +360,7 @@ QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     try {
         window->load();
     } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText());
+        dialogs.error(parent, e.userText(), e.technicalText());
     }
     return window;
 }
