@@ -34,6 +34,27 @@ namespace reports {
 namespace {
 constexpr int kGap = 16;        // screen pixels around and between pages
 constexpr int kCachedPages = 6; // pictures of pages kept while scrolling
+
+// Prints pages `from`..`to` (from 1; 0 for all) on a printer set up by the
+// caller. Throws ReportError when the printer cannot be used; false when stopped.
+bool printDocument(const ReportDocument &doc, QPrinter &printer, int from, int to,
+                   const ReportDocument::Progress &progress)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(doc.pageLayout());
+    printer.setDocName(doc.title());
+    printer.setCreator(QStringLiteral("Tavrin"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("تعذرت الطباعة على الطابعة المختارة"));
+    const double scale = double(printer.logicalDpiX()) / ReportDocument::kDpi;
+    const bool done = doc.paintPages(
+        painter, scale, from, to, [&printer] { printer.newPage(); }, progress);
+    if (!done)
+        printer.abort();
+    painter.end();
+    return done;
+}
 } // namespace
 
 PageView::PageView(const ReportDocument &doc, QWidget *parent) : QWidget(parent), m_doc(doc)
@@ -306,7 +327,7 @@ bool PreviewWindow::printOn(QPrinter &printer, int from, int to)
 {
     try {
         return withProgress(QStringLiteral("جارٍ طباعة التقرير…"), [&](const auto &step) {
-            return m_doc->print(printer, from, to, step);
+            return printDocument(*m_doc, printer, from, to, step);
         });
     } catch (const ReportError &e) {
         if (m_dialogs)
