@@ -4,13 +4,13 @@
 #include "ReportEngine.h"
 #include "ReportExport.h"
 #include "ReportLayoutModel.h"
+#include "SpreadsheetDialog.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Style.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -386,10 +385,7 @@ void PreviewWindow::savePdf()
 bool PreviewWindow::saveSpreadsheet(const QString &path)
 {
     try {
-        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-            writeCsv(m_doc->content(), path);
-        else
-            writeXlsx(m_doc->content(), path);
+        writeSpreadsheet(m_doc->content(), path);
         return true;
     } catch (const ReportError &e) {
         if (m_dialogs)
@@ -399,35 +395,15 @@ bool PreviewWindow::saveSpreadsheet(const QString &path)
     }
 }
 
-// The folder of the last spreadsheet saved is offered again next time.
 void PreviewWindow::saveExcel()
 {
-    const QString folderKey = QStringLiteral("reports/spreadsheetFolder");
-    QSettings settings;
-    const QString folder =
-        settings
-            .value(folderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .toString();
-    const QString xlsx = QStringLiteral("Excel (*.xlsx)");
-    const QString csv = QStringLiteral("CSV (*.csv)");
-    QString filter = xlsx;
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("حفظ Excel"), QDir(folder).filePath(QStringLiteral("تقرير.xlsx")),
-        xlsx + QStringLiteral(";;") + csv, &filter);
-    if (path.isEmpty())
+    const QString path = askSpreadsheetPath(this, QStringLiteral("حفظ Excel"));
+    if (path.isEmpty() || !saveSpreadsheet(path))
         return;
-    QString target = path;
-    const QString suffix = filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    if (!target.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) &&
-        !target.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        target += suffix;
-    if (!saveSpreadsheet(target))
-        return;
-    settings.setValue(folderKey, QFileInfo(target).absolutePath());
+    rememberSpreadsheetFolder(path);
     if (m_dialogs)
         m_dialogs->message(
-            this,
-            QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(target)),
+            this, QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(path)),
             QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
 }
 
