@@ -1,5 +1,6 @@
 #include "ChartsWindow.h"
 
+#include "data/AppError.h"
 #include "data/Database.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
@@ -63,11 +64,10 @@ QBarCategoryAxis *categoryAxis(QChart *chart, const QStringList &labels)
 } // namespace
 
 ChartsWindow::ChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    : FixedWindow(QStringLiteral("Form14"), QStringLiteral("الرسوم البيانية للغياب"),
+                  Background::Plain, Escape::Closes, parent),
+      m_locations(locations), m_dialogs(dialogs)
 {
-    setObjectName(QStringLiteral("Form14"));
-    setWindowTitle(QStringLiteral("الرسوم البيانية للغياب"));
-    setLayoutDirection(Qt::RightToLeft);
     ui::setBackground(this, ui::windowGrey());
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
 
@@ -158,7 +158,7 @@ void ChartsWindow::redraw()
             const int total = days ? days->total() : 0;
             drawRatios(ratioByGrade(working, total), total);
         }
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         showError(e.userText());
     }
 }
@@ -298,13 +298,8 @@ void ChartsWindow::showError(const QString &text)
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
 {
     auto *window = new ChartsWindow(locations, dialogs, parent);
-    try {
-        window->load();
-    } catch (const data::DbError &e) {
-        dialogs.error(window, e.userText(), e.technicalText());
-    }
-    ui::centreOnScreen(window);
-    return window;
+    return openLoaded(
+        window, [window] { window->load(); }, dialogs);
 }
 
 } // namespace followup

@@ -4,8 +4,7 @@
 #include "FollowUpWindows.h"
 
 #include "data/Locations.h"
-
-#include <QDialog>
+#include "ui/FixedWindow.h"
 
 class QChart;
 class QChartView;
@@ -22,7 +21,7 @@ namespace followup {
 // Form14: charts of the absence. Absence days per Hijri month (excused and
 // unexcused stacked) for the school or one grade, and the absence ratio of
 // each grade. Saved as a PNG picture or printed. Reads the working database.
-class ChartsWindow : public QDialog
+class ChartsWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
@@ -30,7 +29,7 @@ public:
 
     ChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Fills the scope list and draws the first chart. Throws data::DbError.
+    // Fills the scope list and draws the first chart. Throws data::AppError.
     void load();
 
     QChart *chart() const;

@@ -35,6 +35,10 @@ using ExportRunner = std::function<void(const QString &templateName, QWidget *pa
 void exportTemplate(const data::Locations &locations, const QString &templateName,
                     ui::Dialogs &dialogs, QWidget *parent);
 
+// The factories' last step: reads the new window's data. A failure is told
+// under "خطأ" and the window still opens, empty.
+QDialog *openLoaded(QDialog *window, const std::function<void()> &load, ui::Dialogs &dialogs);
+
 // The windows, opened from the main menu's "متابعة الغياب" button.
 QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                  QWidget *parent);

@@ -1,5 +1,6 @@
 #include "StudentCardWindow.h"
 
+#include "data/AppError.h"
 #include "data/Database.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
@@ -21,15 +22,6 @@ namespace followup {
 
 namespace {
 
-QTableWidgetItem *cell(const QString &text, bool centred = true)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 QString termText(int term)
 {
     return term ? QString::number(term) : QString();
@@ -39,12 +31,9 @@ QString termText(int term)
 
 StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                      QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    : ReportingWindow(QStringLiteral("Form12"), QStringLiteral("بطاقة غياب طالب"),
+                      QStringLiteral("card.rpt"), locations, dialogs, parent)
 {
-    setObjectName(QStringLiteral("Form12"));
-    setWindowTitle(QStringLiteral("بطاقة غياب طالب"));
-    setLayoutDirection(Qt::RightToLeft);
-    ui::setBackground(this, ui::windowGrey());
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
 
@@ -95,22 +84,21 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
 
     m_printButton = new QPushButton(QStringLiteral("طباعة"), this);
     m_printButton->setObjectName(QStringLiteral("Command1"));
-    m_exportButton = new QPushButton(QStringLiteral("تصدير"), this);
-    m_exportButton->setObjectName(QStringLiteral("Command2"));
+    auto *exportButton = new QPushButton(QStringLiteral("تصدير"), this);
+    exportButton->setObjectName(QStringLiteral("Command2"));
     auto *close = new QPushButton(QStringLiteral("خروج"), this);
     close->setObjectName(QStringLiteral("Command3"));
-    for (QPushButton *b : {m_printButton, m_exportButton, close}) {
+    for (QPushButton *b : {m_printButton, exportButton, close}) {
         b->setFont(bold);
         b->setAutoDefault(false);
         b->setMinimumWidth(110);
     }
     m_printButton->setEnabled(false);
-    m_exportButton->setEnabled(false);
-    m_exportButton->setToolTip(QStringLiteral("التصدير غير متاح بعد"));
+    setExportButton(exportButton);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_printButton);
-    buttons->addWidget(m_exportButton);
+    buttons->addWidget(exportButton);
     buttons->addStretch();
     buttons->addWidget(close);
 
@@ -134,10 +122,8 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     });
     connect(m_list1, &QListWidget::currentRowChanged, this, &StudentCardWindow::chooseRow);
     connect(m_printButton, &QPushButton::clicked, this, &StudentCardWindow::print);
-    connect(m_exportButton, &QPushButton::clicked, this, &StudentCardWindow::exportCard);
+    connect(exportButton, &QPushButton::clicked, this, &StudentCardWindow::exportReport);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-
-    m_print = [this](const QString &name) { previewTemplate(m_locations, name, m_dialogs, this); };
 }
 
 void StudentCardWindow::load()
@@ -147,16 +133,9 @@ void StudentCardWindow::load()
     // simply shows no ratio.
     try {
         m_days = readCardDays(data::Database::open(m_locations.workingDbPath()));
-    } catch (const data::DbError &) {
+    } catch (const data::AppError &) {
         m_days.reset();
     }
-}
-
-void StudentCardWindow::setExportRunner(ExportRunner runner)
-{
-    m_export = std::move(runner);
-    m_exportButton->setEnabled(m_export && m_card);
-    m_exportButton->setToolTip(m_export ? QString() : QStringLiteral("التصدير غير متاح بعد"));
 }
 
 void StudentCardWindow::searchChanged(const QString &text)
@@ -178,7 +157,7 @@ void StudentCardWindow::chooseRow(int row)
         return;
     try {
         showStudent(m_matches.at(row));
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         showError(e.userText());
     }
 }
@@ -189,7 +168,7 @@ void StudentCardWindow::keyPressEvent(QKeyEvent *event)
     // card, nothing is lost.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
-    QDialog::keyPressEvent(event);
+    ReportingWindow::keyPressEvent(event);
 }
 
 void StudentCardWindow::showStudent(const StudentEntry &student)
@@ -215,15 +194,15 @@ void StudentCardWindow::fillCard()
     int row = 0;
     for (const auto *list : {&card.absences, &card.latenesses}) {
         for (const CardRecord &r : *list) {
-            m_records->setItem(row, 0, cell(QString::number(row + 1)));
+            m_records->setItem(row, 0, tableCell(QString::number(row + 1)));
             m_records->setItem(row, 1,
-                               cell(r.kind == CardKind::Absence ? QStringLiteral("غياب")
-                                                                : QStringLiteral("تأخر")));
-            m_records->setItem(row, 2, cell(r.date ? dateText(*r.date) : QString()));
-            m_records->setItem(row, 3, cell(termText(r.term)));
-            m_records->setItem(row, 4, cell(excuseText(r.excuse)));
-            m_records->setItem(row, 5, cell(r.reason, false));
-            m_records->setItem(row, 6, cell(r.remark, false));
+                               tableCell(r.kind == CardKind::Absence ? QStringLiteral("غياب")
+                                                                     : QStringLiteral("تأخر")));
+            m_records->setItem(row, 2, tableCell(r.date ? dateText(*r.date) : QString()));
+            m_records->setItem(row, 3, tableCell(termText(r.term)));
+            m_records->setItem(row, 4, tableCell(excuseText(r.excuse)));
+            m_records->setItem(row, 5, tableCell(r.reason, false));
+            m_records->setItem(row, 6, tableCell(r.remark, false));
             ++row;
         }
     }
@@ -234,64 +213,30 @@ void StudentCardWindow::fillCard()
     for (int r = 0; r < 3; ++r) {
         const int t = r == 2 ? 0 : r + 1; // rows: term 1, term 2, year
         const int s = t;
-        m_totals->setItem(r, 0, cell(QString::number(card.absence[t].excused)));
-        m_totals->setItem(r, 1, cell(QString::number(card.absence[t].unexcused)));
-        m_totals->setItem(r, 2, cell(QString::number(card.absence[t].all)));
-        m_totals->setItem(r, 3, cell(card.days ? QString::number(study[s]) : QStringLiteral("—")));
-        m_totals->setItem(r, 4, cell(ratioText(ratios[s])));
-        m_totals->setItem(r, 5, cell(QString::number(card.lateness[t].excused)));
-        m_totals->setItem(r, 6, cell(QString::number(card.lateness[t].unexcused)));
-        m_totals->setItem(r, 7, cell(QString::number(card.lateness[t].all)));
+        m_totals->setItem(r, 0, tableCell(QString::number(card.absence[t].excused)));
+        m_totals->setItem(r, 1, tableCell(QString::number(card.absence[t].unexcused)));
+        m_totals->setItem(r, 2, tableCell(QString::number(card.absence[t].all)));
+        m_totals->setItem(r, 3,
+                          tableCell(card.days ? QString::number(study[s]) : QStringLiteral("—")));
+        m_totals->setItem(r, 4, tableCell(ratioText(ratios[s])));
+        m_totals->setItem(r, 5, tableCell(QString::number(card.lateness[t].excused)));
+        m_totals->setItem(r, 6, tableCell(QString::number(card.lateness[t].unexcused)));
+        m_totals->setItem(r, 7, tableCell(QString::number(card.lateness[t].all)));
     }
     m_printButton->setEnabled(true);
-    m_exportButton->setEnabled(bool(m_export));
+    updateExportButton();
 }
 
-bool StudentCardWindow::writeTables()
+void StudentCardWindow::writeTables(data::Database &working) const
 {
-    if (!m_card)
-        return false;
-    try {
-        data::Database working = data::Database::open(m_locations.workingDbPath());
-        writeCardTables(working, *m_card);
-        return true;
-    } catch (const data::DbError &e) {
-        showError(e.userText());
-        return false;
-    }
-}
-
-void StudentCardWindow::print()
-{
-    if (writeTables())
-        m_print(QStringLiteral("card.rpt"));
-}
-
-void StudentCardWindow::exportCard()
-{
-    if (m_export && writeTables())
-        m_export(QStringLiteral("card.rpt"), this);
-}
-
-void StudentCardWindow::showError(const QString &text)
-{
-    m_dialogs.error(this, text);
+    writeCardTables(working, *m_card);
 }
 
 QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                  QWidget *parent)
 {
-    auto *window = new StudentCardWindow(locations, dialogs, parent);
-    window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
-        exportTemplate(locations, name, dialogs, owner);
-    });
-    try {
-        window->load();
-    } catch (const data::DbError &e) {
-        dialogs.error(window, e.userText(), e.technicalText());
-    }
-    ui::centreOnScreen(window);
-    return window;
+    return openReportingWindow(new StudentCardWindow(locations, dialogs, parent), locations,
+                               dialogs);
 }
 
 } // namespace followup

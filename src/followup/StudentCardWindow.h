@@ -1,12 +1,8 @@
 #pragma once
 
 #include "ArabicSearch.h"
-#include "FollowUpWindows.h"
+#include "ReportingWindow.h"
 #include "StudentCard.h"
-
-#include "data/Locations.h"
-
-#include <QDialog>
 
 #include <optional>
 
@@ -16,50 +12,38 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 
-namespace ui {
-class Dialogs;
-}
-
 namespace followup {
 
 // Form12: a student's absence card. The search box lists the enrolled
 // students as the user types; choosing one shows every absence and lateness
 // record with the totals per term and year and the absence ratio.
-class StudentCardWindow : public QDialog
+class StudentCardWindow : public ReportingWindow
 {
     Q_OBJECT
 public:
     StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                       QWidget *parent = nullptr);
 
-    // Reads the students and the study days. Throws data::DbError.
-    void load();
-
-    void setPrintRunner(PrintRunner runner) { m_print = std::move(runner); }
-    void setExportRunner(ExportRunner runner);
+    // Reads the students and the study days. Throws data::AppError.
+    void load() override;
 
     // The card shown, if any.
     const std::optional<StudentCard> &card() const { return m_card; }
 
-    // Shows one student's card. Throws data::DbError.
+    // Shows one student's card. Throws data::AppError.
     void showStudent(const StudentEntry &student);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
+    bool hasReport() const override { return m_card.has_value(); }
+    void writeTables(data::Database &working) const override;
+
 private:
     void searchChanged(const QString &text);
     void chooseRow(int row);
     void fillCard();
-    bool writeTables();
-    void print();
-    void exportCard();
-    void showError(const QString &text);
 
-    data::Locations m_locations;
-    ui::Dialogs &m_dialogs;
-    PrintRunner m_print;
-    ExportRunner m_export;
     StudentSearch m_search;
     QList<StudentEntry> m_matches;
     std::optional<CardDays> m_days;
@@ -71,7 +55,6 @@ private:
     QTableWidget *m_records = nullptr;
     QTableWidget *m_totals = nullptr;
     QPushButton *m_printButton = nullptr;
-    QPushButton *m_exportButton = nullptr;
 };
 
 } // namespace followup

@@ -1,5 +1,6 @@
 #include "WarningsWindow.h"
 
+#include "data/AppError.h"
 #include "data/Database.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
@@ -21,15 +22,6 @@ namespace followup {
 
 namespace {
 
-QTableWidgetItem *cell(const QString &text, bool centred = true)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 ui::NumberEdit *ruleBox(const QString &name, QWidget *parent)
 {
     auto *box = new ui::NumberEdit(parent);
@@ -46,12 +38,9 @@ ui::NumberEdit *ruleBox(const QString &name, QWidget *parent)
 
 WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                QWidget *parent)
-    : QDialog(parent), m_locations(locations), m_dialogs(dialogs)
+    : ReportingWindow(QStringLiteral("Form13"), QStringLiteral("قائمة الإنذارات"),
+                      QStringLiteral("endhar.rpt"), locations, dialogs, parent)
 {
-    setObjectName(QStringLiteral("Form13"));
-    setWindowTitle(QStringLiteral("قائمة الإنذارات"));
-    setLayoutDirection(Qt::RightToLeft);
-    ui::setBackground(this, ui::windowGrey());
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     setFont(bold);
 
@@ -102,14 +91,13 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     show->setObjectName(QStringLiteral("Command1"));
     auto *print = new QPushButton(QStringLiteral("طباعة"), this);
     print->setObjectName(QStringLiteral("Command2"));
-    m_exportButton = new QPushButton(QStringLiteral("تصدير"), this);
-    m_exportButton->setObjectName(QStringLiteral("Command3"));
-    m_exportButton->setEnabled(false);
-    m_exportButton->setToolTip(QStringLiteral("التصدير غير متاح بعد"));
+    auto *exportButton = new QPushButton(QStringLiteral("تصدير"), this);
+    exportButton->setObjectName(QStringLiteral("Command3"));
+    setExportButton(exportButton);
     auto *close = new QPushButton(QStringLiteral("خروج"), this);
     close->setObjectName(QStringLiteral("Command4"));
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {show, print, m_exportButton}) {
+    for (QPushButton *b : {show, print, exportButton}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(110);
         buttons->addWidget(b);
@@ -130,10 +118,8 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     connect(m_check2, &QCheckBox::toggled, this, &WarningsWindow::scopeChanged);
     connect(show, &QPushButton::clicked, this, &WarningsWindow::refresh);
     connect(print, &QPushButton::clicked, this, &WarningsWindow::print);
-    connect(m_exportButton, &QPushButton::clicked, this, &WarningsWindow::exportList);
+    connect(exportButton, &QPushButton::clicked, this, &WarningsWindow::exportReport);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-
-    m_print = [this](const QString &name) { previewTemplate(m_locations, name, m_dialogs, this); };
 }
 
 void WarningsWindow::load()
@@ -147,13 +133,6 @@ void WarningsWindow::load()
     fillSections();
 }
 
-void WarningsWindow::setExportRunner(ExportRunner runner)
-{
-    m_export = std::move(runner);
-    m_exportButton->setEnabled(bool(m_export));
-    m_exportButton->setToolTip(m_export ? QString() : QStringLiteral("التصدير غير متاح بعد"));
-}
-
 void WarningsWindow::fillSections()
 {
     m_combo2->clear();
@@ -162,7 +141,7 @@ void WarningsWindow::fillSections()
     try {
         data::Database working = data::Database::open(m_locations.workingDbPath());
         m_combo2->addItems(reports::sectionNames(working, m_combo1->currentText()));
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         showError(e.userText());
     }
 }
@@ -212,7 +191,7 @@ bool WarningsWindow::refresh()
     }
     try {
         m_warnings = findWarnings(data::Database::open(m_locations.workingDbPath()), r, s);
-    } catch (const data::DbError &e) {
+    } catch (const data::AppError &e) {
         showError(e.userText());
         return false;
     }
@@ -220,68 +199,32 @@ bool WarningsWindow::refresh()
     m_grid->setRowCount(m_warnings.size());
     for (int i = 0; i < m_warnings.size(); ++i) {
         const Warning &w = m_warnings.at(i);
-        m_grid->setItem(i, 0, cell(QString::number(i + 1)));
-        m_grid->setItem(i, 1, cell(w.name.simplified(), false));
-        m_grid->setItem(i, 2, cell(w.grade));
-        m_grid->setItem(i, 3, cell(w.section));
-        m_grid->setItem(i, 4, cell(QString::number(w.unexcused1)));
-        m_grid->setItem(i, 5, cell(QString::number(w.unexcused2)));
-        m_grid->setItem(i, 6, cell(QString::number(w.longestRun)));
-        m_grid->setItem(i, 7,
-                        cell(w.runFrom
-                                 ? dateText(*w.runFrom) + QStringLiteral(" - ") + dateText(*w.runTo)
-                                 : QString()));
-        m_grid->setItem(i, 8, cell(warningReason(w), false));
+        m_grid->setItem(i, 0, tableCell(QString::number(i + 1)));
+        m_grid->setItem(i, 1, tableCell(w.name.simplified(), false));
+        m_grid->setItem(i, 2, tableCell(w.grade));
+        m_grid->setItem(i, 3, tableCell(w.section));
+        m_grid->setItem(i, 4, tableCell(QString::number(w.unexcused1)));
+        m_grid->setItem(i, 5, tableCell(QString::number(w.unexcused2)));
+        m_grid->setItem(i, 6, tableCell(QString::number(w.longestRun)));
+        m_grid->setItem(
+            i, 7,
+            tableCell(w.runFrom ? dateText(*w.runFrom) + QStringLiteral(" - ") + dateText(*w.runTo)
+                                : QString()));
+        m_grid->setItem(i, 8, tableCell(warningReason(w), false));
     }
     m_count->setText(QStringLiteral("عدد الطلاب: %1").arg(m_warnings.size()));
     return true;
 }
 
-bool WarningsWindow::writeTables()
+void WarningsWindow::writeTables(data::Database &working) const
 {
-    if (!refresh())
-        return false;
-    try {
-        data::Database working = data::Database::open(m_locations.workingDbPath());
-        writeWarningTables(working, m_warnings, rules(), scope());
-        return true;
-    } catch (const data::DbError &e) {
-        showError(e.userText());
-        return false;
-    }
-}
-
-void WarningsWindow::print()
-{
-    if (writeTables())
-        m_print(QStringLiteral("endhar.rpt"));
-}
-
-void WarningsWindow::exportList()
-{
-    if (m_export && writeTables())
-        m_export(QStringLiteral("endhar.rpt"), this);
-}
-
-void WarningsWindow::showError(const QString &text)
-{
-    m_dialogs.error(this, text);
+    writeWarningTables(working, m_warnings, rules(), scope());
 }
 
 QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                               QWidget *parent)
 {
-    auto *window = new WarningsWindow(locations, dialogs, parent);
-    window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
-        exportTemplate(locations, name, dialogs, owner);
-    });
-    try {
-        window->load();
-    } catch (const data::DbError &e) {
-        dialogs.error(window, e.userText(), e.technicalText());
-    }
-    ui::centreOnScreen(window);
-    return window;
+    return openReportingWindow(new WarningsWindow(locations, dialogs, parent), locations, dialogs);
 }
 
 } // namespace followup

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "FollowUpWindows.h"
+#include "ReportingWindow.h"
 #include "Warnings.h"
-
-#include "data/Locations.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -14,45 +10,38 @@ class QPushButton;
 class QTableWidget;
 
 namespace ui {
-class Dialogs;
 class NumberEdit;
-} // namespace ui
+}
 
 namespace followup {
 
 // Form13: the warning list. The two rules (unexcused days in a term, school
 // days in a row), the scope as in the reports window (a section, a whole
 // grade or the whole school), the list, printing. Reads the working database.
-class WarningsWindow : public QDialog
+class WarningsWindow : public ReportingWindow
 {
     Q_OBJECT
 public:
     WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                    QWidget *parent = nullptr);
 
-    // Fills the grade and section lists. Throws data::DbError.
-    void load();
-
-    void setPrintRunner(PrintRunner runner) { m_print = std::move(runner); }
-    void setExportRunner(ExportRunner runner);
+    // Fills the grade and section lists. Throws data::AppError.
+    void load() override;
 
     WarningRules rules() const;
     WarningScope scope() const;
     const QList<Warning> &warnings() const { return m_warnings; }
 
+protected:
+    // Lists the warnings again with the rules and scope shown.
+    bool prepareReport() override { return refresh(); }
+    void writeTables(data::Database &working) const override;
+
 private:
     void fillSections();
     void scopeChanged();
     bool refresh();
-    bool writeTables();
-    void print();
-    void exportList();
-    void showError(const QString &text);
 
-    data::Locations m_locations;
-    ui::Dialogs &m_dialogs;
-    PrintRunner m_print;
-    ExportRunner m_export;
     QList<Warning> m_warnings;
 
     ui::NumberEdit *m_text1 = nullptr;
@@ -63,7 +52,6 @@ private:
     QCheckBox *m_check2 = nullptr;
     QTableWidget *m_grid = nullptr;
     QLabel *m_count = nullptr;
-    QPushButton *m_exportButton = nullptr;
 };
 
 } // namespace followup

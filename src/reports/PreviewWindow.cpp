@@ -4,13 +4,13 @@
 #include "ReportEngine.h"
 #include "ReportExport.h"
 #include "ReportLayoutModel.h"
+#include "SpreadsheetDialog.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Style.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -34,6 +33,27 @@ namespace reports {
 namespace {
 constexpr int kGap = 16;        // screen pixels around and between pages
 constexpr int kCachedPages = 6; // pictures of pages kept while scrolling
+
+// Prints pages `from`..`to` (from 1; 0 for all) on a printer set up by the
+// caller. Throws ReportError when the printer cannot be used; false when stopped.
+bool printDocument(const ReportDocument &doc, QPrinter &printer, int from, int to,
+                   const ReportDocument::Progress &progress)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(doc.pageLayout());
+    printer.setDocName(doc.title());
+    printer.setCreator(QStringLiteral("Tavrin"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("تعذرت الطباعة على الطابعة المختارة"));
+    const double scale = double(printer.logicalDpiX()) / ReportDocument::kDpi;
+    const bool done = doc.paintPages(
+        painter, scale, from, to, [&printer] { printer.newPage(); }, progress);
+    if (!done)
+        printer.abort();
+    painter.end();
+    return done;
+}
 } // namespace
 
 PageView::PageView(const ReportDocument &doc, QWidget *parent) : QWidget(parent), m_doc(doc)
@@ -306,7 +326,7 @@ bool PreviewWindow::printOn(QPrinter &printer, int from, int to)
 {
     try {
         return withProgress(QStringLiteral("جارٍ طباعة التقرير…"), [&](const auto &step) {
-            return m_doc->print(printer, from, to, step);
+            return printDocument(*m_doc, printer, from, to, step);
         });
     } catch (const ReportError &e) {
         if (m_dialogs)
@@ -365,10 +385,7 @@ void PreviewWindow::savePdf()
 bool PreviewWindow::saveSpreadsheet(const QString &path)
 {
     try {
-        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-            writeCsv(m_doc->content(), path);
-        else
-            writeXlsx(m_doc->content(), path);
+        writeSpreadsheet(m_doc->content(), path);
         return true;
     } catch (const ReportError &e) {
         if (m_dialogs)
@@ -378,35 +395,15 @@ bool PreviewWindow::saveSpreadsheet(const QString &path)
     }
 }
 
-// The folder of the last spreadsheet saved is offered again next time.
 void PreviewWindow::saveExcel()
 {
-    const QString folderKey = QStringLiteral("reports/spreadsheetFolder");
-    QSettings settings;
-    const QString folder =
-        settings
-            .value(folderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .toString();
-    const QString xlsx = QStringLiteral("Excel (*.xlsx)");
-    const QString csv = QStringLiteral("CSV (*.csv)");
-    QString filter = xlsx;
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("حفظ Excel"), QDir(folder).filePath(QStringLiteral("تقرير.xlsx")),
-        xlsx + QStringLiteral(";;") + csv, &filter);
-    if (path.isEmpty())
+    const QString path = askSpreadsheetPath(this, QStringLiteral("حفظ Excel"));
+    if (path.isEmpty() || !saveSpreadsheet(path))
         return;
-    QString target = path;
-    const QString suffix = filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    if (!target.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) &&
-        !target.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        target += suffix;
-    if (!saveSpreadsheet(target))
-        return;
-    settings.setValue(folderKey, QFileInfo(target).absolutePath());
+    rememberSpreadsheetFolder(path);
     if (m_dialogs)
         m_dialogs->message(
-            this,
-            QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(target)),
+            this, QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(path)),
             QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
 }
 

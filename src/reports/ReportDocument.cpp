@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace reports {
 
@@ -58,24 +57,6 @@ bool ReportDocument::writePdf(const QString &path, const Progress &progress) con
     }
     if (!done)
         QFile::remove(path);
-    return done;
-}
-
-bool ReportDocument::print(QPrinter &printer, int from, int to, const Progress &progress) const
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    printer.setDocName(title());
-    printer.setCreator(QStringLiteral("Tavrin"));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("تعذرت الطباعة على الطابعة المختارة"));
-    const double scale = double(printer.logicalDpiX()) / kDpi;
-    const bool done = paintPages(
-        painter, scale, from, to, [&printer] { printer.newPage(); }, progress);
-    if (!done)
-        printer.abort();
-    painter.end();
     return done;
 }
 

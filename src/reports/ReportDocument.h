@@ -8,7 +8,6 @@
 #include <functional>
 
 class QPainter;
-class QPrinter;
 
 namespace reports {
 
@@ -49,14 +48,14 @@ public:
     // False when stopped through `progress`: no file is left then.
     bool writePdf(const QString &path, const Progress &progress = {}) const;
 
-    // Prints pages `from`..`to` (from 1; 0 for all) on a printer set up by the
-    // caller. Throws ReportError when the printer cannot be used; false when stopped.
-    bool print(QPrinter &printer, int from = 0, int to = 0, const Progress &progress = {}) const;
-
-private:
+    // Paints pages `from`..`to` (from 1; 0 for all) with a painter begun on a
+    // paged device, `scale` device pixels to one layout pixel; `newPage` moves
+    // the device to its next sheet. The printer's side lives with the windows,
+    // which alone may use the print support. False when stopped.
     bool paintPages(QPainter &painter, double scale, int from, int to,
                     const std::function<void()> &newPage, const Progress &progress) const;
 
+private:
     ReportLayout m_layout;
 };
 

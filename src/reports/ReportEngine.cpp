@@ -1,6 +1,5 @@
 #include "ReportEngine.h"
 
-#include "PreviewWindow.h"
 #include "ReportDocument.h"
 #include "ReportTemplate.h"
 #include "data/ArabicText.h"
@@ -215,12 +214,6 @@ std::unique_ptr<ReportDocument> ReportEngine::render(const QString &templatePath
 void ReportEngine::writePdf(const QString &templatePath, const QString &pdfPath) const
 {
     renderReport(templatePath)->writePdf(pdfPath);
-}
-
-void ReportEngine::preview(const QString &templatePath, QWidget *parent) const
-{
-    PreviewWindow window(renderReport(templatePath), m_dialogs, parent);
-    window.exec();
 }
 
 } // namespace reports

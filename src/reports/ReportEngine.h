@@ -9,12 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
-namespace ui {
-class Dialogs;
-}
-
 namespace reports {
 
 class ReportDocument;
@@ -37,22 +31,15 @@ public:
     std::unique_ptr<ReportDocument> render(const QString &templatePath) const;
     void writePdf(const QString &templatePath, const QString &pdfPath) const;
 
-    // The print preview window (modal): pages, "طباعة" and "حفظ PDF".
-    void preview(const QString &templatePath, QWidget *parent) const;
-
     // The same as render().
     std::unique_ptr<ReportDocument> renderReport(const QString &templatePath) const;
 
     // The date printed on the pages; today unless set.
     void setPrintDate(const QDate &date) { m_printDate = date; }
 
-    // Where the preview window reports a file it could not write.
-    void setDialogs(ui::Dialogs *dialogs) { m_dialogs = dialogs; }
-
 private:
     QString m_workingDbPath;
     QDate m_printDate;
-    ui::Dialogs *m_dialogs = nullptr;
 };
 
 // The print date as the reports show it: "12 ربيع الأول 1447 هـ" (Umm al-Qura)

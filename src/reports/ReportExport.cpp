@@ -380,4 +380,12 @@ void writeCsv(const ReportContent &content, const QString &path)
         notWritten(path);
 }
 
+void writeSpreadsheet(const ReportContent &content, const QString &path)
+{
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        writeCsv(content, path);
+    else
+        writeXlsx(content, path);
+}
+
 } // namespace reports

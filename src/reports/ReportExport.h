@@ -24,6 +24,9 @@ void writeXlsx(const ReportContent &content, const QString &path);
 // Throws ReportError when the file cannot be written.
 void writeCsv(const ReportContent &content, const QString &path);
 
+// A CSV file when the name ends in ".csv", otherwise a workbook.
+void writeSpreadsheet(const ReportContent &content, const QString &path);
+
 // A column's caption on the export's one header row: its own caption, else
 // the captions of the (filled) header cells above it, joined with " - ".
 QString exportCaption(const ReportContent &content, int column);

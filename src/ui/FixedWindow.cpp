@@ -14,6 +14,17 @@ FixedWindow::FixedWindow(const QString &objectName, const QString &caption, int 
         setBackground(this, windowGrey());
 }
 
+FixedWindow::FixedWindow(const QString &objectName, const QString &caption, Background background,
+                         Escape escape, QWidget *parent)
+    : QDialog(parent), m_escape(escape)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setLayoutDirection(Qt::RightToLeft);
+    if (background == Background::Grey)
+        setBackground(this, windowGrey());
+}
+
 void FixedWindow::keyPressEvent(QKeyEvent *event)
 {
     if (m_escape == Escape::Ignored && event->key() == Qt::Key_Escape) {

@@ -10,7 +10,9 @@ namespace ui {
 // border of a twips size, right to left, the light grey background where the
 // layout has one, centred on the screen when first shown, and whether Escape
 // closes the window. Windows with no cancel button ignore Escape, so only
-// "خروج" or the close box close them.
+// "خروج" or the close box close them. The follow-up windows are the
+// exception to the fixed border: laid out by Qt's layouts, they open at the
+// size they give themselves and the user may resize them.
 class FixedWindow : public QDialog
 {
     Q_OBJECT
@@ -22,6 +24,9 @@ protected:
     FixedWindow(const QString &objectName, const QString &caption, int width, int height,
                 Background background, Escape escape, QWidget *parent,
                 TitleButtons buttons = TitleButtons::CloseOnly);
+    // A window the user may resize, with the ordinary dialog frame.
+    FixedWindow(const QString &objectName, const QString &caption, Background background,
+                Escape escape, QWidget *parent);
 
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,91 @@
+#include "ReportingWindow.h"
+
+#include "data/AppError.h"
+#include "data/Database.h"
+#include "ui/Dialogs.h"
+
+#include <QPushButton>
+#include <QTableWidgetItem>
+
+namespace followup {
+
+ReportingWindow::ReportingWindow(const QString &objectName, const QString &caption,
+                                 QString templateName, const data::Locations &locations,
+                                 ui::Dialogs &dialogs, QWidget *parent)
+    : FixedWindow(objectName, caption, Background::Grey, Escape::Closes, parent),
+      m_locations(locations), m_dialogs(dialogs), m_template(std::move(templateName))
+{
+    m_print = [this](const QString &name) { previewTemplate(m_locations, name, m_dialogs, this); };
+}
+
+void ReportingWindow::setExportButton(QPushButton *button)
+{
+    m_exportButton = button;
+    updateExportButton();
+}
+
+void ReportingWindow::setExportRunner(ExportRunner runner)
+{
+    m_export = std::move(runner);
+    updateExportButton();
+}
+
+void ReportingWindow::updateExportButton()
+{
+    if (!m_exportButton)
+        return;
+    m_exportButton->setEnabled(m_export && hasReport());
+    m_exportButton->setToolTip(m_export ? QString() : QStringLiteral("التصدير غير متاح بعد"));
+}
+
+bool ReportingWindow::fillTables()
+{
+    if (!prepareReport())
+        return false;
+    try {
+        data::Database working = data::Database::open(m_locations.workingDbPath());
+        writeTables(working);
+        return true;
+    } catch (const data::AppError &e) {
+        showError(e.userText());
+        return false;
+    }
+}
+
+void ReportingWindow::print()
+{
+    if (fillTables())
+        m_print(m_template);
+}
+
+void ReportingWindow::exportReport()
+{
+    if (m_export && fillTables())
+        m_export(m_template, this);
+}
+
+void ReportingWindow::showError(const QString &text)
+{
+    m_dialogs.error(this, text);
+}
+
+QTableWidgetItem *tableCell(const QString &text, bool centred)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
+                             ui::Dialogs &dialogs)
+{
+    window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
+        exportTemplate(locations, name, dialogs, owner);
+    });
+    return openLoaded(
+        window, [window] { window->load(); }, dialogs);
+}
+
+} // namespace followup

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FollowUpWindows.h"
+
+#include "data/Locations.h"
+#include "ui/FixedWindow.h"
+
+class QPushButton;
+class QTableWidgetItem;
+
+namespace data {
+class Database;
+}
+namespace ui {
+class Dialogs;
+}
+
+namespace followup {
+
+// What the card and the warning list share: each fills the tables of one
+// report template from what it shows, then hands the template to the preview
+// ("طباعة") or to the spreadsheet export ("تصدير").
+class ReportingWindow : public ui::FixedWindow
+{
+    Q_OBJECT
+public:
+    // Reads what the window lists. Throws data::AppError.
+    virtual void load() = 0;
+
+    void setPrintRunner(PrintRunner runner) { m_print = std::move(runner); }
+    void setExportRunner(ExportRunner runner);
+
+protected:
+    ReportingWindow(const QString &objectName, const QString &caption, QString templateName,
+                    const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent);
+
+    // Whether there is anything to print or export yet.
+    virtual bool hasReport() const { return true; }
+    // Brings what the window shows up to date just before its tables are
+    // written; false once the user has been told why it cannot.
+    virtual bool prepareReport() { return hasReport(); }
+    // Writes the template's tables into the working database. Throws data::AppError.
+    virtual void writeTables(data::Database &working) const = 0;
+
+    // The window's "تصدير" button: enabled while there is an export and
+    // something to export.
+    void setExportButton(QPushButton *button);
+    void updateExportButton();
+
+    void print();
+    void exportReport();
+    void showError(const QString &text);
+
+    data::Locations m_locations;
+    ui::Dialogs &m_dialogs;
+
+private:
+    bool fillTables();
+
+    QString m_template;
+    PrintRunner m_print;
+    ExportRunner m_export;
+    QPushButton *m_exportButton = nullptr;
+};
+
+// A cell of the windows' read-only tables, centred unless told otherwise.
+QTableWidgetItem *tableCell(const QString &text, bool centred = true);
+
+// The factories' last step: the spreadsheet export, then the window's data.
+// A failure to read is told and the window still opens.
+QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
+                             ui::Dialogs &dialogs);
+
+} // namespace followup
