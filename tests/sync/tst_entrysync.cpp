@@ -3,6 +3,8 @@
 
 #include "app/Cli.h"
 #include "data/Database.h"
+#include "reports/RatioReport.h"
+#include "reports/ReportScope.h"
 #include "sync/EntrySync.h"
 
 #include <QFile>
@@ -235,6 +237,14 @@ void TestEntrySync::fullName()
     }
     if (parts == QStringList{a, b, c, d})
         QCOMPARE(expected.toString().size(), 8);
+
+    // The general report's row carries the same name.
+    Database db = Database::open(working);
+    QCOMPARE(reports::buildRatioReport(db, 0, {{}, {}, false, true}, {90, 95}), 1);
+    const QList<QVariantList> reported =
+        rowsOf(working, QStringLiteral("SELECT Full_Name FROM Report1"));
+    QCOMPARE(reported.first().first().isNull(), expected.isNull());
+    QCOMPARE(reported.first().first().toString(), expected.toString());
 }
 
 void TestEntrySync::emptyGradesAndSectionsEmptyTheCopies()
