@@ -41,14 +41,14 @@ QVariant fullName(const QSqlRecord &student)
 {
     const QStringList parts = {QStringLiteral("name1"), QStringLiteral("name2"),
                                QStringLiteral("name3"), QStringLiteral("name4")};
+    // Each part that exists followed by one blank; no name without any part.
     QString name;
     for (const QString &part : parts) {
-        const QVariant value = student.value(part);
-        if (value.isNull())
-            return QVariant();
-        name += value.toString() + QLatin1Char(' ');
+        const QString value = student.value(part).toString().trimmed();
+        if (!value.isEmpty())
+            name += value + QLatin1Char(' ');
     }
-    return name;
+    return name.isEmpty() ? QVariant() : QVariant(name);
 }
 
 QStringList callGaybeen(const QString &school)

@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "attendance/AttendanceWindows.h"
+#include "data/ArabicText.h"
 #include "data/DbError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
@@ -33,7 +34,7 @@ int writeDemo(const QString &dir, QTextStream &out, QTextStream &err)
                                              QDir::Hidden | QDir::System))) {
         err << QStringLiteral("المجلد %1 موجود وليس فارغاً، فلم يُكتب فيه شيء. اختر مجلداً جديداً "
                               "لمدرسة العرض.")
-                   .arg(QDir::toNativeSeparators(dir))
+                   .arg(data::pathText(dir))
             << "\n";
         return 1;
     }
@@ -121,8 +122,7 @@ Invocation usageError(const cli::UsageError &e, const cli::Command &command)
 std::optional<QString> resolveSchool(data::Locations &loc, const QString &wanted)
 {
     if (!QFileInfo(loc.registryPath()).isFile())
-        return QStringLiteral("هذا الملف غير موجود %1")
-            .arg(QDir::toNativeSeparators(loc.registryPath()));
+        return QStringLiteral("هذا الملف غير موجود %1").arg(data::pathText(loc.registryPath()));
     const QList<data::School> schools = data::readRegistry(loc.registryPath());
     QString code = wanted;
     if (schools.isEmpty() && code.isEmpty()) {
@@ -267,7 +267,7 @@ int runCommand(const Invocation &inv, QTextStream &out, QTextStream &err)
         }
         return inv.work(locations, out, err);
     } catch (const data::AppError &e) {
-        err << e.userText() << "\n";
+        err << e.fullText() << "\n";
         return 1;
     }
 }

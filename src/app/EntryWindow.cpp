@@ -1,6 +1,7 @@
 #include "EntryWindow.h"
 
 #include "data/AppError.h"
+#include "data/ArabicText.h"
 #include "data/Registry.h"
 #include "sync/EntrySync.h"
 #include "ui/Dialogs.h"
@@ -84,8 +85,8 @@ bool EntryWindow::load()
 {
     const QString registry = m_locations.registryPath();
     if (!QFileInfo(registry).isFile()) {
-        m_dialogs.message(
-            this, QStringLiteral("هذا الملف غير موجود %1").arg(QDir::toNativeSeparators(registry)));
+        m_dialogs.message(this,
+                          QStringLiteral("هذا الملف غير موجود %1").arg(data::pathText(registry)));
         return false;
     }
 
@@ -93,7 +94,7 @@ bool EntryWindow::load()
     try {
         schools = data::readRegistry(registry);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return false;
     }
 
@@ -183,7 +184,7 @@ void EntryWindow::enter()
             }
         } catch (const data::AppError &e) {
             wait.restore();
-            m_dialogs.error(this, e.userText());
+            m_dialogs.error(this, e.userText(), e.technicalText());
         }
     }
     m_enter->unsetCursor();

@@ -174,7 +174,8 @@ void AttendanceWindow::writeAll()
         else
             m_dialogs.error(this, outcome.message);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, texts::writeFailed + QLatin1Char('\n') + e.userText());
+        m_dialogs.error(this, texts::writeFailed + QLatin1Char('\n') + e.userText(),
+                        e.technicalText());
     }
 }
 
@@ -187,7 +188,8 @@ void AttendanceWindow::clearAll()
         wait.restore();
         m_dialogs.message(this, outcome.message, doneTitle);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, texts::clearFailed + QLatin1Char('\n') + e.userText());
+        m_dialogs.error(this, texts::clearFailed + QLatin1Char('\n') + e.userText(),
+                        e.technicalText());
     }
 }
 

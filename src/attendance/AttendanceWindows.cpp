@@ -91,7 +91,7 @@ cli::Work prepareAttendance(const cli::Arguments &args)
             return 0;
         } catch (const data::AppError &e) {
             err << (clear ? texts::clearFailed : texts::writeFailed) << "\n"
-                << e.userText() << "\n";
+                << e.fullText() << "\n";
             return 1;
         }
     };

@@ -28,6 +28,14 @@ public:
                    : m_details + QStringLiteral(" [") + m_statement + QLatin1Char(']');
     }
 
+    // For the command line and the log: the sentence first, then the details.
+    QString fullText() const
+    {
+        const QString technical = technicalText();
+        return technical.isEmpty() ? userText()
+                                   : userText() + QStringLiteral("\nالتفاصيل: ") + technical;
+    }
+
 protected:
     AppError(const std::string &what, QString details, QString statement = {})
         : std::runtime_error(what), m_details(std::move(details)), m_statement(std::move(statement))

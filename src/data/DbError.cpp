@@ -1,6 +1,10 @@
 #include "DbError.h"
 
+#include "ArabicText.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace data {
 
@@ -28,6 +32,69 @@ DbError DbError::within(const QString &context) const
     return error;
 }
 
+namespace {
+
+// The name after "no such table: " and the like in the engine's words.
+QString nameAfter(const QString &details, const QString &pattern)
+{
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(details);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+const QString missingTablePattern = QStringLiteral("no such table: ([^\\s]+)");
+const QString missingFieldPattern =
+    QStringLiteral("(?:no such column: |has no column named )([^\\s]+)");
+
+bool writable(const QString &file)
+{
+    const QFileInfo info(file);
+    return (!info.exists() || info.isWritable()) && QFileInfo(info.absolutePath()).isWritable();
+}
+
+} // namespace
+
+DbError::Cause DbError::cause() const
+{
+    switch (m_kind) {
+    case Kind::Missing:
+        return Cause::Missing;
+    case Kind::NotDatabase:
+        return Cause::NotDatabase;
+    case Kind::Engine:
+        break;
+    }
+    // SQLite's words for its result codes; they are stable across versions.
+    const QString d = details();
+    if (d.contains(QStringLiteral("database is locked")) ||
+        d.contains(QStringLiteral("database table is locked")) ||
+        d.contains(QStringLiteral("database schema is locked")))
+        return Cause::Busy;
+    if (d.contains(QStringLiteral("is not a database")))
+        return Cause::NotDatabase;
+    if (!nameAfter(d, missingTablePattern).isEmpty())
+        return Cause::MissingTable;
+    if (!nameAfter(d, missingFieldPattern).isEmpty())
+        return Cause::MissingField;
+    if (d.contains(QStringLiteral("readonly database")) ||
+        (d.contains(QStringLiteral("unable to open database file")) && !writable(m_file)))
+        return Cause::ReadOnly;
+    if (d.contains(QStringLiteral("database or disk is full")))
+        return Cause::DiskFull;
+    return Cause::Other;
+}
+
+QString DbError::missingName() const
+{
+    switch (cause()) {
+    case Cause::MissingTable:
+        return nameAfter(details(), missingTablePattern);
+    case Cause::MissingField:
+        return nameAfter(details(), missingFieldPattern);
+    default:
+        return {};
+    }
+}
+
 QString DbError::userText() const
 {
     if (!m_context.isEmpty()) {
@@ -35,16 +102,34 @@ QString DbError::userText() const
         plain.m_context.clear();
         return m_context + QLatin1Char('\n') + plain.userText();
     }
-    const QString name = QDir::toNativeSeparators(m_file);
-    switch (m_kind) {
-    case Kind::Missing:
+    // One sentence per cause, naming the file; the engine's words and the
+    // statement are the details (technicalText), never part of the sentence.
+    const QString name = pathText(m_file);
+    switch (cause()) {
+    case Cause::Missing:
         return QStringLiteral("هذا الملف غير موجود %1").arg(name);
-    case Kind::NotDatabase:
+    case Cause::NotDatabase:
         return QStringLiteral("الملف %1 ليس قاعدة بيانات يمكن للبرنامج فتحها").arg(name);
-    case Kind::Engine:
+    case Cause::Busy:
+        return QStringLiteral("الملف %1 مفتوح في برنامج آخر يعمل عليه الآن. أغلق ذلك البرنامج "
+                              "أو انتظر قليلاً ثم أعد المحاولة.")
+            .arg(name);
+    case Cause::MissingTable:
+        return QStringLiteral("الجدول %1 غير موجود في قاعدة البيانات %2").arg(missingName(), name);
+    case Cause::MissingField:
+        return QStringLiteral("الحقل %1 غير موجود في قاعدة البيانات %2").arg(missingName(), name);
+    case Cause::ReadOnly:
+        return QStringLiteral("لا يمكن الكتابة في الملف %1: الملف أو المجلد الذي هو فيه للقراءة "
+                              "فقط.")
+            .arg(name);
+    case Cause::DiskFull:
+        return QStringLiteral("القرص ممتلئ، فلم يمكن الكتابة في الملف %1. أفرغ مساحة على القرص ثم "
+                              "أعد المحاولة.")
+            .arg(name);
+    case Cause::Other:
         break;
     }
-    return QStringLiteral("تعذر إتمام العمل على قاعدة البيانات %1\n%2").arg(name, technicalText());
+    return QStringLiteral("تعذر إتمام العمل على قاعدة البيانات %1").arg(name);
 }
 
 } // namespace data

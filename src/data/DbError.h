@@ -16,8 +16,24 @@ public:
 
     DbError(Kind kind, QString file, QString details, QString statement = {});
 
+    // What an engine failure means for the user, read from the engine's words.
+    enum class Cause {
+        Other,
+        Missing,      // the file is not there
+        NotDatabase,  // the file is not a database the program can open
+        Busy,         // another program holds the file (locked or busy)
+        MissingTable, // named by missingName()
+        MissingField, // named by missingName()
+        ReadOnly,     // the file or its folder cannot be written
+        DiskFull,
+    };
+
     Kind kind() const { return m_kind; }
     const QString &file() const { return m_file; }
+
+    Cause cause() const;
+    // The table or field the engine did not find; empty for other causes.
+    QString missingName() const;
 
     QString userText() const override;
 

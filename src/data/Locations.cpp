@@ -1,5 +1,6 @@
 #include "Locations.h"
 
+#include "ArabicText.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -53,7 +54,7 @@ QString defaultWorkDir()
 
 std::optional<QString> prepareWorkDir(const QString &dir)
 {
-    const QString shown = QDir::toNativeSeparators(dir);
+    const QString shown = pathText(dir);
     if (!QDir().mkpath(dir))
         return QStringLiteral("تعذر إنشاء مجلد العمل %1").arg(shown);
     QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("write-test-XXXXXX")));

@@ -28,8 +28,15 @@ const RecordTable &recordTable(RecordKind kind)
 QString displayName(const QVariant &name1, const QVariant &name2, const QVariant &name3,
                     const QVariant &name4)
 {
-    return name1.toString() + QLatin1Char(' ') + name2.toString() + QLatin1Char(' ') +
-           name3.toString() + QLatin1Char(' ') + name4.toString();
+    // A missing part (null or blank) leaves no gap: one blank between the
+    // parts that exist.
+    QStringList parts;
+    for (const QVariant *part : {&name1, &name2, &name3, &name4}) {
+        const QString text = part->toString().trimmed();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 QList<qsizetype> displayNameOrder(const QList<ClassStudent> &students)

@@ -44,8 +44,8 @@ struct ClassStudent
     QString displayName;
 };
 
-// The four name parts joined with single blanks; a missing part counts as
-// empty and the blanks around it stay.
+// The name parts that exist (not null, not blank) joined with single blanks:
+// a missing part leaves no gap.
 QString displayName(const QVariant &name1, const QVariant &name2, const QVariant &name3,
                     const QVariant &name4);
 

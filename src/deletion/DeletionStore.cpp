@@ -1,5 +1,7 @@
 #include "DeletionStore.h"
 
+#include "data/ArabicText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +33,7 @@ QString BackupError::userText() const
 {
     return QStringLiteral("تعذر عمل نسخة احتياطية من قاعدة بيانات المدرسة %1 في الملف %2\n"
                           "لذلك لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات.")
-        .arg(QDir::toNativeSeparators(m_source), QDir::toNativeSeparators(m_target));
+        .arg(data::pathText(m_source), data::pathText(m_target));
 }
 
 QString backupDatabaseFile(const QString &path, const QDateTime &when)

@@ -1,6 +1,7 @@
 #include "DeletionWindow.h"
 
 #include "data/AppError.h"
+#include "data/ArabicText.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -173,7 +174,8 @@ void DeletionWindow::load()
         m_store = std::make_unique<DeletionStore>(*m_school, m_kind);
     } catch (const data::AppError &e) {
         m_openError = e.userText();
-        m_dialogs.error(this, m_openError);
+        m_openDetails = e.technicalText();
+        m_dialogs.error(this, m_openError, m_openDetails);
         return;
     }
 
@@ -197,7 +199,7 @@ void DeletionWindow::load()
         }
         showCounts();
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
     }
 }
 
@@ -209,7 +211,7 @@ void DeletionWindow::chooseGrade(int index)
     try {
         sections = m_store->sections(m_grades->itemData(index, codeRole).toString());
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
     // A grade without sections leaves the section and student lists as they were.
@@ -238,7 +240,7 @@ void DeletionWindow::chooseSection(int index)
         students = m_store->students(m_grades->currentData(codeRole).toString(),
                                      m_sections->itemData(index, codeRole).toString());
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
 
@@ -275,7 +277,7 @@ void DeletionWindow::showCounts()
         try {
             counts = m_store->counts(*student, chosenTerm());
         } catch (const data::AppError &e) {
-            m_dialogs.error(this, e.userText());
+            m_dialogs.error(this, e.userText(), e.technicalText());
             return;
         }
     }
@@ -287,13 +289,13 @@ bool DeletionWindow::haveSchool()
 {
     if (m_store)
         return true;
-    m_dialogs.error(this, m_openError);
+    m_dialogs.error(this, m_openError, m_openDetails);
     return false;
 }
 
-void DeletionWindow::showDbError(const QString &lead, const QString &detail)
+void DeletionWindow::showDbError(const QString &lead, const data::AppError &error)
 {
-    m_dialogs.error(this, lead + QLatin1Char('\n') + detail);
+    m_dialogs.error(this, lead + QLatin1Char('\n') + error.userText(), error.technicalText());
 }
 
 void DeletionWindow::deleteStudentTerm()
@@ -312,7 +314,7 @@ void DeletionWindow::deleteStudentTerm()
             return;
         m_store->deleteStudentTerm(*student, term);
     } catch (const data::AppError &e) {
-        showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e.userText());
+        showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e);
         return;
     }
     showCounts();
@@ -334,17 +336,17 @@ void DeletionWindow::deleteWholeTerm()
             return;
         done = m_store->deleteTerm(term, m_clock());
     } catch (const BackupError &e) {
-        m_dialogs.error(this, e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     } catch (const data::AppError &e) {
-        showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e.userText());
+        showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e);
         return;
     }
     showCounts();
     m_dialogs.message(this,
                       m_texts.deleted + QLatin1Char('\n') +
                           QStringLiteral("حُفظت نسخة من قاعدة البيانات قبل الحذف في الملف:\n%1")
-                              .arg(QDir::toNativeSeparators(done.backupPath)),
+                              .arg(data::pathText(done.backupPath)),
                       doneTitle, ui::Dialogs::Icon::Warning);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeletionStore.h"
+#include "data/AppError.h"
 #include "data/Locations.h"
 
 #include "ui/FixedWindow.h"
@@ -55,7 +56,7 @@ private:
     int chosenTerm() const;
     // Shows the engine's error; false when there is no database to work on.
     bool haveSchool();
-    void showDbError(const QString &lead, const QString &detail);
+    void showDbError(const QString &lead, const data::AppError &error);
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<data::Database> m_school;
     std::unique_ptr<DeletionStore> m_store;
     QString m_openError;
+    QString m_openDetails;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 
     QComboBox *m_grades;

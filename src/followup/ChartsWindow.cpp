@@ -1,10 +1,12 @@
 #include "ChartsWindow.h"
 
 #include "data/AppError.h"
+#include "data/ArabicText.h"
 #include "data/Database.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
+#include "ui/Remembered.h"
 #include "ui/Style.h"
 
 #include <QBarCategoryAxis>
@@ -159,7 +161,7 @@ void ChartsWindow::redraw()
             drawRatios(ratioByGrade(working, total), total);
         }
     } catch (const data::AppError &e) {
-        showError(e.userText());
+        showError(e.userText(), e.technicalText());
     }
 }
 
@@ -254,7 +256,7 @@ bool ChartsWindow::saveImage(const QString &path)
     const QPixmap picture = m_view->grab();
     if (picture.save(path, "PNG"))
         return true;
-    showError(QStringLiteral("تعذر حفظ الصورة: ") + QDir::toNativeSeparators(path));
+    showError(QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path));
     return false;
 }
 
@@ -272,13 +274,15 @@ void ChartsWindow::printOn(QPrinter &printer)
 
 void ChartsWindow::askAndSave()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("حفظ صورة"), QString(),
-                                                QStringLiteral("PNG (*.png)"));
+    QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("حفظ صورة"), ui::remembered::saveFolder(),
+                                     QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         path += QStringLiteral(".png");
-    saveImage(path);
+    if (saveImage(path))
+        ui::remembered::rememberSavedFile(path);
 }
 
 void ChartsWindow::askAndPrint()
@@ -290,9 +294,9 @@ void ChartsWindow::askAndPrint()
         printOn(printer);
 }
 
-void ChartsWindow::showError(const QString &text)
+void ChartsWindow::showError(const QString &text, const QString &details)
 {
-    m_dialogs.error(this, text);
+    m_dialogs.error(this, text, details);
 }
 
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)

@@ -1,6 +1,7 @@
 #include "FollowUpWindows.h"
 
 #include "data/AppError.h"
+#include "data/ArabicText.h"
 #include "reports/PreviewWindow.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
@@ -8,6 +9,7 @@
 #include "reports/ReportLayoutModel.h"
 #include "reports/SpreadsheetDialog.h"
 #include "ui/Dialogs.h"
+#include "ui/Remembered.h"
 #include "ui/WaitCursor.h"
 
 #include <QDialog>
@@ -26,7 +28,7 @@ void previewTemplate(const data::Locations &locations, const QString &templateNa
             doc = engine.renderReport(locations.templatePath(templateName));
         } catch (const data::AppError &e) {
             wait.restore();
-            dialogs.error(parent, e.userText());
+            dialogs.error(parent, e.userText(), e.technicalText());
             return;
         }
     }
@@ -49,10 +51,9 @@ void exportTemplate(const data::Locations &locations, const QString &templateNam
         dialogs.error(parent, e.userText(), e.technicalText());
         return;
     }
-    reports::rememberSpreadsheetFolder(path);
-    dialogs.message(
-        parent, QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(path)),
-        QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+    ui::remembered::rememberSavedFile(path);
+    dialogs.message(parent, QStringLiteral("تم حفظ التقرير في الملف %1").arg(data::pathText(path)),
+                    QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
 }
 
 QDialog *openLoaded(QDialog *window, const std::function<void()> &load, ui::Dialogs &dialogs)

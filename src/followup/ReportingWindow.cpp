@@ -47,7 +47,7 @@ bool ReportingWindow::fillTables()
         writeTables(working);
         return true;
     } catch (const data::AppError &e) {
-        showError(e.userText());
+        showError(e.userText(), e.technicalText());
         return false;
     }
 }
@@ -64,9 +64,9 @@ void ReportingWindow::exportReport()
         m_export(m_template, this);
 }
 
-void ReportingWindow::showError(const QString &text)
+void ReportingWindow::showError(const QString &text, const QString &details)
 {
-    m_dialogs.error(this, text);
+    m_dialogs.error(this, text, details);
 }
 
 QTableWidgetItem *tableCell(const QString &text, bool centred)

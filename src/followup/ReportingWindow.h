@@ -49,7 +49,7 @@ protected:
 
     void print();
     void exportReport();
-    void showError(const QString &text);
+    void showError(const QString &text, const QString &details = {});
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;

@@ -158,7 +158,7 @@ void StudentCardWindow::chooseRow(int row)
     try {
         showStudent(m_matches.at(row));
     } catch (const data::AppError &e) {
-        showError(e.userText());
+        showError(e.userText(), e.technicalText());
     }
 }
 

@@ -44,7 +44,7 @@ cli::Work prepareWarnings(const cli::Arguments &args)
                 << "PDF written to " << pdf << "\n";
             return 0;
         } catch (const data::AppError &e) {
-            err << e.userText() << "\n";
+            err << e.fullText() << "\n";
             return 1;
         }
     };

@@ -142,7 +142,7 @@ void WarningsWindow::fillSections()
         data::Database working = data::Database::open(m_locations.workingDbPath());
         m_combo2->addItems(reports::sectionNames(working, m_combo1->currentText()));
     } catch (const data::AppError &e) {
-        showError(e.userText());
+        showError(e.userText(), e.technicalText());
     }
 }
 
@@ -192,7 +192,7 @@ bool WarningsWindow::refresh()
     try {
         m_warnings = findWarnings(data::Database::open(m_locations.workingDbPath()), r, s);
     } catch (const data::AppError &e) {
-        showError(e.userText());
+        showError(e.userText(), e.technicalText());
         return false;
     }
     m_grid->setRowCount(0);

@@ -6,7 +6,9 @@
 #include "ReportLayoutModel.h"
 #include "SpreadsheetDialog.h"
 
+#include "data/ArabicText.h"
 #include "ui/Dialogs.h"
+#include "ui/Remembered.h"
 #include "ui/Style.h"
 
 #include <QDir>
@@ -222,17 +224,30 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
     connect(pageButton, &QPushButton::clicked, this, &PreviewWindow::fitPage);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    // Starts with a page's width fitting the screen, at most at its real size.
+    // Opens at the zoom and size the clerk left it at; the first time with a
+    // page's width fitting the screen, at most at its real size.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize avail = screen ? screen->availableGeometry().size() : QSize(1280, 900);
     const double realWidth =
         m_doc->paperSize().width() * m_view->logicalDpiX() / ReportDocument::kDpi;
-    setZoom(qMin(1.0, (avail.width() - 120) / realWidth));
-    resize(qMin(m_view->width() + 60, avail.width() - 40),
-           qMin(m_view->pageRect(0).height() + 120, avail.height() - 60));
+    const int keptZoom = ui::remembered::previewZoom();
+    setZoom(keptZoom > 0 ? keptZoom / 100.0 : qMin(1.0, (avail.width() - 120) / realWidth));
+    const QSize keptSize = ui::remembered::previewSize();
+    if (keptSize.isValid())
+        resize(keptSize.boundedTo(avail).expandedTo(minimumSizeHint()));
+    else
+        resize(qMin(m_view->width() + 60, avail.width() - 40),
+               qMin(m_view->pageRect(0).height() + 120, avail.height() - 60));
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::done(int result)
+{
+    ui::remembered::setPreviewZoom(qRound(m_view->zoom() * 100));
+    ui::remembered::setPreviewSize(size());
+    QDialog::done(result);
+}
 
 void PreviewWindow::setZoom(double zoom)
 {
@@ -316,8 +331,7 @@ bool PreviewWindow::saveAs(const QString &path)
                             [&](const auto &step) { return m_doc->writePdf(path, step); });
     } catch (const ReportError &e) {
         if (m_dialogs)
-            m_dialogs->message(this, e.userText(), QStringLiteral("خطأ"),
-                               ui::Dialogs::Icon::Critical);
+            m_dialogs->error(this, e.userText(), e.technicalText());
         return false;
     }
 }
@@ -330,8 +344,7 @@ bool PreviewWindow::printOn(QPrinter &printer, int from, int to)
         });
     } catch (const ReportError &e) {
         if (m_dialogs)
-            m_dialogs->message(this, e.userText(), QStringLiteral("خطأ"),
-                               ui::Dialogs::Icon::Critical);
+            m_dialogs->error(this, e.userText(), e.technicalText());
         return false;
     }
 }
@@ -365,7 +378,7 @@ void PreviewWindow::savePdf()
     if (m_chooseFile) {
         path = m_chooseFile();
     } else {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString folder = ui::remembered::saveFolder();
         path = QFileDialog::getSaveFileName(this, QStringLiteral("حفظ PDF"),
                                             QDir(folder).filePath(QStringLiteral("تقرير.pdf")),
                                             QStringLiteral("PDF (*.pdf)"));
@@ -375,11 +388,13 @@ void PreviewWindow::savePdf()
     QString target = path;
     if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         target += QStringLiteral(".pdf");
-    if (saveAs(target) && m_dialogs)
-        m_dialogs->message(
-            this,
-            QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(target)),
-            QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+    if (!saveAs(target))
+        return;
+    ui::remembered::rememberSavedFile(target);
+    if (m_dialogs)
+        m_dialogs->message(this,
+                           QStringLiteral("تم حفظ التقرير في الملف %1").arg(data::pathText(target)),
+                           QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
 }
 
 bool PreviewWindow::saveSpreadsheet(const QString &path)
@@ -389,8 +404,7 @@ bool PreviewWindow::saveSpreadsheet(const QString &path)
         return true;
     } catch (const ReportError &e) {
         if (m_dialogs)
-            m_dialogs->message(this, e.userText(), QStringLiteral("خطأ"),
-                               ui::Dialogs::Icon::Critical);
+            m_dialogs->error(this, e.userText(), e.technicalText());
         return false;
     }
 }
@@ -400,11 +414,11 @@ void PreviewWindow::saveExcel()
     const QString path = askSpreadsheetPath(this, QStringLiteral("حفظ Excel"));
     if (path.isEmpty() || !saveSpreadsheet(path))
         return;
-    rememberSpreadsheetFolder(path);
+    ui::remembered::rememberSavedFile(path);
     if (m_dialogs)
-        m_dialogs->message(
-            this, QStringLiteral("تم حفظ التقرير في الملف %1").arg(QDir::toNativeSeparators(path)),
-            QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+        m_dialogs->message(this,
+                           QStringLiteral("تم حفظ التقرير في الملف %1").arg(data::pathText(path)),
+                           QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
 }
 
 } // namespace reports

@@ -56,6 +56,9 @@ public:
     PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *dialogs, QWidget *parent);
     ~PreviewWindow() override;
 
+    // Keeps the zoom and size for the next preview.
+    void done(int result) override;
+
     const ReportDocument &document() const { return *m_doc; }
     PageView *pageView() const { return m_view; }
 

@@ -48,7 +48,7 @@ cli::Work prepareRatio(const cli::Arguments &args)
                              locations.templatePath(QStringLiteral("repot1.rpt")), files, out);
             return 0;
         } catch (const data::AppError &e) {
-            err << e.userText() << "\n";
+            err << e.fullText() << "\n";
             return 1;
         }
     };

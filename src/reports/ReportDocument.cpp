@@ -1,6 +1,7 @@
 #include "ReportDocument.h"
 
 #include "ReportError.h"
+#include "data/ArabicText.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +49,7 @@ bool ReportDocument::writePdf(const QString &path, const Progress &progress) con
         writer.setTitle(title());
         QPainter painter;
         if (!painter.begin(&writer))
-            throw ReportError(
-                QStringLiteral("تعذرت كتابة الملف %1").arg(QDir::toNativeSeparators(path)));
+            throw ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
         const double scale = double(writer.logicalDpiX()) / kDpi;
         done = paintPages(
             painter, scale, 0, 0, [&writer] { writer.newPage(); }, progress);

@@ -2,6 +2,7 @@
 
 #include "ReportDocument.h"
 #include "ReportTemplate.h"
+#include "data/ArabicText.h"
 
 #include "data/Database.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 [[noreturn]] void broken(const QString &path, const QString &detail)
 {
-    throw ReportError(QStringLiteral("قالب التقرير غير صالح: %1\n%2")
-                          .arg(QDir::toNativeSeparators(path), detail));
+    throw ReportError(
+        QStringLiteral("قالب التقرير غير صالح: %1\n%2").arg(data::pathText(path), detail));
 }
 
 // A value as the report prints it: numbers in plain digits, null as nothing.

@@ -2,6 +2,7 @@
 
 #include "ReportError.h"
 #include "ReportLayoutModel.h"
+#include "data/ArabicText.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -18,7 +19,7 @@ namespace {
 
 [[noreturn]] void notWritten(const QString &path)
 {
-    throw ReportError(QStringLiteral("تعذر حفظ الملف %1").arg(QDir::toNativeSeparators(path)));
+    throw ReportError(QStringLiteral("تعذر حفظ الملف %1").arg(data::pathText(path)));
 }
 
 // Spreadsheet programs take a leading = + - @ as the start of a formula.

@@ -1,6 +1,7 @@
 #include "ReportTemplate.h"
 
 #include "ReportError.h"
+#include "data/ArabicText.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,8 @@ namespace {
 
 [[noreturn]] void broken(const QString &path, const QString &detail)
 {
-    throw ReportError(QStringLiteral("قالب التقرير غير صالح: %1\n%2")
-                          .arg(QDir::toNativeSeparators(path), detail));
+    throw ReportError(
+        QStringLiteral("قالب التقرير غير صالح: %1\n%2").arg(data::pathText(path), detail));
 }
 
 // A read-only query: one SELECT statement and nothing after it.
@@ -356,12 +357,10 @@ ReportTemplate ReportTemplate::load(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw ReportError(
-            QStringLiteral("قالب التقرير غير موجود: %1").arg(QDir::toNativeSeparators(path)));
+        throw ReportError(QStringLiteral("قالب التقرير غير موجود: %1").arg(data::pathText(path)));
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        throw ReportError(
-            QStringLiteral("تعذرت قراءة قالب التقرير: %1").arg(QDir::toNativeSeparators(path)));
+        throw ReportError(QStringLiteral("تعذرت قراءة قالب التقرير: %1").arg(data::pathText(path)));
     return parse(QString::fromUtf8(file.readAll()), path);
 }
 

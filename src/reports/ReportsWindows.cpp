@@ -97,6 +97,7 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     m_command1->setFont(formFont());
     m_command1->setAutoDefault(false);
     ui::place(m_command1, 240, 360, 1575, 495);
+    ui::keepInsideFrame(frame);
 
     // Grade, section and scope.
     m_gradeLabel = addLabel(this, QStringLiteral("Label3(0)"), QStringLiteral("الصف"));
@@ -360,7 +361,7 @@ QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     try {
         window->load();
     } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText());
+        dialogs.error(parent, e.userText(), e.technicalText());
     }
     return window;
 }

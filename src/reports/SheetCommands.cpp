@@ -38,7 +38,7 @@ int buildAndWrite(const data::Locations &locations, const QString &templateName,
                          locations.templatePath(templateName), files, out);
         return 0;
     } catch (const data::AppError &e) {
-        err << e.userText() << "\n";
+        err << e.fullText() << "\n";
     }
     return 1;
 }

@@ -88,13 +88,13 @@ void buildAndRun(const QString &workingDbPath, Dialogs &dialogs, QWidget *parent
         data::Database working = data::Database::open(workingDbPath);
         build(working);
     } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText());
+        dialogs.error(parent, e.userText(), e.technicalText());
         return;
     }
     try {
         run(templateName);
     } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText());
+        dialogs.error(parent, e.userText(), e.technicalText());
     }
 }
 

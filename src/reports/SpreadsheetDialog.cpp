@@ -1,23 +1,16 @@
 #include "SpreadsheetDialog.h"
 
+#include "ui/Remembered.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 namespace reports {
 
-namespace {
-const QString kFolderKey = QStringLiteral("reports/spreadsheetFolder");
-}
-
 QString askSpreadsheetPath(QWidget *parent, const QString &caption)
 {
-    const QString folder =
-        QSettings()
-            .value(kFolderKey, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .toString();
+    const QString folder = ui::remembered::saveFolder();
     const QString xlsx = QStringLiteral("Excel (*.xlsx)");
     const QString csv = QStringLiteral("CSV (*.csv)");
     QString filter = xlsx;
@@ -30,11 +23,6 @@ QString askSpreadsheetPath(QWidget *parent, const QString &caption)
         !path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
     return path;
-}
-
-void rememberSpreadsheetFolder(const QString &path)
-{
-    QSettings().setValue(kFolderKey, QFileInfo(path).absolutePath());
 }
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #include "EntrySync.h"
 
+#include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/Recovery.h"
@@ -61,17 +62,13 @@ const QStringList totalFields = {
     QStringLiteral("Mb"),      QStringLiteral("MMM"),       QStringLiteral("MF1"),
     QStringLiteral("MF2")};
 
-// Each part followed by one blank; null as soon as one part is null.
+// The parts that exist, each followed by one blank (the stored form of a
+// whole name); null only when the student has no name part at all.
 QVariant fullName(const QSqlQuery &q, int firstPart)
 {
-    QString name;
-    for (int i = firstPart; i < firstPart + 4; ++i) {
-        const QVariant part = q.value(i);
-        if (part.isNull())
-            return QVariant();
-        name += part.toString() + QLatin1Char(' ');
-    }
-    return name;
+    const QString name = data::displayName(q.value(firstPart), q.value(firstPart + 1),
+                                           q.value(firstPart + 2), q.value(firstPart + 3));
+    return name.isEmpty() ? QVariant() : QVariant(name + QLatin1Char(' '));
 }
 
 // The ten steps of the entry, set-based: each school table is read with a
@@ -341,12 +338,20 @@ data::DbError EntrySequence::explain(const data::DbError &error, const QString &
         return data::DbError(error.kind(), file, error.details(), error.statement())
             .within(QStringLiteral("تعذر الدخول، وبقيت %1 كما كانت قبل الدخول.").arg(working));
     }
-    // The engine's reason without the statement it was given, and a school
-    // table's failure told as the school database's.
-    const data::DbError told(error.kind(), m_inSchool ? schoolPath : file, error.details());
-    return told.within(QStringLiteral("تعذر الدخول: توقفت خطوة %1 عند الجدول %2، وبقيت %3 "
-                                      "كما كانت قبل الدخول.")
-                           .arg(m_step, m_table, working));
+    // The step in the clerk's words; its internal name and the table go to the
+    // details with the engine's reason. A school table's failure is told as
+    // the school database's.
+    QString where = m_step;
+    for (const Step &s : entrySteps()) {
+        if (s.name == m_step)
+            where = QStringLiteral("الخطوة %1 من %2 (%3)").arg(s.number).arg(s.count).arg(s.phrase);
+    }
+    const data::DbError told(
+        error.kind(), m_inSchool ? schoolPath : file,
+        QStringLiteral("step %1, table %2: %3").arg(m_step, m_table, error.details()),
+        error.statement());
+    return told.within(
+        QStringLiteral("تعذر الدخول: توقفت %1، وبقيت %2 كما كانت قبل الدخول.").arg(where, working));
 }
 
 } // namespace
@@ -477,12 +482,12 @@ QString recoveryNotice(const EntryOutcome &outcome)
         lines << QStringLiteral("انقطع العمل الأخير قبل أن يكتمل، فأُعيدت البيانات إلى ما كانت "
                                 "عليه قبله.");
         for (const QString &path : outcome.recovered)
-            lines << QDir::toNativeSeparators(path);
+            lines << data::pathText(path);
     }
     if (!outcome.setAside.isEmpty()) {
         lines << QStringLiteral("كانت قاعدة بيانات البرنامج فارغة أو تالفة، فحُفظت جانباً باسم "
                                 "%1 وبُنيت من جديد؛ راجع أيام الدراسة في نافذة التقارير.")
-                     .arg(QDir::toNativeSeparators(outcome.setAside));
+                     .arg(data::pathText(outcome.setAside));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -509,7 +514,7 @@ int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStre
             err << notice << '\n';
         return 0;
     } catch (const data::DbError &e) {
-        err << e.userText() << '\n';
+        err << e.fullText() << '\n';
         return 1;
     }
 }

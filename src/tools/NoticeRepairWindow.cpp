@@ -34,7 +34,7 @@ void NoticeRepairWindow::repair()
     try {
         repaired = repairNoticesAt(m_locations.schoolDbPath);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText());
+        m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
     m_dialogs.message(this,

@@ -38,7 +38,7 @@ int runRepairNoticesCommand(const data::Locations &locations, QTextStream &out, 
         out << "absence records repaired: " << repaired << '\n';
         return 0;
     } catch (const data::AppError &e) {
-        err << e.userText() << '\n';
+        err << e.fullText() << '\n';
         return 1;
     }
 }

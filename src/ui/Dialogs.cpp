@@ -29,8 +29,38 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
 
 void Dialogs::error(QWidget *parent, const QString &text, const QString &details)
 {
-    Q_UNUSED(details)
+    logError(text, details);
     message(parent, text, errorTitle(), Icon::Critical, Buttons::Ok);
+}
+
+void Dialogs::logError(const QString &text, const QString &details)
+{
+    // Qt's message handler takes it to the program's log.
+    if (details.isEmpty())
+        qWarning().noquote() << text;
+    else
+        qWarning().noquote() << text << "|" << details;
+}
+
+void QtDialogs::error(QWidget *parent, const QString &text, const QString &details)
+{
+    logError(text, details);
+    errorBox(parent, text, details)->exec();
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::errorBox(QWidget *parent, const QString &text,
+                                                 const QString &details)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setWindowTitle(errorTitle());
+    box->setText(text);
+    box->setIcon(QMessageBox::Critical);
+    box->setStandardButtons(QMessageBox::Ok);
+    // Behind Qt's details button ("إظهار التفاصيل..." in its Arabic translation).
+    if (!details.isEmpty())
+        box->setDetailedText(details);
+    return box;
 }
 
 bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &title, Icon icon)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+
+#include <memory>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -32,8 +35,13 @@ public:
     static QString errorTitle() { return QStringLiteral("خطأ"); }
 
     // The error box: "خطأ", the critical icon, OK. `details` are the
-    // technical words behind the sentence; the box shows the sentence only.
-    void error(QWidget *parent, const QString &text, const QString &details = {});
+    // technical words behind the sentence (the engine's reason, the
+    // statement): the box keeps them in its "التفاصيل" part, out of the
+    // sentence, and they go to the log with it.
+    virtual void error(QWidget *parent, const QString &text, const QString &details = {});
+
+    // Writes an error and its details to the log.
+    static void logError(const QString &text, const QString &details);
 
     // A question answered with OK or Cancel: true for OK.
     bool confirm(QWidget *parent, const QString &text, const QString &title,
@@ -48,6 +56,11 @@ public:
                    Buttons buttons) override;
     std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title,
                                  const QString &defaultText) override;
+    void error(QWidget *parent, const QString &text, const QString &details = {}) override;
+
+    // The error box as error() shows it, not yet shown.
+    static std::unique_ptr<QMessageBox> errorBox(QWidget *parent, const QString &text,
+                                                 const QString &details);
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -11,6 +12,31 @@ namespace ui {
 void place(QWidget *widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+void keepInsideFrame(QGroupBox *frame)
+{
+    const QList<QWidget *> controls =
+        frame->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (controls.isEmpty())
+        return;
+    // The style puts the title above the frame's line; the contents area
+    // starts below it.
+    frame->ensurePolished();
+    const int line = frame->contentsRect().top();
+    int top = controls.first()->y();
+    int bottom = 0;
+    for (const QWidget *c : controls) {
+        top = qMin(top, c->y());
+        bottom = qMax(bottom, c->geometry().bottom());
+    }
+    const int step = qMax(0, line + 2 - top);
+    if (step == 0)
+        return;
+    for (QWidget *c : controls)
+        c->move(c->x(), c->y() + step);
+    const int room = frame->height() - frame->contentsRect().bottom();
+    frame->resize(frame->width(), qMax(frame->height(), bottom + step + 1 + room + 2));
 }
 
 void setFixedTwipsSize(QWidget *window, int width, int height)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QGroupBox;
 class QWidget;
 
 namespace ui {
@@ -16,6 +17,12 @@ constexpr int twips(int value)
 // Places a control at a twips position and size, measured from the left edge
 // of its parent as the layouts are drawn.
 void place(QWidget *widget, int left, int top, int width, int height);
+
+// Moves a frame's controls down, all by the same step, so none of them
+// crosses the line the frame draws under its title; the frame grows by as
+// much as its lowest control then needs. Call it once the controls are
+// placed and the frame has its font.
+void keepInsideFrame(QGroupBox *frame);
 
 // Gives a window its fixed client size in twips.
 void setFixedTwipsSize(QWidget *window, int width, int height);

@@ -1,6 +1,8 @@
 #include "Remembered.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace ui::remembered {
 
@@ -31,6 +33,19 @@ QString fileFolder()
 void setFileFolder(const QString &folder)
 {
     QSettings().setValue(kFileFolder, folder);
+}
+
+QString saveFolder()
+{
+    const QString folder = fileFolder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void rememberSavedFile(const QString &path)
+{
+    setFileFolder(QFileInfo(path).absolutePath());
 }
 
 int previewZoom()

@@ -16,6 +16,10 @@ void setSchoolCode(const QString &code);
 // The folder of the last file saved; empty when none was saved yet.
 QString fileFolder();
 void setFileFolder(const QString &folder);
+// The folder a save dialog opens in: the last one saved to, else Documents.
+QString saveFolder();
+// Keeps the folder of a file just saved (a PDF, an export, a picture).
+void rememberSavedFile(const QString &path);
 
 // The preview's zoom in percent (0 when none was kept) and window size
 // (invalid when none was kept).

@@ -55,7 +55,8 @@ void TestEntryWindow::missingRegistryEndsWithMessage()
     app::EntryWindow w(loc, dialogs);
     QVERIFY(!w.load());
     QCOMPARE(dialogs.calls().size(), 1);
-    QCOMPARE(dialogs.last().text, QStringLiteral("هذا الملف غير موجود ") + loc.registryPath());
+    QCOMPARE(dialogs.last().text,
+             QStringLiteral("هذا الملف غير موجود ") + data::pathText(loc.registryPath()));
     QCOMPARE(dialogs.last().title, QStringLiteral("Tavrin"));
     QCOMPARE(dialogs.last().buttons, ui::Dialogs::Buttons::Ok);
 }

@@ -13,31 +13,33 @@ class TestSchoolFacts : public QObject
 {
     Q_OBJECT
 private slots:
-    void displayNameKeepsBlanksOfMissingParts();
-    void displayNameKeepsBlanksOfNullParts();
+    void displayNameSkipsMissingParts_data();
+    void displayNameSkipsMissingParts();
     void sortIsCaseInsensitiveAndKeepsEqualNamesInOrder();
     void nameOrderIsStableForEqualNames();
     void classListListsInStoredOrderAndFilters();
 };
 
-void TestSchoolFacts::displayNameKeepsBlanksOfMissingParts()
+void TestSchoolFacts::displayNameSkipsMissingParts_data()
 {
-    QCOMPARE(displayName(QStringLiteral("سعد"), QStringLiteral("علي"), QStringLiteral("محمد"),
-                         QStringLiteral("الحربي")),
-             QStringLiteral("سعد علي محمد الحربي"));
-    QCOMPARE(displayName(QStringLiteral("سعد"), QStringLiteral("علي"), QVariant(),
-                         QStringLiteral("الحربي")),
-             QStringLiteral("سعد علي  الحربي"));
-    QCOMPARE(displayName(QStringLiteral("سعد"), QVariant(), QVariant(), QVariant()),
-             QStringLiteral("سعد   "));
+    QTest::addColumn<QVariantList>("parts");
+    QTest::addColumn<QString>("expected");
+    const QVariant none;
+    QTest::newRow("four parts") << QVariantList{"سعد", "علي", "محمد", "الحربي"}
+                                << "سعد علي محمد الحربي";
+    QTest::newRow("third null") << QVariantList{"سعد", "علي", none, "الحربي"} << "سعد علي الحربي";
+    QTest::newRow("second null") << QVariantList{"أحمد", none, "علي", "سالم"} << "أحمد علي سالم";
+    QTest::newRow("first null") << QVariantList{none, "علي", "محمد", "سالم"} << "علي محمد سالم";
+    QTest::newRow("only the first") << QVariantList{"سعد", none, none, none} << "سعد";
+    QTest::newRow("blank part") << QVariantList{"سعد", " ", "", "الحربي"} << "سعد الحربي";
+    QTest::newRow("no part") << QVariantList{none, none, none, none} << "";
 }
 
-void TestSchoolFacts::displayNameKeepsBlanksOfNullParts()
+void TestSchoolFacts::displayNameSkipsMissingParts()
 {
-    QCOMPARE(displayName(QStringLiteral("أحمد"), QVariant(), QStringLiteral("علي"),
-                         QStringLiteral("سالم")),
-             QStringLiteral("أحمد  علي سالم"));
-    QCOMPARE(displayName(QVariant(), QVariant(), QVariant(), QVariant()), QStringLiteral("   "));
+    QFETCH(QVariantList, parts);
+    QFETCH(QString, expected);
+    QCOMPARE(displayName(parts.at(0), parts.at(1), parts.at(2), parts.at(3)), expected);
 }
 
 void TestSchoolFacts::sortIsCaseInsensitiveAndKeepsEqualNamesInOrder()
@@ -100,7 +102,7 @@ void TestSchoolFacts::classListListsInStoredOrderAndFilters()
     sortByDisplayName(students);
     QCOMPARE(students.size(), 3);
     QCOMPARE(students.at(0).number, QStringLiteral("8"));
-    QCOMPARE(students.at(0).displayName, QStringLiteral("بندر   "));
+    QCOMPARE(students.at(0).displayName, QStringLiteral("بندر"));
     QVERIFY(students.at(1).number.isNull()); // a student without a number is still listed
     QCOMPARE(students.at(2).number, QStringLiteral("9"));
     QVERIFY(classes.students(0, 0).isEmpty());

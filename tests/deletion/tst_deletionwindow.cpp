@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(RecordKind)
 namespace {
 
 const QString khalid = QStringLiteral("خالد محمد علي سالم");
-const QString ahmad = QStringLiteral("أحمد  علي سالم"); // second name part is null
+const QString ahmad = QStringLiteral("أحمد علي سالم"); // second name part is null
 const QString badr = QStringLiteral("بدر سعيد حسن يوسف");
 const QString saad = QStringLiteral("سعد فهد ناصر عمر"); // two students of this name
 

@@ -110,7 +110,7 @@ private slots:
         const StudentSearch search = StudentSearch::load(school);
         QCOMPARE(search.students().size(), 2);
         QCOMPARE(search.students().at(0).number, QStringLiteral("8"));
-        QCOMPARE(search.students().at(1).name, QStringLiteral("يوسف علي  البكري"));
+        QCOMPARE(search.students().at(1).name, QStringLiteral("يوسف علي البكري"));
         QCOMPARE(search.students().at(1).section, QStringLiteral("ب"));
         QCOMPARE(search.students().at(1).grade, QStringLiteral("الأول"));
         QCOMPARE(numbers(search.find(QStringLiteral("البكري"))), (QStringList{"8", "7"}));

@@ -142,7 +142,7 @@ private slots:
     void emptyGradeTableLeavesListsEmpty();
     void missingSchoolDatabaseIsReported();
     void displayShowsNamesSortedWhateverTheTableOrder();
-    void nullNamePartKeepsItsBlanks();
+    void nullNamePartLeavesNoGap();
     void fortyThenFiveLeavesFiveRows();
     void emptySectionLeavesOneRowForNoStudent();
     void displayResetsEveryRow();
@@ -296,8 +296,8 @@ void TestRecordingWindow::displayShowsNamesSortedWhateverTheTableOrder()
     Opened w(RecordKind::Absence, school.fx);
     w.display();
     QCOMPARE(rowNames(w.window),
-             (QStringList{QStringLiteral("أحمد علي  "), QStringLiteral("خالد علي  "),
-                          QStringLiteral("يوسف علي  ")}));
+             (QStringList{QStringLiteral("أحمد علي"), QStringLiteral("خالد علي"),
+                          QStringLiteral("يوسف علي")}));
     auto *scroll = w.get<QScrollBar>(QStringLiteral("VScroll1"));
     QCOMPARE(scroll->minimum(), 0);
     QCOMPARE(scroll->maximum(), 630);
@@ -311,7 +311,7 @@ void TestRecordingWindow::displayShowsNamesSortedWhateverTheTableOrder()
     QCOMPARE(w.get<QComboBox>(QStringLiteral("Combo5(0)"))->count(), 6);
 }
 
-void TestRecordingWindow::nullNamePartKeepsItsBlanks()
+void TestRecordingWindow::nullNamePartLeavesNoGap()
 {
     School school;
     SchoolFixture::addStudent(
@@ -320,7 +320,7 @@ void TestRecordingWindow::nullNamePartKeepsItsBlanks()
         1);
     Opened w(RecordKind::Absence, school.fx);
     w.display();
-    QCOMPARE(rowNames(w.window), QStringList{QStringLiteral("سعد محمد  الشهري")});
+    QCOMPARE(rowNames(w.window), QStringList{QStringLiteral("سعد محمد الشهري")});
 }
 
 void TestRecordingWindow::fortyThenFiveLeavesFiveRows()
@@ -803,7 +803,7 @@ void TestRecordingWindow::absenceSaveSerialsCodesAndRemark()
                                   1 + i / 3, 1, 2, 1446);
     Opened w(RecordKind::Absence, school.fx);
     w.display();
-    QCOMPARE(w.get<QLineEdit>(QStringLiteral("Text5(1)"))->text(), QStringLiteral("محمد سعد  "));
+    QCOMPARE(w.get<QLineEdit>(QStringLiteral("Text5(1)"))->text(), QStringLiteral("محمد سعد"));
     w.days(QStringLiteral("Text1"), 1)->setText(QStringLiteral("3"));
     w.get<QLineEdit>(QStringLiteral("Text3(1)"))->setText(QStringLiteral("مراجعة طبية"));
     w.days(QStringLiteral("Text2"), 1)->setText(QStringLiteral("2"));
@@ -1030,7 +1030,9 @@ void TestRecordingWindow::engineErrorSavesNothing()
     QCOMPARE(w.dialogs.calls().size(), 1);
     QCOMPARE(w.dialogs.last().title, QStringLiteral("خطأ"));
     QCOMPARE(w.dialogs.last().icon, ui::Dialogs::Icon::Critical);
-    QVERIFY(w.dialogs.last().text.contains(QStringLiteral("refused")));
+    // The engine's words behind the details button, not in the sentence.
+    QVERIFY(!w.dialogs.last().text.contains(QStringLiteral("refused")));
+    QVERIFY(w.dialogs.last().details.contains(QStringLiteral("refused")));
     for (int r = 0; r < 3; ++r)
         QCOMPARE(w.days(QStringLiteral("Text1"), r)->text(), QStringLiteral("2"));
     // Once the table takes records again, the same press saves them all.

@@ -12,6 +12,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportLayoutModel.h"
+#include "ui/Remembered.h"
 
 #include <QDir>
 #include <QFile>
@@ -512,11 +513,11 @@ void TestReportExport::commandNeedsAFile()
 }
 
 // "حفظ Excel" offers XLSX and CSV in one save dialog, by file type, and opens
-// next time in the folder it saved to.
+// next time in the folder it saved to; so does "حفظ PDF".
 void TestReportExport::previewSavesSpreadsheets()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().remove(QStringLiteral("reports/spreadsheetFolder"));
+    ui::remembered::setFileFolder({});
     SchoolFixture fx;
     data::Database working = fx.createWorking();
     fillRatio(working);
@@ -536,7 +537,7 @@ void TestReportExport::previewSavesSpreadsheets()
     QVERIFY(dir.mkpath(QStringLiteral("exports")));
     const QString folder = dir.filePath(QStringLiteral("exports"));
     // Saves under `name` with the file type `filter`; tells the folder offered.
-    auto save = [&](const QString &name, const QString &filter) {
+    auto save = [&](const QString &name, const QString &filter, QPushButton *on) {
         QString offered;
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -547,17 +548,21 @@ void TestReportExport::previewSavesSpreadsheets()
             dialog->selectFile(QDir(folder).filePath(name));
             static_cast<QDialog *>(dialog)->accept();
         });
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(on, Qt::LeftButton);
         return offered;
     };
-    save(QStringLiteral("table"), QStringLiteral("CSV (*.csv)"));
+    save(QStringLiteral("table"), QStringLiteral("CSV (*.csv)"), button);
     QVERIFY(QFileInfo::exists(QDir(folder).filePath("table.csv")));
     QCOMPARE(dialogs.last().title, QStringLiteral("تمام"));
-    QCOMPARE(QSettings().value(QStringLiteral("reports/spreadsheetFolder")).toString(), folder);
+    QCOMPARE(ui::remembered::fileFolder(), folder);
 
-    QCOMPARE(save(QStringLiteral("book"), QStringLiteral("Excel (*.xlsx)")), folder);
+    QCOMPARE(save(QStringLiteral("book"), QStringLiteral("Excel (*.xlsx)"), button), folder);
     const Workbook book = readWorkbook(QDir(folder).filePath("book.xlsx"));
     QVERIFY(book.sheetXml.contains(QStringLiteral("rightToLeft=\"1\"")));
+
+    auto *pdfButton = preview.findChild<QPushButton *>(QStringLiteral("savePdfButton"));
+    QCOMPARE(save(QStringLiteral("report"), QStringLiteral("PDF (*.pdf)"), pdfButton), folder);
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath("report.pdf")));
 
     // A file that cannot be written is told, not taken for saved.
     dialogs.clear();

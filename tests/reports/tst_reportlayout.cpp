@@ -8,17 +8,22 @@
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "ui/Remembered.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 
 using testsupport::SchoolFixture;
 using namespace reporttest;
@@ -44,6 +49,8 @@ private slots:
     void formerTemplatesReplaced();
     void columnCaptionsForExport();
     void previewPagesAndKeys();
+    void previewSaveCanBeCancelled();
+    void previewKeepsZoomAndSize();
 };
 
 namespace {
@@ -606,6 +613,82 @@ void TestReportLayout::previewPagesAndKeys()
     QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(QFileInfo(printed).size() > 1000);
     testsupport::saveScreenshot(&preview, QStringLiteral("PreviewWindow-pages"));
+}
+
+// Saving a long report shows its progress; "إلغاء" stops it and leaves no file.
+void TestReportLayout::previewSaveCanBeCancelled()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    QStringList names;
+    for (int i = 0; i < 400; ++i)
+        names << studentName(i);
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const int pages = doc->pages();
+    QVERIFY(pages > reports::PreviewWindow::kProgressPages);
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewWindow preview(std::move(doc), &dialogs, nullptr);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("stopped.pdf"));
+    preview.setFileChooser([&] { return pdf; });
+    // The progress window keeps events flowing while it is shown: the click
+    // on its cancel button lands between two pages.
+    int shownMaximum = -1;
+    QTimer::singleShot(0, &preview, [&] {
+        auto *progress = preview.findChild<QProgressDialog *>(QStringLiteral("progressWindow"));
+        if (!progress)
+            return;
+        shownMaximum = progress->maximum();
+        auto *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("إلغاء"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    preview.findChild<QPushButton *>(QStringLiteral("savePdfButton"))->click();
+    QCOMPARE(shownMaximum, pages);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(dialogs.calls().isEmpty()); // not told as saved
+    QVERIFY(!preview.findChild<QProgressDialog *>(QStringLiteral("progressWindow")));
+}
+
+// The next preview opens at the zoom and size the last one was closed with.
+void TestReportLayout::previewKeepsZoomAndSize()
+{
+    ui::remembered::setPreviewZoom(0);
+    ui::remembered::setPreviewSize({});
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillReport1(working, {studentName(1), studentName(2)});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    testsupport::ScriptedDialogs dialogs;
+    auto zoomText = [](const reports::PreviewWindow &w) {
+        return qRound(w.pageView()->zoom() * 100);
+    };
+    int zoom = 0;
+    QSize closedAt;
+    {
+        reports::PreviewWindow first(render(fx, QStringLiteral("repot1.rpt")), &dialogs, nullptr);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        // A size the screen and the window's least width both allow.
+        const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
+        first.resize(qMax(first.minimumSizeHint().width(), avail.width() - 20),
+                     avail.height() - 60);
+        closedAt = first.size();
+        QTest::mouseClick(first.findChild<QPushButton *>(QStringLiteral("zoomOutButton")),
+                          Qt::LeftButton);
+        zoom = zoomText(first);
+        QTest::mouseClick(first.findChild<QPushButton *>(QStringLiteral("closeButton")),
+                          Qt::LeftButton);
+    }
+    reports::PreviewWindow next(render(fx, QStringLiteral("repot1.rpt")), &dialogs, nullptr);
+    QCOMPARE(zoomText(next), zoom);
+    QVERIFY(closedAt.isValid());
+    QCOMPARE(next.size(), closedAt);
 }
 
 TAVRIN_TEST_MAIN(TestReportLayout)

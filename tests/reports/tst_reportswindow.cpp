@@ -140,6 +140,17 @@ void TestReportsWindow::loadsGradesSectionsAndDays()
     QCOMPARE(f.command(QStringLiteral("Command6"))->text(), QStringLiteral("خروج"));
     QVERIFY(f.dialogs.calls().isEmpty());
     QVERIFY(f.showActive());
+    // The study-day boxes and their button stand inside the drawn frame,
+    // below the line under its title.
+    auto *frame = f.window.findChild<QGroupBox *>(QStringLiteral("Frame1(0)"));
+    QVERIFY(frame);
+    for (const char *name : {"Text1", "Text2", "Command1", "Label1(0)", "Label1(1)"}) {
+        auto *control = frame->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control, name);
+        QVERIFY2(control->y() > frame->contentsRect().top(), name);
+        QVERIFY2(control->geometry().bottom() < frame->height(), name);
+    }
+    QVERIFY(frame->geometry().bottom() < f.window.findChild<QWidget *>("Combo1")->y());
     testsupport::saveScreenshot(&f.window, QStringLiteral("Form2"));
 }
 

@@ -20,6 +20,12 @@ std::optional<QString> ScriptedDialogs::input(QWidget *, const QString &prompt,
     return std::nullopt;
 }
 
+void ScriptedDialogs::error(QWidget *parent, const QString &text, const QString &details)
+{
+    Dialogs::error(parent, text, details); // through message(), so overrides see it
+    m_calls.last().details = details;
+}
+
 QStringList ScriptedDialogs::messageTexts() const
 {
     QStringList texts;

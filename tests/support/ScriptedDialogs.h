@@ -22,12 +22,14 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         QString defaultText;
+        QString details; // an error box's "التفاصيل" part
     };
 
     Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                    Buttons buttons) override;
     std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title,
                                  const QString &defaultText) override;
+    void error(QWidget *parent, const QString &text, const QString &details = {}) override;
 
     void answerNext(Answer answer) { m_answers.enqueue(answer); }
     void typeNext(const QString &text) { m_inputs.enqueue(text); }

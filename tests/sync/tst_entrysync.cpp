@@ -3,6 +3,8 @@
 
 #include "app/Cli.h"
 #include "data/Database.h"
+#include "reports/RatioReport.h"
+#include "reports/ReportScope.h"
 #include "sync/EntrySync.h"
 
 #include <QFile>
@@ -202,10 +204,15 @@ void TestEntrySync::fullName_data()
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("four parts") << QStringList{a, b, c, d}
                                 << QVariant(a + " " + b + " " + c + " " + d + " ");
-    QTest::newRow("null name4") << QStringList{a, b, c, QString()} << QVariant();
-    QTest::newRow("null name1") << QStringList{QString(), b, c, d} << QVariant();
+    // A missing part leaves no gap; only a student with no part has no name.
+    QTest::newRow("null name4") << QStringList{a, b, c, QString()}
+                                << QVariant(a + " " + b + " " + c + " ");
+    QTest::newRow("null name1") << QStringList{QString(), b, c, d}
+                                << QVariant(b + " " + c + " " + d + " ");
     QTest::newRow("empty part") << QStringList{a, QStringLiteral(""), c, d}
-                                << QVariant(a + "  " + c + " " + d + " ");
+                                << QVariant(a + " " + c + " " + d + " ");
+    QTest::newRow("no part") << QStringList{QString(), QString(), QString(), QString()}
+                             << QVariant();
 }
 
 void TestEntrySync::fullName()
@@ -230,6 +237,14 @@ void TestEntrySync::fullName()
     }
     if (parts == QStringList{a, b, c, d})
         QCOMPARE(expected.toString().size(), 8);
+
+    // The general report's row carries the same name.
+    Database db = Database::open(working);
+    QCOMPARE(reports::buildRatioReport(db, 0, {{}, {}, false, true}, {90, 95}), 1);
+    const QList<QVariantList> reported =
+        rowsOf(working, QStringLiteral("SELECT Full_Name FROM Report1"));
+    QCOMPARE(reported.first().first().isNull(), expected.isNull());
+    QCOMPARE(reported.first().first().toString(), expected.toString());
 }
 
 void TestEntrySync::emptyGradesAndSectionsEmptyTheCopies()
@@ -458,24 +473,30 @@ void TestEntrySync::emptyHeaderTablesGiveNulls()
 void TestEntrySync::failureKeepsPreviousContent_data()
 {
     QTest::addColumn<QString>("broken");
-    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("told");    // in the sentence
+    QTest::addColumn<QStringList>("details"); // only in the details
     QTest::newRow("lateness table missing")
-        << "drop st_takhir" << QStringList{"All_Tkeer", "st_takhir", "maAREF.mdb", "no such table"};
+        << "drop st_takhir" << QStringList{"حساب مجاميع التأخير", "st_takhir", "maAREF.mdb"}
+        << QStringList{"All_Tkeer", "no such table"};
     QTest::newRow("header table missing")
-        << "drop sch_school1"
-        << QStringList{"MUDEER1", "sch_school1", "maAREF.mdb", "no such table"};
+        << "drop sch_school1" << QStringList{"نسخ بيانات المدرسة", "sch_school1", "maAREF.mdb"}
+        << QStringList{"MUDEER1", "no such table"};
     QTest::newRow("field missing")
-        << "drop st_tavrin.date1_y" << QStringList{"Ghyab_Date", "st_tavrin", "date1_y"};
+        << "drop st_tavrin.date1_y" << QStringList{"نسخ سجلات الغياب", "date1_y", "maAREF.mdb"}
+        << QStringList{"Ghyab_Date", "st_tavrin", "no such column"};
     QTest::newRow("working table missing")
-        << "drop working Takhir" << QStringList{"Takhir_Data", "Takhir", "Tavrin.mdb"};
-    QTest::newRow("school file unreadable") << "garble" << QStringList{"maAREF.mdb"};
-    QTest::newRow("school file missing") << "delete" << QStringList{"maAREF.mdb"};
+        << "drop working Takhir" << QStringList{"نسخ سجلات التأخير", "Takhir", "Tavrin.mdb"}
+        << QStringList{"Takhir_Data"};
+    QTest::newRow("school file unreadable")
+        << "garble" << QStringList{"maAREF.mdb"} << QStringList{};
+    QTest::newRow("school file missing") << "delete" << QStringList{"maAREF.mdb"} << QStringList{};
 }
 
 void TestEntrySync::failureKeepsPreviousContent()
 {
     QFETCH(QString, broken);
     QFETCH(QStringList, told);
+    QFETCH(QStringList, details);
     SchoolFixture fx;
     const QString schoolPath = fx.path(QStringLiteral("maAREF.mdb"));
     {
@@ -516,18 +537,29 @@ void TestEntrySync::failureKeepsPreviousContent()
 
     const QStringList before = snapshot(working);
     QVERIFY(before.contains(QStringLiteral("mudeer|NULL|NULL|NULL|الأولى")));
-    QStringList steps;
+    QList<entrysync::Step> steps;
     try {
         entrysync::runEntrySequence(schoolPath, working,
-                                    [&steps](const entrysync::Step &step) { steps << step.name; });
+                                    [&steps](const entrysync::Step &step) { steps << step; });
         QFAIL("the entry went through");
     } catch (const data::DbError &e) {
         QVERIFY(!e.userText().contains(QStringLiteral("SELECT")));
         for (const QString &word : told)
             QVERIFY2(e.userText().contains(word), qPrintable(e.userText() + " lacks " + word));
-        if (!steps.isEmpty())
-            QVERIFY(
-                e.userText().startsWith(QStringLiteral("تعذر الدخول: توقفت خطوة ") + steps.last()));
+        for (const QString &word : details) {
+            QVERIFY2(!e.userText().contains(word), qPrintable(e.userText() + " has " + word));
+            QVERIFY2(e.technicalText().contains(word),
+                     qPrintable(e.technicalText() + " lacks " + word));
+        }
+        // The step that stopped, as the progress showed it.
+        if (!steps.isEmpty()) {
+            const entrysync::Step &last = steps.last();
+            QVERIFY2(
+                e.userText().startsWith(QStringLiteral("تعذر الدخول: توقفت الخطوة %1 من 10 (%2)")
+                                            .arg(last.number)
+                                            .arg(last.phrase)),
+                qPrintable(e.userText()));
+        }
     }
     QCOMPARE(snapshot(working), before);
 }

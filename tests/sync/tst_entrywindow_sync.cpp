@@ -162,10 +162,16 @@ void TestEntryWindowSync::failedStepIsToldAndWindowStays()
     const auto &told = dialogs.last();
     QCOMPARE(told.icon, ui::Dialogs::Icon::Critical);
     QCOMPARE(told.title, QStringLiteral("خطأ"));
-    QVERIFY2(told.text.contains(QStringLiteral("All_Tkeer")) &&
+    // The step and the missing table in the clerk's words; the step's inner
+    // name and the engine's words only in the details.
+    QVERIFY2(told.text.contains(QStringLiteral("حساب مجاميع التأخير")) &&
                  told.text.contains(QStringLiteral("st_takhir")) &&
-                 told.text.contains(QStringLiteral("no such table")),
+                 !told.text.contains(QStringLiteral("All_Tkeer")) &&
+                 !told.text.contains(QStringLiteral("no such table")),
              qPrintable(told.text));
+    QVERIFY2(told.details.contains(QStringLiteral("All_Tkeer")) &&
+                 told.details.contains(QStringLiteral("no such table")),
+             qPrintable(told.details));
     QCOMPARE(dialogs.progressShown, QStringLiteral("الخطوة 6 من 10: حساب مجاميع التأخير"));
     QCOMPARE(dialogs.barShown, 5);
     QVERIFY(w.isVisible());
