@@ -157,6 +157,20 @@ std::unique_ptr<reports::ReportDocument> render(const SchoolFixture &fx, const Q
     return engine.renderReport(fx.locations().templatePath(name));
 }
 
+// The general report of `students` students; null when the templates could
+// not be installed.
+std::unique_ptr<reports::ReportDocument> generalReport(SchoolFixture &fx, int students)
+{
+    data::Database working = fx.createWorking();
+    QStringList names;
+    for (int i = 0; i < students; ++i)
+        names << studentName(i);
+    fillReport1(working, names);
+    if (!data::installTemplates(fx.workDir()))
+        return nullptr;
+    return render(fx, QStringLiteral("repot1.rpt"));
+}
+
 // The page model's own promises, for any report.
 void checkPages(const reports::ReportLayout &layout)
 {
@@ -487,13 +501,8 @@ void TestReportLayout::pdfTextAndMetadata()
 void TestReportLayout::cancelledPdfLeavesNoFile()
 {
     SchoolFixture fx;
-    data::Database working = fx.createWorking();
-    QStringList names;
-    for (int i = 0; i < 100; ++i)
-        names << studentName(i);
-    fillReport1(working, names);
-    QVERIFY(data::installTemplates(fx.workDir()));
-    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const auto doc = generalReport(fx, 100);
+    QVERIFY(doc);
     QVERIFY(doc->pages() >= 3);
     const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("stopped.pdf"));
     QList<int> told;
@@ -551,13 +560,8 @@ void TestReportLayout::columnCaptionsForExport()
 void TestReportLayout::previewPagesAndKeys()
 {
     SchoolFixture fx;
-    data::Database working = fx.createWorking();
-    QStringList names;
-    for (int i = 0; i < 200; ++i)
-        names << studentName(i);
-    fillReport1(working, names);
-    QVERIFY(data::installTemplates(fx.workDir()));
-    auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    auto doc = generalReport(fx, 200);
+    QVERIFY(doc);
     const int pages = doc->pages();
     QVERIFY(pages >= 5);
     testsupport::ScriptedDialogs dialogs;
@@ -619,13 +623,8 @@ void TestReportLayout::previewPagesAndKeys()
 void TestReportLayout::previewSaveCanBeCancelled()
 {
     SchoolFixture fx;
-    data::Database working = fx.createWorking();
-    QStringList names;
-    for (int i = 0; i < 400; ++i)
-        names << studentName(i);
-    fillReport1(working, names);
-    QVERIFY(data::installTemplates(fx.workDir()));
-    auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    auto doc = generalReport(fx, 400);
+    QVERIFY(doc);
     const int pages = doc->pages();
     QVERIFY(pages > reports::PreviewWindow::kProgressPages);
     testsupport::ScriptedDialogs dialogs;
