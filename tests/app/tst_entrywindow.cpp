@@ -46,6 +46,16 @@ QString combo1Text(const app::EntryWindow &w, int i)
 }
 } // namespace
 
+namespace {
+// Three schools, listed out of the order of their codes.
+void addThreeSchools(SchoolFixture &fx)
+{
+    fx.createRegistry({{QStringLiteral("ب المدرسة"), QStringLiteral("2")},
+                       {QStringLiteral("أ المدرسة"), QStringLiteral("1")},
+                       {QStringLiteral("ج المدرسة"), QStringLiteral("3")}});
+}
+} // namespace
+
 void TestEntryWindow::missingRegistryEndsWithMessage()
 {
     SchoolFixture fx;
@@ -94,9 +104,7 @@ void TestEntryWindow::oneSchoolHidesListAndUsesItsCode()
 void TestEntryWindow::severalSchoolsListedInStoredOrder()
 {
     SchoolFixture fx;
-    fx.createRegistry({{QStringLiteral("ب المدرسة"), QStringLiteral("2")},
-                       {QStringLiteral("أ المدرسة"), QStringLiteral("1")},
-                       {QStringLiteral("ج المدرسة"), QStringLiteral("3")}});
+    addThreeSchools(fx);
     data::Locations loc = fx.locations();
     ScriptedDialogs dialogs;
     app::EntryWindow w(loc, dialogs);
@@ -138,9 +146,7 @@ void TestEntryWindow::preferredSchoolIsPreselected()
     QFETCH(QString, file);
     QFETCH(bool, told);
     SchoolFixture fx;
-    fx.createRegistry({{QStringLiteral("ب المدرسة"), QStringLiteral("2")},
-                       {QStringLiteral("أ المدرسة"), QStringLiteral("1")},
-                       {QStringLiteral("ج المدرسة"), QStringLiteral("3")}});
+    addThreeSchools(fx);
     data::Locations loc = fx.locations();
     ScriptedDialogs dialogs;
     app::EntryWindow w(loc, dialogs);

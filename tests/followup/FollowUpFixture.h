@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fixtures.h"
+
 #include "data/Database.h"
 
 #include <QString>
@@ -9,17 +11,15 @@
 // enrolled students and the dated copies of absence records.
 namespace followuptest {
 
+// The working copies of the grades and sections have the school's columns.
 inline void addGrade(data::Database &working, int alsaf, const QString &name)
 {
-    working.insert(QStringLiteral("st_sofoof"),
-                   {{QStringLiteral("alsaf"), alsaf}, {QStringLiteral("safname"), name}});
+    testsupport::SchoolFixture::addGrade(working, alsaf, name);
 }
 
 inline void addSection(data::Database &working, int alsaf, int number, const QString &name)
 {
-    working.insert(QStringLiteral("st_fosool"), {{QStringLiteral("alsaf"), alsaf},
-                                                 {QStringLiteral("mosalsalf"), number},
-                                                 {QStringLiteral("faslname"), name}});
+    testsupport::SchoolFixture::addSection(working, alsaf, number, name);
 }
 
 inline void addStudent(data::Database &working, const QString &number, const QString &name,

@@ -45,6 +45,9 @@ struct School
         SchoolFixture::addSection(db, 20, 1, QStringLiteral("ج"));
     }
 
+    // With one section of `students` students.
+    explicit School(int students) : School() { addClass(students); }
+
     // n students of grade 10 in `section`, numbered from `first`.
     void addClass(int n, int section = 1, int first = 1)
     {
@@ -90,6 +93,14 @@ struct Opened
         QTest::mouseClick(get<QPushButton>(QStringLiteral("Command3")), Qt::LeftButton);
     }
     void save() { QTest::mouseClick(get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton); }
+    // Waits until the window is active, then shows the section's list.
+    bool showList()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        display();
+        return true;
+    }
 };
 
 struct Record
@@ -436,11 +447,9 @@ void TestRecordingWindow::scrollBarStepsOneRow()
 
 void TestRecordingWindow::focusOnRow14ScrollsAndStopsAtTheEnd()
 {
-    School school;
-    school.addClass(16);
+    School school(16);
     Opened w(RecordKind::Absence, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     auto *scroll = w.get<QScrollBar>(QStringLiteral("VScroll1"));
     w.days(QStringLiteral("Text1"), 13)->setFocus();
     QCOMPARE(scroll->value(), 0);
@@ -497,11 +506,9 @@ void TestRecordingWindow::columnChecksHideCellsButHiddenDaysAreSaved()
 
 void TestRecordingWindow::dayCellKeys()
 {
-    School school;
-    school.addClass(2);
+    School school(2);
     Opened w(RecordKind::Absence, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     auto *days = w.days(QStringLiteral("Text1"), 0);
     days->setFocus();
     QCOMPARE(days->selectedText(), QStringLiteral("0"));
@@ -517,11 +524,9 @@ void TestRecordingWindow::dayCellKeys()
 
 void TestRecordingWindow::arabicIndicDigitsInDayCell()
 {
-    School school;
-    school.addClass(2);
+    School school(2);
     Opened w(RecordKind::Absence, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     auto *days = w.days(QStringLiteral("Text2"), 1);
     days->setFocus();
     // What the Arabic keyboard layout types for 1 and 2: "١٢" is 12.
@@ -541,11 +546,9 @@ void TestRecordingWindow::arabicIndicDigitsInDayCell()
 
 void TestRecordingWindow::dayCellEnablesItsReason()
 {
-    School school;
-    school.addClass(2);
+    School school(2);
     Opened w(RecordKind::Lateness, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     struct Pair
     {
         QString days;
@@ -598,11 +601,9 @@ void TestRecordingWindow::pasteIntoDayCell()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, expected);
-    School school;
-    school.addClass(1);
+    School school(1);
     Opened w(RecordKind::Absence, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     auto *days = w.days(QStringLiteral("Text2"), 0);
     days->setText(QStringLiteral("3"));
     days->setFocus();
@@ -638,11 +639,9 @@ void TestRecordingWindow::enterOutsideTheEntryCellsDoesNothing_data()
 void TestRecordingWindow::enterOutsideTheEntryCellsDoesNothing()
 {
     QFETCH(QString, from);
-    School school;
-    school.addClass(3);
+    School school(3);
     Opened w(RecordKind::Absence, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     w.days(QStringLiteral("Text1"), 1)->setText(QStringLiteral("2"));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *widget = w.get<QWidget>(from);
@@ -718,11 +717,9 @@ void TestRecordingWindow::enterMovement()
     QFETCH(QList<int>, unchecked);
     QFETCH(QString, to);
     QFETCH(QString, chosenReason);
-    School school;
-    school.addClass(5);
+    School school(5);
     Opened w(kind, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     for (const QString &t : typed)
         w.get<QLineEdit>(t.section(QLatin1Char('='), 0, 0))
             ->setText(t.section(QLatin1Char('='), 1));
@@ -740,11 +737,9 @@ void TestRecordingWindow::enterMovement()
 
 void TestRecordingWindow::enterAtTheLastRowStays()
 {
-    School school;
-    school.addClass(3);
+    School school(3);
     Opened w(RecordKind::Absence, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     // Enter in the unexcused days of the last row picks the first reason; Enter
     // in the list then wants row 3, which is not there.
     auto *days = w.days(QStringLiteral("Text2"), 2);
@@ -772,11 +767,9 @@ void TestRecordingWindow::enterAtTheLastRowStays()
 
 void TestRecordingWindow::enterInReasonListWithOnlyThatColumnShown()
 {
-    School school;
-    school.addClass(3);
+    School school(3);
     Opened w(RecordKind::Absence, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     w.days(QStringLiteral("Text2"), 0)->setText(QStringLiteral("1"));
     w.days(QStringLiteral("Text2"), 1)->setText(QStringLiteral("1"));
     for (int i = 0; i < 3; ++i)
@@ -1051,11 +1044,9 @@ void TestRecordingWindow::screenshots_data()
 void TestRecordingWindow::screenshots()
 {
     QFETCH(RecordKind, kind);
-    School school;
-    school.addClass(20);
+    School school(20);
     Opened w(kind, school.fx);
-    QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.display();
+    QVERIFY(w.showList());
     QCOMPARE(w.window.rowCount(), 20);
     w.days(QStringLiteral("Text1"), 1)->setText(QStringLiteral("3"));
     w.get<QLineEdit>(QStringLiteral("Text3(1)"))->setText(QStringLiteral("مراجعة المستشفى"));

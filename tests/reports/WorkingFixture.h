@@ -1,12 +1,33 @@
 #pragma once
 
+#include "Fixtures.h"
+
 #include "data/Database.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // Small helpers that put rows into a working database for the report tests.
 namespace reporttest {
+
+// Names built from parts, so a long report has different names on every row.
+inline QString studentName(int i)
+{
+    static const QStringList first = {"محمد", "عبدالله", "فهد",   "سعد",  "خالد", "عبدالرحمن",
+                                      "ناصر", "تركي",    "سلطان", "بندر", "ماجد"};
+    static const QStringList fathers = {"علي",       "إبراهيم", "سليمان", "حمد",
+                                        "عبدالعزيز", "صالح",    "منصور"};
+    static const QStringList families = {"القحطاني", "العتيبي", "الشمري",  "الدوسري", "الحربي",
+                                         "الزهراني", "الغامدي", "المطيري", "السبيعي"};
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(first.at(i % first.size()), fathers.at(i % fathers.size()),
+             first.at((i / 3) % first.size()), families.at(i % families.size()));
+}
+
+// The print date the report tests give the engine.
+inline const QDate kPrintDate(2025, 9, 4);
 
 inline void addHeader(data::Database &working)
 {
@@ -18,17 +39,15 @@ inline void addHeader(data::Database &working)
          {QStringLiteral("mdrsh"), QStringLiteral("مدرسة الأمل الابتدائية")}});
 }
 
+// The working copies of the grades and sections have the school's columns.
 inline void addGrade(data::Database &working, int alsaf, const QString &name)
 {
-    working.insert(QStringLiteral("st_sofoof"),
-                   {{QStringLiteral("alsaf"), alsaf}, {QStringLiteral("safname"), name}});
+    testsupport::SchoolFixture::addGrade(working, alsaf, name);
 }
 
 inline void addSection(data::Database &working, int alsaf, int number, const QString &name)
 {
-    working.insert(QStringLiteral("st_fosool"), {{QStringLiteral("alsaf"), alsaf},
-                                                 {QStringLiteral("mosalsalf"), number},
-                                                 {QStringLiteral("faslname"), name}});
+    testsupport::SchoolFixture::addSection(working, alsaf, number, name);
 }
 
 // One row of Full_Tabel: the term counts give the other totals.

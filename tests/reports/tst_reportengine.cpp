@@ -39,22 +39,6 @@ private slots:
 
 namespace {
 
-const QDate kPrintDate(2025, 9, 4);
-
-// Names built from parts, so a long report has different names on every row.
-QString studentName(int i)
-{
-    static const QStringList first = {"محمد", "عبدالله", "فهد",   "سعد",  "خالد", "عبدالرحمن",
-                                      "ناصر", "تركي",    "سلطان", "بندر", "ماجد"};
-    static const QStringList fathers = {"علي",       "إبراهيم", "سليمان", "حمد",
-                                        "عبدالعزيز", "صالح",    "منصور"};
-    static const QStringList families = {"القحطاني", "العتيبي", "الشمري",  "الدوسري", "الحربي",
-                                         "الزهراني", "الغامدي", "المطيري", "السبيعي"};
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(first.at(i % first.size()), fathers.at(i % fathers.size()),
-             first.at((i / 3) % first.size()), families.at(i % families.size()));
-}
-
 struct Rendered
 {
     std::unique_ptr<reports::ReportDocument> doc;

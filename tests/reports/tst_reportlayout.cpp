@@ -55,21 +55,6 @@ private slots:
 
 namespace {
 
-const QDate kPrintDate(2025, 9, 4);
-
-QString studentName(int i)
-{
-    static const QStringList first = {"محمد", "عبدالله", "فهد",   "سعد",  "خالد", "عبدالرحمن",
-                                      "ناصر", "تركي",    "سلطان", "بندر", "ماجد"};
-    static const QStringList fathers = {"علي",       "إبراهيم", "سليمان", "حمد",
-                                        "عبدالعزيز", "صالح",    "منصور"};
-    static const QStringList families = {"القحطاني", "العتيبي", "الشمري",  "الدوسري", "الحربي",
-                                         "الزهراني", "الغامدي", "المطيري", "السبيعي"};
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(first.at(i % first.size()), fathers.at(i % fathers.size()),
-             first.at((i / 3) % first.size()), families.at(i % families.size()));
-}
-
 // A name long enough to need several lines in its cell.
 QString longName(int i)
 {
