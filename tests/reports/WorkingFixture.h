@@ -39,6 +39,20 @@ inline void addHeader(data::Database &working)
          {QStringLiteral("mdrsh"), QStringLiteral("مدرسة الأمل الابتدائية")}});
 }
 
+// The annual record's title and its four months, first term of 1447.
+inline void addAnnualHeading(data::Database &working)
+{
+    working.insert(QStringLiteral("anwan"),
+                   {{QStringLiteral("AMM"),
+                     QStringLiteral("سجل الغياب والتأخر السنوي للعام 1447هـ للصف الأول المتوسط / 1 "
+                                    "خلال الفصل الدراسي الأول")}});
+    working.insert(QStringLiteral("shhoor"),
+                   {{QStringLiteral("shr1"), QStringLiteral("محرم")},
+                    {QStringLiteral("shr2"), QStringLiteral("صفر")},
+                    {QStringLiteral("shr3"), QStringLiteral("ربيع الأول")},
+                    {QStringLiteral("shr4"), QStringLiteral("ربيع الآخر")}});
+}
+
 // The working copies of the grades and sections have the school's columns.
 inline void addGrade(data::Database &working, int alsaf, const QString &name)
 {

@@ -121,15 +121,7 @@ void fillMonthlySheet(data::Database &working)
 void fillAnnualRecord(data::Database &working)
 {
     addHeader(working);
-    working.insert(QStringLiteral("anwan"),
-                   {{QStringLiteral("AMM"),
-                     QStringLiteral("سجل الغياب والتأخر السنوي للعام 1447هـ للصف الأول المتوسط / 1 "
-                                    "خلال الفصل الدراسي الأول")}});
-    working.insert(QStringLiteral("shhoor"),
-                   {{QStringLiteral("shr1"), QStringLiteral("محرم")},
-                    {QStringLiteral("shr2"), QStringLiteral("صفر")},
-                    {QStringLiteral("shr3"), QStringLiteral("ربيع الأول")},
-                    {QStringLiteral("shr4"), QStringLiteral("ربيع الآخر")}});
+    addAnnualHeading(working);
     for (int i = 0; i < 20; ++i) {
         data::Row row{{QStringLiteral("FullName"), studentName(i + 5)}};
         int sums[4] = {0, 0, 0, 0};

@@ -115,15 +115,7 @@ void fillMonthly(data::Database &working, int students)
 void fillAnnual(data::Database &working, int students)
 {
     addHeader(working);
-    working.insert(QStringLiteral("anwan"),
-                   {{QStringLiteral("AMM"),
-                     QStringLiteral("سجل الغياب والتأخر السنوي للعام 1447هـ للصف الأول المتوسط / 1 "
-                                    "خلال الفصل الدراسي الأول")}});
-    working.insert(QStringLiteral("shhoor"),
-                   {{QStringLiteral("shr1"), QStringLiteral("محرم")},
-                    {QStringLiteral("shr2"), QStringLiteral("صفر")},
-                    {QStringLiteral("shr3"), QStringLiteral("ربيع الأول")},
-                    {QStringLiteral("shr4"), QStringLiteral("ربيع الآخر")}});
+    addAnnualHeading(working);
     for (int i = 0; i < students; ++i) {
         data::Row row{{QStringLiteral("FullName"), studentName(i)}};
         for (const char *kind : {"ga", "gb", "ta", "tb"})
