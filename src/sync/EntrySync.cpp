@@ -2,7 +2,6 @@
 
 #include "data/ArabicText.h"
 #include "data/Database.h"
-#include "data/Locations.h"
 #include "data/Recovery.h"
 #include "data/SchoolFacts.h"
 
@@ -12,7 +11,6 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTextStream>
 
 #include <optional>
 
@@ -490,33 +488,6 @@ QString recoveryNotice(const EntryOutcome &outcome)
                      .arg(data::pathText(outcome.setAside));
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-cli::Command syncCommand()
-{
-    cli::Command c;
-    c.words = QStringList{QStringLiteral("sync")};
-    c.summary =
-        QStringLiteral("يعيد بناء قاعدة بيانات العمل من قاعدة بيانات المدرسة، كما يفعل الدخول.");
-    c.needs = cli::Needs::Both;
-    c.prepare = [](const cli::Arguments &) -> cli::Work { return runSyncCommand; };
-    return c;
-}
-
-int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)
-{
-    try {
-        const EntryOutcome outcome = runEntry(locations.schoolDbPath, locations.workingDbPath());
-        for (const TableCount &c : outcome.counts)
-            out << c.table << '\t' << c.rows << '\n';
-        const QString notice = recoveryNotice(outcome);
-        if (!notice.isEmpty())
-            err << notice << '\n';
-        return 0;
-    } catch (const data::DbError &e) {
-        err << e.fullText() << '\n';
-        return 1;
-    }
 }
 
 } // namespace entrysync

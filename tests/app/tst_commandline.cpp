@@ -82,8 +82,9 @@ void TestCommandLine::usageAndHelp_data()
         << QStringList{"--work-dir", "NEWDIR", "--help"} << 0 << "--work-dir DIR";
     QTest::newRow("version with a new work folder")
         << QStringList{"--version", "--work-dir", "NEWDIR"} << 0 << "tavrin 0.";
-    for (const char *command : {"demo", "sync", "report", "report ratio", "report monthly",
-                                "report annual", "attendance", "repair-notices"}) {
+    for (const char *command :
+         {"demo", "sync", "report", "report ratio", "report monthly", "report annual",
+          "report warnings", "attendance", "repair-notices"}) {
         const QStringList words = QString::fromLatin1(command).split(QLatin1Char(' '));
         QTest::newRow(qPrintable(QStringLiteral("%1 --help").arg(QLatin1String(command))))
             << words + QStringList{"--help"} << 0
@@ -161,6 +162,7 @@ void TestCommandLine::usageAndHelp()
     const QString &shown = code == 0 ? r.out : r.err;
     const QString &quiet = code == 0 ? r.err : r.out;
     QVERIFY2(shown.contains(said), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QLatin1Char('\n')), qPrintable(shown)); // nothing runs on after it
     QVERIFY2(quiet.isEmpty(), qPrintable(quiet));
     if (code == 2)
         QVERIFY2(shown.contains(QStringLiteral("الاستعمال: tavrin")), qPrintable(shown));

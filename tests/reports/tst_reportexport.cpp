@@ -7,7 +7,6 @@
 
 #include "reports/PreviewWindow.h"
 #include "reports/RatioReport.h"
-#include "reports/ReportCommand.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
