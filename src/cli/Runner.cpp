@@ -180,7 +180,7 @@ QList<Option> globalOptions()
         {QStringLiteral("work-dir"), QStringLiteral("DIR"),
          QStringLiteral("مجلد قاعدة بيانات العمل Tavrin.mdb ونسخ القوالب")},
         {QStringLiteral("school"), QStringLiteral("CODE"),
-         QStringLiteral("رمز المدرسة في سجل المدارس (بدونه: الأولى)")},
+         QStringLiteral("رمز المدرسة في سجل المدارس (بدونه: آخر مدرسة دُخلت، وإلا الأولى)")},
         {QStringLiteral("quiet"), QString(),
          QStringLiteral("لا يطبع شيئاً عند النجاح (الأخطاء تُطبع دائماً)")},
         {QStringLiteral("version"), QString(), QStringLiteral("يعرض رقم الإصدار")},
@@ -237,7 +237,6 @@ Invocation parseCommandLine(const QStringList &args)
     loc.workDir = a.isSet(QStringLiteral("work-dir"))
                       ? QDir(a.value(QStringLiteral("work-dir"))).absolutePath()
                       : data::defaultWorkDir();
-    loc.templateDirs = data::defaultTemplateDirs();
     inv.schoolCode = a.value(QStringLiteral("school"));
     return inv;
 }

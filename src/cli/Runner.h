@@ -23,7 +23,7 @@ struct Invocation
     cli::Command command;
     Arguments arguments;
     Work work;                 // the command's work, its arguments checked
-    data::Locations locations; // schoolDbPath is left empty
+    data::Locations locations; // schoolDbPath and templateDirs are left empty
     QString schoolCode;        // --school, empty when not given
     bool quiet = false;        // --quiet
 };

@@ -63,8 +63,10 @@ std::optional<QString> prepareWorkDir(const QString &dir)
     return std::nullopt;
 }
 
-std::optional<QString> prepareWorkFolder(const Locations &locations)
+std::optional<QString> prepareWorkFolder(Locations &locations)
 {
+    if (locations.templateDirs.isEmpty())
+        locations.templateDirs = defaultTemplateDirs();
     if (auto problem = prepareWorkDir(locations.workDir))
         return problem;
     installTemplates(locations.workDir, locations.templateDirs);

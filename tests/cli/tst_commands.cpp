@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "TestMain.h"
 
 #include "cli/Commands.h"
@@ -21,6 +22,7 @@ private slots:
     void everyCommandIsTried();
     void quietSaysNothing();
     void warningsWritesEveryFile();
+    void failureGivesDetailsAfter();
 
 private:
     struct Result
@@ -234,6 +236,29 @@ void TestCommands::warningsWritesEveryFile()
                              .toInt();
     QVERIFY(students > 0);
     QVERIFY2(lines.size() > students, qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+// A database the engine cannot open: the sentence names the file, the
+// engine's own words follow on a line of their own.
+void TestCommands::failureGivesDetailsAfter()
+{
+    testsupport::SchoolFixture fx;
+    fx.createRegistry();
+    testsupport::writeJunkFile(fx.path(QStringLiteral("maAREF.mdb")));
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const cli::Invocation invocation = cli::parseCommandLine(
+        {QStringLiteral("--school-root"), fx.root(), QStringLiteral("repair-notices")});
+    QCOMPARE(cli::run(invocation, outStream, errStream), 1);
+    errStream.flush();
+    const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(hasArabic(lines.at(0)) && lines.at(0).contains(QStringLiteral("maAREF.mdb")),
+             qPrintable(err));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("التفاصيل: ")), qPrintable(err));
+    QVERIFY(out.isEmpty());
 }
 
 TAVRIN_TEST_MAIN(TestCommands)
