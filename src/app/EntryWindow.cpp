@@ -124,6 +124,7 @@ void EntryWindow::chooseSchool(int index)
     const QString code = m_codes->item(index)->text();
     m_schoolDbPath = data::schoolDbPathOf(m_locations, code);
     m_refusedCode = m_schoolDbPath.isEmpty() ? code : QString();
+    m_schoolCode = m_schoolDbPath.isEmpty() ? QString() : code;
 }
 
 void EntryWindow::enter()

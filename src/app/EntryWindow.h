@@ -33,8 +33,10 @@ public:
     // cannot go on (no registry); the user has been told why.
     bool load();
 
-    // The chosen school's database; empty when its code cannot name a file.
+    // The chosen school's database, empty when its code cannot name a file,
+    // and its registry code, empty when the registry lists no school.
     QString schoolDbPath() const { return m_schoolDbPath; }
+    QString schoolCode() const { return m_schoolCode; }
 
     // Leaving is refused while the working database is being rebuilt.
     void reject() override;
@@ -49,6 +51,7 @@ private:
 
     const data::Locations m_locations;
     QString m_schoolDbPath;
+    QString m_schoolCode;
     ui::Dialogs &m_dialogs;
     QLabel *m_label;
     QComboBox *m_schools;

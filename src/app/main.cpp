@@ -97,6 +97,7 @@ int main(int argc, char *argv[])
     if (entry.exec() != QDialog::Accepted)
         return 0;
     locations.schoolDbPath = entry.schoolDbPath();
+    locations.schoolCode = entry.schoolCode();
 
     app::MainMenu menu(locations, dialogs);
     ui::centreOnScreen(&menu);

@@ -134,6 +134,7 @@ void chooseSchool(data::Locations &locations, const QString &wanted)
         throw Refusal(QStringLiteral("رمز المدرسة \"%1\" لا يصلح اسماً لملف قاعدة بياناتها")
                           .arg(choice.code()));
     locations.schoolDbPath = choice.schoolDbPath;
+    locations.schoolCode = choice.code();
 }
 
 // Runs a parsed command on its locations; `prepare` readies them first.
