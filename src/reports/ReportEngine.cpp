@@ -14,12 +14,6 @@ namespace reports {
 
 namespace {
 
-[[noreturn]] void broken(const QString &path, const QString &detail)
-{
-    throw ReportError(
-        QStringLiteral("قالب التقرير غير صالح: %1\n%2").arg(data::pathText(path), detail));
-}
-
 // A value as the report prints it: numbers in plain digits, null as nothing.
 QString valueText(const QVariant &value)
 {
@@ -133,7 +127,8 @@ ReportContent ReportEngine::content(const QString &templatePath) const
                                   valueText(record.value(i)));
             });
         } catch (const data::DbError &e) {
-            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
+            templateBroken(t.path,
+                           QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
         }
         values.insert(query.name + QStringLiteral("_count"), QString::number(count));
     }
@@ -156,7 +151,8 @@ ReportContent ReportEngine::content(const QString &templatePath) const
                             continue;
                         p.field = record.indexOf(p.name);
                         if (p.field < 0)
-                            broken(t.path, QStringLiteral("query \"%1\" gives no field \"%2\"")
+                            templateBroken(t.path,
+                                           QStringLiteral("query \"%1\" gives no field \"%2\"")
                                                .arg(t.table.source, p.name));
                     }
                 }
@@ -183,7 +179,8 @@ ReportContent ReportEngine::content(const QString &templatePath) const
             c.rows << row;
         });
     } catch (const data::DbError &e) {
-        broken(t.path, QStringLiteral("query \"%1\": %2").arg(t.table.source, e.technicalText()));
+        templateBroken(t.path,
+                       QStringLiteral("query \"%1\": %2").arg(t.table.source, e.technicalText()));
     }
     values.insert(t.table.source + QStringLiteral("_count"), QString::number(c.rows.size()));
 
