@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "reports/RatioReport.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportsData.h"
 
@@ -15,8 +16,8 @@ Work prepareRatio(const Arguments &args)
 {
     using namespace reports;
     const int band = *args.number(QStringLiteral("band"), 0, kRatioReports - 1);
-    const std::optional<int> days1 = args.number(QStringLiteral("days1"), 0, 999);
-    const std::optional<int> days2 = args.number(QStringLiteral("days2"), 0, 999);
+    const std::optional<int> days1 = args.number(QStringLiteral("days1"), 0, data::kMaxStudyDays);
+    const std::optional<int> days2 = args.number(QStringLiteral("days2"), 0, data::kMaxStudyDays);
     ReportScope scope;
     scope.wholeSchool = args.isSet(QStringLiteral("school-wide"));
     if (!scope.wholeSchool && !args.isSet(QStringLiteral("grade")))
@@ -40,7 +41,7 @@ Work prepareRatio(const Arguments &args)
         const qsizetype rows = buildRatioReport(working, band, scope, days);
         output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(rows));
         files.write(ReportEngine(locations.workingDbPath()),
-                    locations.templatePath(QStringLiteral("repot1.rpt")), output);
+                    locations.templatePath(templateOf(ReportId::Ratio)), output);
     };
 }
 
@@ -49,7 +50,8 @@ Work prepareRatio(const Arguments &args)
 Command ratioCommand()
 {
     Command c;
-    c.words = QStringList{QStringLiteral("report"), QStringLiteral("ratio")};
+    c.words = QStringList{QStringLiteral("report"),
+                          reports::reportKind(reports::ReportId::Ratio).command};
     c.summary = QStringLiteral(
         "يكتب تقرير نسب الغياب (العام أو إحدى الفئات) لفصل أو صف أو للمدرسة كلها ملف PDF أو "
         "Excel أو CSV.");

@@ -5,6 +5,7 @@
 #include "data/Locations.h"
 #include "reports/AnnualRecord.h"
 #include "reports/MonthlySheet.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 
 #include <functional>
@@ -44,7 +45,7 @@ Work prepareMonthly(const Arguments &args)
     const auto month = parseSheetMonth(args.value(QStringLiteral("month")));
     if (!month)
         throw UsageError{QStringLiteral("قيمة --month عدد من 1 إلى 12")};
-    return sheetWork(QStringLiteral("gshr.rpt"), args,
+    return sheetWork(templateOf(ReportId::MonthlySheet), args,
                      [=](data::Database &working, const QString &grade, const QString &section) {
                          return buildMonthlySheet(working, kind, *month, grade, section);
                      });
@@ -68,7 +69,7 @@ Work prepareAnnual(const Arguments &args)
                                  .arg(months.at(k))};
         choice.months[std::size_t(k)] = *month;
     }
-    return sheetWork(QStringLiteral("gsnwy.rpt"), args,
+    return sheetWork(templateOf(ReportId::AnnualRecord), args,
                      [=](data::Database &working, const QString &grade, const QString &section) {
                          return buildAnnualRecord(working, choice, grade, section);
                      });
@@ -85,7 +86,8 @@ QList<Option> sheetOptions()
 Command monthlyCommand()
 {
     Command c;
-    c.words = QStringList{QStringLiteral("report"), QStringLiteral("monthly")};
+    c.words = QStringList{QStringLiteral("report"),
+                          reports::reportKind(reports::ReportId::MonthlySheet).command};
     c.summary = QStringLiteral("يكتب كشف الغياب أو التأخر الشهري لفصل ملف PDF أو Excel أو CSV.");
     c.options =
         QList<Option>{
@@ -104,7 +106,8 @@ Command monthlyCommand()
 Command annualCommand()
 {
     Command c;
-    c.words = QStringList{QStringLiteral("report"), QStringLiteral("annual")};
+    c.words = QStringList{QStringLiteral("report"),
+                          reports::reportKind(reports::ReportId::AnnualRecord).command};
     c.summary = QStringLiteral("يكتب سجل الغياب والتأخر السنوي لفصل ملف PDF أو Excel أو CSV.");
     c.options =
         QList<Option>{

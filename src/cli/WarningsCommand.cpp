@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "followup/Warnings.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 
 namespace cli {
@@ -34,7 +35,8 @@ Work prepareWarnings(const Arguments &args)
             output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(warnings.size()));
         }
         files.write(reports::ReportEngine(locations.workingDbPath()),
-                    locations.templatePath(QStringLiteral("endhar.rpt")), output);
+                    locations.templatePath(reports::templateOf(reports::ReportId::Warnings)),
+                    output);
     };
 }
 
@@ -43,7 +45,8 @@ Work prepareWarnings(const Arguments &args)
 Command warningsCommand()
 {
     Command c;
-    c.words = QStringList{QStringLiteral("report"), QStringLiteral("warnings")};
+    c.words = QStringList{QStringLiteral("report"),
+                          reports::reportKind(reports::ReportId::Warnings).command};
     c.summary = QStringLiteral("يكتب قائمة الطلاب الذين بلغوا حد الإنذار، للمدرسة كلها أو لصف أو "
                                "لفصل، ملف PDF أو Excel أو CSV.");
     c.options = {

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Runner.h"
 #include "data/DemoSchool.h"
+#include "reports/ReportCatalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ private slots:
     void quietSaysNothing();
     void warningsWritesEveryFile();
     void failureGivesDetailsAfter();
+    void everyReportHasItsCommandAndTemplate();
 
 private:
     struct Result
@@ -259,6 +261,27 @@ void TestCommands::failureGivesDetailsAfter()
              qPrintable(err));
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("التفاصيل: ")), qPrintable(err));
     QVERIFY(out.isEmpty());
+}
+
+// The report list and the commands agree, and every template is installed.
+void TestCommands::everyReportHasItsCommandAndTemplate()
+{
+    QStringList reportCommands;
+    for (const cli::Command &c : cli::commands()) {
+        if (c.words.first() == QStringLiteral("report"))
+            reportCommands << c.words.value(1);
+    }
+    QStringList described;
+    data::Locations installed;
+    installed.workDir = file("no-work");
+    installed.templateDirs = data::defaultTemplateDirs();
+    for (const reports::ReportKind &kind : reports::reportKinds()) {
+        if (!kind.command.isEmpty())
+            described << kind.command;
+        QVERIFY2(QFile::exists(installed.templatePath(kind.templateName)),
+                 qPrintable(kind.templateName));
+    }
+    QCOMPARE(described, reportCommands);
 }
 
 TAVRIN_TEST_MAIN(TestCommands)
