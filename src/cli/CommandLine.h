@@ -39,17 +39,7 @@ struct UsageError
 // grade the school does not have, dates the statements refuse). The program
 // prints the sentence, then the details, and ends with status 1, as for any
 // other data::AppError.
-class Refusal : public data::AppError
-{
-public:
-    explicit Refusal(const QString &sentence, QString details = {})
-        : AppError(sentence.toStdString(), std::move(details)), m_sentence(sentence)
-    {}
-    QString userText() const override { return m_sentence; }
-
-private:
-    QString m_sentence;
-};
+using Refusal = data::UserError;
 
 // The options and words of one command line, checked against a declaration.
 class Arguments

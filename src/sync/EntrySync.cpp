@@ -256,7 +256,8 @@ void EntrySequence::readStudents(const QStringList &absentNumbers)
     m_working.forEachStored(
         schoolTable(QStringLiteral("st_student")),
         QStringLiteral("numberh, name1, name2, name3, name4, alsaf, alfasel, "
-                       "CASE WHEN all1 = ? THEN 1 ELSE 0 END"),
+                       "CASE WHEN %1 THEN 1 ELSE 0 END")
+            .arg(data::enrolledCondition()),
         {data::EnrolledStatus}, [&](const QSqlQuery &q) {
             const NameRow row{q.value(0), fullName(q, 1), q.value(5), q.value(6)};
             if (q.value(7).toInt() == 1)
