@@ -14,6 +14,7 @@
 // failed. Runs on the demo school, a few hundred students.
 
 #include "data/Locations.h"
+#include "data/ProgramStore.h"
 #include "sync/EntrySync.h"
 
 #include <QCommandLineParser>
@@ -697,6 +698,20 @@ void trial(Harness &h, const Job &job, const Expected &e, const QString &scratch
         wrong << QStringLiteral("failed: %1").arg(said.trimmed());
     else if (!said.isEmpty())
         ++f.recovered;
+    if (!job.file.isEmpty()) {
+        // The program's own database is mended the next time the program
+        // opens it: a killed write is rolled back, never taken for damage.
+        try {
+            quiet = true;
+            const data::ProgramStore store(QDir(folder).filePath(QStringLiteral("work")));
+            quiet = false;
+            if (!store.setAside().isEmpty())
+                wrong << QStringLiteral("the program's database was set aside as damaged");
+        } catch (const data::AppError &e) {
+            quiet = false;
+            wrong << QStringLiteral("the program's database: ") + e.fullText();
+        }
+    }
     const QString working = Harness::workingPath(folder);
     QStringList files{working, h.schoolPath(folder, QStringLiteral("a")),
                       h.schoolPath(folder, QStringLiteral("2"))};
