@@ -19,5 +19,6 @@ Command annualCommand();        // SheetCommands.cpp
 Command warningsCommand();      // WarningsCommand.cpp
 Command attendanceCommand();    // AttendanceCommand.cpp
 Command repairNoticesCommand(); // RepairNoticesCommand.cpp
+Command noticesCommand();       // NoticesCommand.cpp
 
 } // namespace cli

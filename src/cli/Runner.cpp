@@ -190,8 +190,9 @@ QList<Option> globalOptions()
 
 QList<Command> commands()
 {
-    return {demoCommand(),   syncCommand(),     ratioCommand(),      monthlyCommand(),
-            annualCommand(), warningsCommand(), attendanceCommand(), repairNoticesCommand()};
+    return {demoCommand(),       syncCommand(),          ratioCommand(),
+            monthlyCommand(),    annualCommand(),        warningsCommand(),
+            attendanceCommand(), repairNoticesCommand(), noticesCommand()};
 }
 
 QString versionText()

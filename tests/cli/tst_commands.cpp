@@ -153,6 +153,13 @@ void TestCommands::everyCommand_data()
         QStringLiteral("خطأ في إدخال التواريخ"));
     add(attendance, Case::Good, {"--term", "1"}, QStringLiteral("تم"));
 
+    const QStringList notices{QStringLiteral("notices")};
+    add(notices, Case::BadOption, {"--register", "--term", "1", "--bogus", "--csv", "n.csv"},
+        bogus);
+    add(notices, Case::Refused, {"--due", "--grade", "العاشر", "--pdf", file("n.pdf")}, noGrade);
+    add(notices, Case::Good, {"--register", "--term", "1", "--csv", file("register.csv")},
+        QStringLiteral("سجل إشعارات الفصل 1"), {file("register.csv")});
+
     const QStringList repair{QStringLiteral("repair-notices")};
     add(repair, Case::BadOption, {"--bogus"}, bogus);
     add(repair, Case::Refused, {"--school", "7"}, QStringLiteral("سجل المدارس لا يذكر مدرسة"));
