@@ -40,7 +40,7 @@ void exportTemplate(const data::Locations &locations, const QString &templateNam
                     ui::Dialogs &dialogs, QWidget *parent)
 {
     // The same folder as the preview's "حفظ Excel".
-    const QString path = reports::askSpreadsheetPath(parent, QStringLiteral("تصدير"));
+    const QString path = reports::askSpreadsheetPath(dialogs, parent, QStringLiteral("تصدير"));
     if (path.isEmpty())
         return;
     try {

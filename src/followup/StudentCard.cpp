@@ -1,6 +1,7 @@
 #include "StudentCard.h"
 
 #include "data/Database.h"
+#include "reports/ReportsData.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -177,9 +178,11 @@ std::optional<CardDays> readCardDays(const data::Database &working)
         working.select(QStringLiteral("SELECT f1, f2 FROM Ayam ORDER BY rowid LIMIT 1"));
     if (rows.isEmpty())
         return std::nullopt;
-    auto day = [](const QVariant &v) { return v.isNull() ? 1 : v.toInt(); };
-    return CardDays{day(rows.first().value(QStringLiteral("f1"))),
-                    day(rows.first().value(QStringLiteral("f2")))};
+    const QVariant f1 = rows.first().value(QStringLiteral("f1"));
+    const QVariant f2 = rows.first().value(QStringLiteral("f2"));
+    if (f1.isNull() || f2.isNull())
+        return std::nullopt;
+    return CardDays{f1.toInt(), f2.toInt()};
 }
 
 std::optional<double> absenceRatio(int days, int studyDays)
@@ -224,13 +227,19 @@ void ensureFollowUpTables(data::Database &working)
         "faslname TEXT, ga1 INTEGER, gb1 INTEGER, g1 INTEGER, ga2 INTEGER, gb2 INTEGER, "
         "g2 INTEGER, ga INTEGER, gb INTEGER, g INTEGER, ta1 INTEGER, tb1 INTEGER, t1 INTEGER, "
         "ta2 INTEGER, tb2 INTEGER, t2 INTEGER, ta INTEGER, tb INTEGER, t INTEGER, f1 INTEGER, "
-        "f2 INTEGER, All_F INTEGER, n1 TEXT, n2 TEXT, n TEXT);"
+        "f2 INTEGER, All_F INTEGER, n1 TEXT, n2 TEXT, n TEXT, daysNote TEXT);"
         "CREATE TABLE IF NOT EXISTS BitaqaSjl (TTT INTEGER, naw INTEGER, nawText TEXT, "
         "tarikh TEXT, term INTEGER, hala TEXT, sabab TEXT, mlahza TEXT);"
         "CREATE TABLE IF NOT EXISTS Endhar (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
         "safname TEXT, faslname TEXT, b1 INTEGER, b2 INTEGER, mutasil INTEGER, "
         "mn TEXT, ila TEXT, sabab TEXT);"
         "CREATE TABLE IF NOT EXISTS EndharShart (hadd INTEGER, mutasil INTEGER, nitaq TEXT)"));
+    // A card table written by an older version lacks the note on missing days.
+    if (working
+            .select(QStringLiteral("SELECT 1 FROM pragma_table_info('Bitaqa') "
+                                   "WHERE name = 'daysNote'"))
+            .isEmpty())
+        working.exec(QStringLiteral("ALTER TABLE Bitaqa ADD COLUMN daysNote TEXT"));
 }
 
 void writeCardTables(data::Database &working, const StudentCard &card)
@@ -270,9 +279,13 @@ void writeCardTables(data::Database &working, const StudentCard &card)
              {QStringLiteral("f1"), card.days ? QVariant(card.days->term1) : QVariant()},
              {QStringLiteral("f2"), card.days ? QVariant(card.days->term2) : QVariant()},
              {QStringLiteral("All_F"), card.days ? QVariant(card.days->total()) : QVariant()},
-             {QStringLiteral("n"), ratioText(ratios[0])},
-             {QStringLiteral("n1"), ratioText(ratios[1])},
-             {QStringLiteral("n2"), ratioText(ratios[2])}});
+             // Without study days the ratio line is left out and the note
+             // takes its place.
+             {QStringLiteral("n"), card.days ? ratioText(ratios[0]) : QVariant()},
+             {QStringLiteral("n1"), card.days ? ratioText(ratios[1]) : QVariant()},
+             {QStringLiteral("n2"), card.days ? ratioText(ratios[2]) : QVariant()},
+             {QStringLiteral("daysNote"),
+              card.days ? QVariant() : QVariant(reports::noStudyDaysMessage())}});
         QList<QVariantList> rows;
         int serial = 0;
         auto add = [&rows, &serial](const CardRecord &r) {

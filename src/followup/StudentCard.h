@@ -92,8 +92,8 @@ QString latenessReasonText(const QVariant &code);
 // database. Throws data::DbError.
 StudentCard loadCard(const data::Database &school, const StudentEntry &student);
 
-// The study days of Ayam's first row (a null day reads as 1, as the reports
-// window shows it); nothing when the table is empty. Throws data::DbError.
+// The study days of Ayam's first row; nothing while none were saved (an
+// empty table or a missing term), as the reports see it. Throws data::DbError.
 std::optional<CardDays> readCardDays(const data::Database &working);
 
 // days / studyDays in per cent, rounded to 3 places with halves to the even

@@ -2,6 +2,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -82,6 +83,13 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
                              3 * m_totals->verticalHeader()->defaultSectionSize() + 4);
     m_totals->setSelectionMode(QAbstractItemView::NoSelection);
 
+    // One line in place of the ratios while no study days were saved.
+    m_noDays = new QLabel(reports::noStudyDaysMessage(), this);
+    m_noDays->setObjectName(QStringLiteral("noStudyDays"));
+    m_noDays->setFont(bold);
+    m_noDays->setWordWrap(true);
+    m_noDays->hide();
+
     m_printButton = new QPushButton(QStringLiteral("طباعة"), this);
     m_printButton->setObjectName(QStringLiteral("Command1"));
     auto *exportButton = new QPushButton(QStringLiteral("تصدير"), this);
@@ -110,6 +118,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     layout->addWidget(m_list1);
     layout->addWidget(m_student);
     layout->addWidget(m_records, 1);
+    layout->addWidget(m_noDays);
     layout->addWidget(m_totals);
     layout->addLayout(buttons);
     resize(980, 680);
@@ -223,6 +232,7 @@ void StudentCardWindow::fillCard()
         m_totals->setItem(r, 6, tableCell(QString::number(card.lateness[t].unexcused)));
         m_totals->setItem(r, 7, tableCell(QString::number(card.lateness[t].all)));
     }
+    m_noDays->setVisible(!card.days);
     m_printButton->setEnabled(true);
     updateExportButton();
 }

@@ -54,6 +54,7 @@ private:
     QLabel *m_student = nullptr;
     QTableWidget *m_records = nullptr;
     QTableWidget *m_totals = nullptr;
+    QLabel *m_noDays = nullptr;
     QPushButton *m_printButton = nullptr;
 };
 

@@ -38,10 +38,19 @@ cli::Work prepareRatio(const cli::Arguments &args)
                     return 1;
                 }
             }
-            // Saved days are read only when one is not given.
-            const StudyDays saved =
-                days1 && days2 ? StudyDays{} : readStudyDays(working).value_or(StudyDays{});
-            const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
+            // Saved days are read only when one is not given; with none
+            // saved there is no ratio to work out.
+            StudyDays days;
+            if (days1 && days2) {
+                days = {*days1, *days2};
+            } else {
+                const std::optional<StudyDays> saved = readStudyDays(working);
+                if (!saved) {
+                    err << noStudyDaysMessage() << "\n";
+                    return 1;
+                }
+                days = {days1.value_or(saved->term1), days2.value_or(saved->term2)};
+            }
             const qsizetype rows = buildRatioReport(working, band, scope, days);
             out << rows << " students\n";
             writeReportFiles(ReportEngine(locations.workingDbPath()),
@@ -70,9 +79,9 @@ cli::Command ratioCommand()
          QStringLiteral("اسم الفصل (بدونه: الصف كله)")},
         {QStringLiteral("school-wide"), QString(), QStringLiteral("المدرسة كلها")},
         {QStringLiteral("days1"), QStringLiteral("N"),
-         QStringLiteral("أيام الدراسة للفصل الأول (بدونه: المحفوظة)")},
+         QStringLiteral("أيام الدراسة للفصل الأول (بدونه: المحفوظة، ولا تقرير بلا أيام)")},
         {QStringLiteral("days2"), QStringLiteral("N"),
-         QStringLiteral("أيام الدراسة للفصل الثاني (بدونه: المحفوظة)")},
+         QStringLiteral("أيام الدراسة للفصل الثاني (بدونه: المحفوظة، ولا تقرير بلا أيام)")},
     };
     c.options += ReportFiles::options();
     c.needs = cli::Needs::WorkFolder;

@@ -26,9 +26,12 @@ QString daysOutOfRangeMessage(qint64 term1, qint64 term2);
 QStringList gradeNames(const data::Database &working);
 QStringList sectionNames(const data::Database &working, const QString &grade);
 
-// The first row of Ayam; nothing when the table is empty. A null day reads as 1,
-// as an empty table does. Days outside 0 to 999 are refused with
-// ReportError(daysOutOfRangeMessage()).
+// Told while no study days were saved: no ratio is worked out on a guess.
+QString noStudyDaysMessage();
+
+// The first row of Ayam; nothing when no study days were saved (an empty
+// table, or a row missing a term's days). Days outside 0 to 999 are refused
+// with ReportError(daysOutOfRangeMessage()).
 std::optional<StudyDays> readStudyDays(const data::Database &working);
 
 // Edits the first row of Ayam, or adds one when there is none; All_F is the sum.

@@ -204,7 +204,13 @@ void TestCommandLine::commandsRunHeadless()
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QVERIFY(r.out.contains(QStringLiteral("Full_Tabel\t")));
+    // No study days saved after a first entry: no ratio on a guess.
     r = run(root + QStringList{"report", "ratio", "--band", "0", "--school-wide", "--pdf", pdf});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("لم تُحفظ أيام الدراسة")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
+    r = run(root + QStringList{"report", "ratio", "--band", "0", "--school-wide", "--days1", "90",
+                               "--days2", "95", "--pdf", pdf});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QFile file(pdf);

@@ -8,6 +8,7 @@
 #include "followup/ChartsWindow.h"
 #include "followup/StudentCardWindow.h"
 #include "followup/WarningsWindow.h"
+#include "reports/ReportsData.h"
 #include "sync/EntrySync.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -245,6 +247,47 @@ private slots:
         QVERIFY(!image.isNull());
         QVERIFY(!window->saveImage(dir.filePath(QStringLiteral("no/such/folder/x.png"))));
         QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+    }
+
+    // With no study days saved the card and the chart say so in one line and
+    // show no guessed ratio; the printed card carries the same line.
+    void cardAndChartWithoutStudyDays()
+    {
+        SchoolFixture fx;
+        fill(fx);
+        data::Database working = data::Database::open(fx.locations().workingDbPath());
+        working.exec(QStringLiteral("DELETE FROM Ayam"));
+        ScriptedDialogs dialogs;
+
+        std::unique_ptr<QDialog> dialog(createStudentCardWindow(fx.locations(), dialogs, nullptr));
+        auto *card = qobject_cast<StudentCardWindow *>(dialog.get());
+        card->show();
+        auto *line = card->findChild<QLabel *>(QStringLiteral("noStudyDays"));
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+        auto *text1 = card->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        text1->setFocus();
+        typeArabic(text1, QStringLiteral("احمد"));
+        QTest::keyClick(text1, Qt::Key_Return);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), reports::noStudyDaysMessage());
+        auto *totals = card->findChild<QTableWidget *>(QStringLiteral("Grid2"));
+        QCOMPARE(totals->item(2, 4)->text(), QStringLiteral("—"));
+        card->setPrintRunner([](const QString &) {});
+        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QCOMPARE(working.scalar(QStringLiteral("SELECT daysNote FROM Bitaqa")).toString(),
+                 reports::noStudyDaysMessage());
+        QVERIFY(working.scalar(QStringLiteral("SELECT n FROM Bitaqa")).isNull());
+
+        std::unique_ptr<QDialog> chartDialog(createChartsWindow(fx.locations(), dialogs, nullptr));
+        auto *charts = qobject_cast<ChartsWindow *>(chartDialog.get());
+        charts->findChild<QComboBox *>(QStringLiteral("Combo1"))
+            ->setCurrentIndex(int(ChartsWindow::Kind::GradeRatio));
+        QVERIFY(charts->chart()->series().isEmpty());
+        QCOMPARE(charts->findChild<QLabel *>(QStringLiteral("Label3"))->text(),
+                 reports::noStudyDaysMessage());
+        QVERIFY(dialogs.calls().isEmpty());
     }
 
     // The three windows on the demo school after an entry: the card of the
