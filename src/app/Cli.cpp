@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
+#include "followup/NoticesCommand.h"
 #include "followup/WarningsCommand.h"
 #include "reports/ReportCommand.h"
 #include "sync/EntrySync.h"
@@ -141,6 +142,7 @@ std::optional<QString> resolveSchool(data::Locations &loc, const QString &wanted
     if (!path)
         return QStringLiteral("رمز المدرسة \"%1\" لا يصلح اسماً لملف قاعدة بياناتها").arg(code);
     loc.schoolDbPath = *path;
+    loc.schoolCode = code;
     return std::nullopt;
 }
 
@@ -163,7 +165,8 @@ QList<cli::Command> commands()
 {
     QList<cli::Command> list{demoCommand(), entrysync::syncCommand()};
     list += reportKinds();
-    list << attendance::attendanceCommand() << tools::repairNoticesCommand();
+    list << attendance::attendanceCommand() << tools::repairNoticesCommand()
+         << followup::noticesCommand();
     return list;
 }
 

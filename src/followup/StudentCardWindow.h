@@ -43,6 +43,7 @@ private:
     void searchChanged(const QString &text);
     void chooseRow(int row);
     void fillCard();
+    void fillNotices();
 
     StudentSearch m_search;
     QList<StudentEntry> m_matches;
@@ -55,6 +56,7 @@ private:
     QTableWidget *m_records = nullptr;
     QTableWidget *m_totals = nullptr;
     QLabel *m_noDays = nullptr;
+    QTableWidget *m_notices = nullptr;
     QPushButton *m_printButton = nullptr;
 };
 
