@@ -309,6 +309,8 @@ private slots:
                                   << "Form13";
         QTest::newRow("charts") << "mnuCharts"
                                 << "Form14";
+        QTest::newRow("roll call") << "mnuRollCall"
+                                   << "Form15";
     }
     void mainMenuKeepsItsEightButtonsAndOpensTheNewWindows()
     {
@@ -332,7 +334,13 @@ private slots:
         }
         auto *more = menu.findChild<QPushButton *>(QStringLiteral("Command9"));
         QVERIFY(more && more->menu());
-        QCOMPARE(more->menu()->actions().size(), 3);
+        QStringList entries;
+        for (const QAction *a : more->menu()->actions()) {
+            if (!a->isSeparator())
+                entries << a->objectName();
+        }
+        QCOMPARE(entries,
+                 (QStringList{"mnuRollCall", "mnuCard", "mnuWarnings", "mnuCharts", "mnuRefresh"}));
         QVERIFY(more->geometry().top() >= 200 + 49);
 
         QString opened;
@@ -344,6 +352,57 @@ private slots:
         });
         menu.findChild<QAction *>(action)->trigger();
         QCOMPARE(opened, form);
+    }
+
+    // The reports' data is rebuilt from the school only when it changed: by
+    // the menu's own command, and before a window that reads it opens.
+    void mainMenuRefreshesTheReportsData()
+    {
+        SchoolFixture fx;
+        fill(fx);
+        ScriptedDialogs dialogs;
+        app::MainMenu menu(fx.locations(), dialogs);
+        menu.show();
+        auto *refresh = menu.findChild<QAction *>(QStringLiteral("mnuRefresh"));
+        QVERIFY(refresh);
+        const QString done = QStringLiteral("تم تحديث بيانات التقارير من قاعدة بيانات المدرسة.");
+        const QString current =
+            QStringLiteral("بيانات التقارير محدثة: لم تتغير قاعدة بيانات المدرسة منذ آخر تحديث.");
+        // The hand-made working database names no build: rebuilt.
+        refresh->trigger();
+        QCOMPARE(dialogs.messageTexts(), QStringList{done});
+        refresh->trigger();
+        QCOMPARE(dialogs.messageTexts(), (QStringList{done, current}));
+
+        // A record added elsewhere reaches the warning list when it opens.
+        {
+            data::Database school = data::Database::open(fx.locations().schoolDbPath);
+            fx.addAbsence(school, "201", 1, "2", 1, 7, 3, 1446, 1);
+        }
+        QTimer::singleShot(0, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        menu.findChild<QAction *>(QStringLiteral("mnuWarnings"))->trigger();
+        QCOMPARE(data::Database::open(fx.locations().workingDbPath())
+                     .count(QStringLiteral("Ghyab"), QStringLiteral("numberh = ?"),
+                            {QStringLiteral("201")}),
+                 1);
+        QCOMPARE(dialogs.calls().size(), 2);
+
+        // A failing rebuild is told, and the last build stays.
+        {
+            data::Database school = data::Database::open(fx.locations().schoolDbPath);
+            fx.addAbsence(school, "201", 2, "2", 1, 8, 3, 1446, 1);
+            school.exec(QStringLiteral("DROP TABLE st_takhir"));
+        }
+        refresh->trigger();
+        QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+        QVERIFY(dialogs.last().text.startsWith(QStringLiteral("تعذر تحديث بيانات التقارير")));
+        QCOMPARE(data::Database::open(fx.locations().workingDbPath())
+                     .count(QStringLiteral("Ghyab"), QStringLiteral("numberh = ?"),
+                            {QStringLiteral("201")}),
+                 1);
     }
 };
 
