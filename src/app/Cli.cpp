@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
+#include "followup/RollCallCommand.h"
 #include "followup/WarningsCommand.h"
 #include "reports/ReportCommand.h"
 #include "sync/EntrySync.h"
@@ -163,7 +164,8 @@ QList<cli::Command> commands()
 {
     QList<cli::Command> list{demoCommand(), entrysync::syncCommand()};
     list += reportKinds();
-    list << attendance::attendanceCommand() << tools::repairNoticesCommand();
+    list << attendance::attendanceCommand() << tools::repairNoticesCommand()
+         << followup::rollCallCommand();
     return list;
 }
 

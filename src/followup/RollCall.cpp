@@ -4,8 +4,10 @@
 #include "recording/RecordKind.h"
 #include "recording/RecordStore.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
+#include <QSettings>
 #include <QSqlQuery>
 
 namespace followup {
@@ -57,6 +59,36 @@ int termOf(const data::HijriDate &date, const std::optional<data::HijriDate> &te
     if (!term2Start || !term2Start->isValid())
         return 1;
     return data::hijriBefore(date, *term2Start) ? 1 : 2;
+}
+
+namespace {
+
+// Until the program's own database holds the school settings: a settings
+// file in the work folder, one group per school.
+QString settingsKey(const QString &school)
+{
+    return school + QStringLiteral("/term2_start");
+}
+
+QString settingsFile(const QString &workDir)
+{
+    return QDir(workDir).filePath(QStringLiteral("TavrinProgram.ini"));
+}
+
+} // namespace
+
+std::optional<data::HijriDate> term2Start(const QString &workDir, const QString &school)
+{
+    const QSettings settings(settingsFile(workDir), QSettings::IniFormat);
+    const data::HijriDate date = data::parseHijri(settings.value(settingsKey(school)).toString());
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+void setTerm2Start(const QString &workDir, const QString &school, const data::HijriDate &date)
+{
+    QSettings settings(settingsFile(workDir), QSettings::IniFormat);
+    settings.setValue(settingsKey(school), data::hijriText(date));
+    settings.sync();
 }
 
 QStringList rollReasons(data::RecordKind kind)
@@ -118,7 +150,8 @@ QList<RollCall::Stored> RollCall::stored(const RollKey &key, const QStringList &
     return records;
 }
 
-RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent> &students)
+RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent> &students,
+                           bool write)
 {
     const data::RecordTable &table = data::recordTable(key.kind);
     const ReasonFields reason = reasonFields(key.kind);
@@ -171,6 +204,9 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
             return {mark.excused ? table.excused : table.unexcused, code, text};
         };
 
+        changes = {int(toAdd.size()), int(toChange.size()), int(toRemove.size())};
+        if (!write)
+            return;
         if (!toAdd.isEmpty()) {
             QStringList added;
             for (const RollStudent *s : std::as_const(toAdd))
@@ -199,7 +235,6 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
         for (qint64 rowid : std::as_const(toRemove))
             m_school.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table.table),
                           {rowid});
-        changes = {int(toAdd.size()), int(toChange.size()), int(toRemove.size())};
     });
     return changes;
 }

@@ -69,6 +69,11 @@ struct MissingSection
 // start of term 2 is not known).
 int termOf(const data::HijriDate &date, const std::optional<data::HijriDate> &term2Start);
 
+// The start of term 2 that the clerk set for a school ("D/M/Y" under the
+// key term2_start of the program's own settings of that school), or nothing.
+std::optional<data::HijriDate> term2Start(const QString &workDir, const QString &school);
+void setTerm2Start(const QString &workDir, const QString &school, const data::HijriDate &date);
+
 // The reason list of unexcused records of a kind, entry 0 being the empty text.
 QStringList rollReasons(data::RecordKind kind);
 
@@ -88,8 +93,10 @@ public:
     // updates the record in place, an unmarked student loses the records of
     // that day and kind. Compared with what the database holds at the time
     // of saving, so saving the same marks again writes nothing. Throws
-    // data::DbError; the database is then as it was.
-    RollChanges save(const RollKey &key, int term, const QList<RollStudent> &students);
+    // data::DbError; the database is then as it was. With `write` false only
+    // counts what a save would change.
+    RollChanges save(const RollKey &key, int term, const QList<RollStudent> &students,
+                     bool write = true);
 
     // The sections (with enrolled students) of which no enrolled student
     // has a record of that day and kind, in the order of the grade list and
