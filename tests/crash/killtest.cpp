@@ -363,6 +363,14 @@ QList<Job> jobs()
                     QStringLiteral("a"),
                     {},
                     false};
+    for (const QString &kind : {QStringLiteral("absence"), QStringLiteral("lateness")})
+        list << Job{QStringLiteral("roll call, ") + kind,
+                    true,
+                    {QStringLiteral("roll-call"), kind},
+                    false,
+                    QStringLiteral("a"),
+                    {},
+                    false};
     list << Job{QStringLiteral("delete student, absence"),
                 true,
                 {QStringLiteral("delete-student"), QStringLiteral("absence")},
