@@ -78,6 +78,21 @@ private:
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), {});
     }
 
+    // Closes the modal window `name` once it is up; other modal windows on
+    // the way (the refresh's progress) are left to finish.
+    static void closeWhenOpen(const QString &name, QString *opened, int tries = 100000)
+    {
+        QTimer::singleShot(0, [name, opened, tries] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w && w->objectName() == name) {
+                *opened = name;
+                w->close();
+            } else if (tries > 0) {
+                closeWhenOpen(name, opened, tries - 1);
+            }
+        });
+    }
+
 private slots:
     void cardSearchAsYouTypeAndShow()
     {
@@ -343,13 +358,9 @@ private slots:
                  (QStringList{"mnuRollCall", "mnuCard", "mnuWarnings", "mnuCharts", "mnuRefresh"}));
         QVERIFY(more->geometry().top() >= 200 + 49);
 
+        // The reports' data is rebuilt first (with its progress), then the window opens.
         QString opened;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                opened = w->objectName();
-                w->close();
-            }
-        });
+        closeWhenOpen(form, &opened);
         menu.findChild<QAction *>(action)->trigger();
         QCOMPARE(opened, form);
     }
@@ -379,11 +390,10 @@ private slots:
             data::Database school = data::Database::open(fx.locations().schoolDbPath);
             fx.addAbsence(school, "201", 1, "2", 1, 7, 3, 1446, 1);
         }
-        QTimer::singleShot(0, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
+        QString opened;
+        closeWhenOpen(QStringLiteral("Form13"), &opened);
         menu.findChild<QAction *>(QStringLiteral("mnuWarnings"))->trigger();
+        QCOMPARE(opened, QStringLiteral("Form13"));
         QCOMPARE(data::Database::open(fx.locations().workingDbPath())
                      .count(QStringLiteral("Ghyab"), QStringLiteral("numberh = ?"),
                             {QStringLiteral("201")}),

@@ -3,6 +3,9 @@
 
 #include "data/DbError.h"
 #include "followup/RollCall.h"
+#include "followup/RollCallCommand.h"
+
+#include <QTextStream>
 
 using data::RecordKind;
 using followup::RollCall;
@@ -85,6 +88,8 @@ private slots:
     void term_data();
     void term();
     void missingSections();
+    void command_data();
+    void command();
 };
 
 void TestRollCall::savedDayReopensWithItsMarks_data()
@@ -350,6 +355,71 @@ void TestRollCall::missingSections()
     students[0].mark = mark(false);
     roll.save(keyA(), 1, students);
     QCOMPARE(names(RecordKind::Absence), (QStringList{"الأول/ب", "الثاني/أ"}));
+}
+
+void TestRollCall::command_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");         // in stdout or stderr
+    QTest::addColumn<QStringList>("absences"); // numberh:othr:code of the day afterwards
+
+    const QStringList roll{"--date",  "5/7/1448", "--kind",    "absence",
+                           "--grade", "الأول",    "--section", "أ"};
+    QTest::newRow("absent and excused, by name")
+        << roll + QStringList{"--absent", "s1,s2", "--excused", "s3", "--reason", "4"} << 0
+        << "added 3, changed 0, removed 0 (5/7/1448, term 1)"
+        << QStringList{"s1:2:4", "s2:2:4", "s3:1:0"};
+    QTest::newRow("grade and section by code, term given")
+        << QStringList{"--date",    "5/7/1448", "--kind",   "absence", "--grade", "1",
+                       "--section", "1",        "--absent", "s2",      "--term",  "2"}
+        << 0 << "term 2" << QStringList{"s2:2:0"};
+    QTest::newRow("dry run writes nothing")
+        << roll + QStringList{"--absent", "s1", "--dry-run"} << 0 << "would add 1" << QStringList{};
+    QTest::newRow("a student of another section")
+        << roll + QStringList{"--absent", "s1,s4"} << 1 << "s4" << QStringList{};
+    QTest::newRow("no such section")
+        << QStringList{"--date", "5/7/1448",  "--kind", "absence",  "--grade",
+                       "الأول",  "--section", "د",      "--absent", "s1"}
+        << 1 << "د" << QStringList{};
+    QTest::newRow("a Friday unconfirmed")
+        << QStringList{"--date", "2/7/1448",  "--kind", "absence",  "--grade",
+                       "1",      "--section", "1",      "--absent", "s1"}
+        << 1 << "--confirm" << QStringList{};
+    QTest::newRow("both lists") << roll + QStringList{"--absent", "s1", "--excused", "s1"} << 2
+                                << "s1" << QStringList{};
+    QTest::newRow("reason out of the list")
+        << roll + QStringList{"--absent", "s1", "--reason", "6"} << 2 << "reason" << QStringList{};
+    QTest::newRow("no such day") << QStringList{"--date", "30/6/1448", "--missing"} << 2 << "--date"
+                                 << QStringList{};
+    QTest::newRow("missing sections")
+        << QStringList{"--date", "5/7/1448", "--missing"} << 0 << "الأول\tب" << QStringList{};
+}
+
+void TestRollCall::command()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(QStringList, absences);
+    RollSchool s;
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int got = cli::parseAndRun(followup::rollCallCommand(), args, s.fx.locations(), out, err);
+    out.flush();
+    err.flush();
+    QVERIFY2(got == status, qPrintable(outText + errText));
+    QVERIFY2((outText + errText).contains(said), qPrintable(outText + errText));
+    QStringList stored;
+    for (const data::Row &r : s.school.select(
+             QStringLiteral("SELECT numberh, othr, absent_dissent FROM st_tavrin WHERE date1_d = 5 "
+                            "ORDER BY numberh")))
+        stored << QStringLiteral("%1:%2:%3")
+                      .arg(r.value("numberh").toString(), r.value("othr").toString(),
+                           r.value("absent_dissent").toString());
+    QCOMPARE(stored, absences);
 }
 
 TAVRIN_TEST_MAIN(TestRollCall)
