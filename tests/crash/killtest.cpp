@@ -75,7 +75,9 @@ public:
             return q.lastError().text();
         return q.value(0).toString();
     }
-    // Every table's rows in stored order, hashed.
+    // Every table's rows in stored order, hashed. What identified the school
+    // at a build (its path, modification time, the time of the build) differs
+    // between two builds of the same content and is left out.
     QByteArray fingerprint() const
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -84,8 +86,10 @@ public:
         QSqlQuery names(db);
         names.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        while (names.next())
-            tables << names.value(0).toString();
+        while (names.next()) {
+            if (names.value(0).toString() != QStringLiteral("BuildSource"))
+                tables << names.value(0).toString();
+        }
         for (const QString &table : tables) {
             hash.addData(table.toUtf8() + '\n');
             QSqlQuery rows(db);
