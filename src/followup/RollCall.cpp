@@ -1,6 +1,8 @@
 #include "RollCall.h"
 
 #include "data/Database.h"
+#include "data/Locations.h"
+#include "data/ProgramStore.h"
 #include "recording/RecordKind.h"
 #include "recording/RecordStore.h"
 
@@ -63,32 +65,28 @@ int termOf(const data::HijriDate &date, const std::optional<data::HijriDate> &te
 
 namespace {
 
-// Until the program's own database holds the school settings: a settings
-// file in the work folder, one group per school.
-QString settingsKey(const QString &school)
-{
-    return school + QStringLiteral("/term2_start");
-}
+const QString term2Key = QStringLiteral("term2_start");
 
-QString settingsFile(const QString &workDir)
+// The school's key: its registry code, the empty text for the school of an
+// empty registry (never null, which the settings refuse).
+QString schoolKey(const data::Locations &locations)
 {
-    return QDir(workDir).filePath(QStringLiteral("TavrinProgram.ini"));
+    return locations.schoolCode.isNull() ? QStringLiteral("") : locations.schoolCode;
 }
 
 } // namespace
 
-std::optional<data::HijriDate> term2Start(const QString &workDir, const QString &school)
+std::optional<data::HijriDate> term2Start(const data::Locations &locations)
 {
-    const QSettings settings(settingsFile(workDir), QSettings::IniFormat);
-    const data::HijriDate date = data::parseHijri(settings.value(settingsKey(school)).toString());
+    const data::ProgramStore store(locations.workDir);
+    const data::HijriDate date = data::parseHijri(store.setting(schoolKey(locations), term2Key));
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-void setTerm2Start(const QString &workDir, const QString &school, const data::HijriDate &date)
+void setTerm2Start(const data::Locations &locations, const data::HijriDate &date)
 {
-    QSettings settings(settingsFile(workDir), QSettings::IniFormat);
-    settings.setValue(settingsKey(school), data::hijriText(date));
-    settings.sync();
+    data::ProgramStore(locations.workDir)
+        .setSetting(schoolKey(locations), term2Key, data::hijriText(date));
 }
 
 QStringList rollReasons(data::RecordKind kind)

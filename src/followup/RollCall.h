@@ -10,7 +10,8 @@
 
 namespace data {
 class Database;
-}
+struct Locations;
+} // namespace data
 
 namespace followup {
 
@@ -69,10 +70,11 @@ struct MissingSection
 // start of term 2 is not known).
 int termOf(const data::HijriDate &date, const std::optional<data::HijriDate> &term2Start);
 
-// The start of term 2 that the clerk set for a school ("D/M/Y" under the
-// key term2_start of the program's own settings of that school), or nothing.
-std::optional<data::HijriDate> term2Start(const QString &workDir, const QString &school);
-void setTerm2Start(const QString &workDir, const QString &school, const data::HijriDate &date);
+// The start of term 2 that the clerk set for the chosen school ("D/M/Y"
+// under the key term2_start of the school's settings in the program's own
+// database), or nothing. Throws data::DbError.
+std::optional<data::HijriDate> term2Start(const data::Locations &locations);
+void setTerm2Start(const data::Locations &locations, const data::HijriDate &date);
 
 // The reason list of unexcused records of a kind, entry 0 being the empty text.
 QStringList rollReasons(data::RecordKind kind);

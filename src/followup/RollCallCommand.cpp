@@ -7,7 +7,6 @@
 #include "data/Locations.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
 
@@ -119,8 +118,7 @@ int run(const Request &r, const data::Locations &locations, QTextStream &out, QT
         else
             s.mark = {};
     }
-    const int term = r.term.value_or(termOf(
-        r.date, term2Start(locations.workDir, QFileInfo(locations.schoolDbPath).fileName())));
+    const int term = r.term.value_or(termOf(r.date, term2Start(locations)));
     const RollChanges changes = roll.save(key, term, students, !r.dryRun);
     out << (r.dryRun ? "would add " : "added ") << changes.added << ", changed " << changes.changed
         << ", removed " << changes.removed << " (" << data::hijriText(r.date) << ", term " << term

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,11 +32,6 @@ enum Column { Number, Name, Mark, Kind, Remark, Reason, Columns };
 QString kindWord(data::RecordKind kind)
 {
     return kind == data::RecordKind::Absence ? QStringLiteral("غائب") : QStringLiteral("متأخر");
-}
-
-QString schoolKey(const data::Locations &locations)
-{
-    return QFileInfo(locations.schoolDbPath).fileName();
 }
 
 } // namespace
@@ -177,8 +171,9 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
 void RollCallWindow::load()
 {
     m_school.emplace(data::Database::open(m_locations.schoolDbPath));
-    if (const auto start = term2Start(m_locations.workDir, schoolKey(m_locations)))
-        m_term2->setText(data::hijriText(*start));
+    m_term2Start = term2Start(m_locations);
+    if (m_term2Start)
+        m_term2->setText(data::hijriText(*m_term2Start));
     {
         const QSignalBlocker block(m_grade);
         m_grade->clear();
@@ -241,9 +236,7 @@ void RollCallWindow::dateChanged()
                             .arg(data::hijriDateText(day), arabic.dayName(day.dayOfWeek()),
                                  data::gregorianDateText(day)));
     // The term follows the day, as the start of term 2 says; the clerk may change it.
-    m_term->setCurrentIndex(
-        termOf(data::ummAlQuraDate(day), term2Start(m_locations.workDir, schoolKey(m_locations))) -
-        1);
+    m_term->setCurrentIndex(termOf(data::ummAlQuraDate(day), m_term2Start) - 1);
     selectorsChanged();
 }
 
@@ -496,7 +489,13 @@ void RollCallWindow::saveTerm2Start()
                           QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
         return;
     }
-    setTerm2Start(m_locations.workDir, schoolKey(m_locations), start);
+    try {
+        setTerm2Start(m_locations, start);
+    } catch (const data::AppError &e) {
+        m_dialogs.error(this, e.userText(), e.technicalText());
+        return;
+    }
+    m_term2Start = start;
     m_term->setCurrentIndex(termOf(data::ummAlQuraDate(date()), start) - 1);
     m_dialogs.message(
         this,

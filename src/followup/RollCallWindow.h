@@ -81,6 +81,7 @@ private:
     ui::Dialogs &m_dialogs;
     std::optional<data::Database> m_school;
     QDate m_today;
+    std::optional<data::HijriDate> m_term2Start;
     std::optional<RollKey> m_shownKey;
     QList<RollStudent> m_shown; // as loaded, to tell unsaved changes
     QList<Row> m_rows;

@@ -84,6 +84,7 @@ private slots:
     void confirmations();
     void missingSectionsList();
     void recordsOfTheDayShowMarked();
+    void termFollowsTheStartOfTerm2();
     void confirmationScreenshot();
 };
 
@@ -234,6 +235,34 @@ void TestRollCallWindow::recordsOfTheDayShowMarked()
     QCOMPARE(w.roll()->date(), monday);
     QVERIFY(!w.get<QCheckBox>(QStringLiteral("Mark(0)"))->isChecked());
     QCOMPARE(w.dialogs.calls().size(), 1);
+}
+
+void TestRollCallWindow::termFollowsTheStartOfTerm2()
+{
+    SchoolFixture fx;
+    fill(fx);
+    {
+        Opened w(fx.locations());
+        auto *term = w.get<QComboBox>(QStringLiteral("Combo4"));
+        QCOMPARE(term->currentText(), QStringLiteral("1"));
+        auto *start = w.get<QLineEdit>(QStringLiteral("TextTerm2"));
+        // Jumada II 1448 has 29 days: its 30th is refused.
+        start->setText(QStringLiteral("30/6/1448"));
+        QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandTerm2")), Qt::LeftButton);
+        QCOMPARE(w.dialogs.last().title, QStringLiteral("خطأ"));
+        start->setText(QStringLiteral("5/7/1448"));
+        QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandTerm2")), Qt::LeftButton);
+        QCOMPARE(term->currentText(), QStringLiteral("2"));
+        QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+        QCOMPARE(term->currentText(), QStringLiteral("1"));
+    }
+    // Remembered for the school: the next opening knows it.
+    Opened again(fx.locations());
+    QCOMPARE(again.get<QLineEdit>(QStringLiteral("TextTerm2"))->text(), QStringLiteral("5/7/1448"));
+    QCOMPARE(again.get<QComboBox>(QStringLiteral("Combo4"))->currentText(), QStringLiteral("2"));
+    again.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
+    QTest::mouseClick(again.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(records(fx).first().value("term").toInt(), 2);
 }
 
 // The confirmation as the clerk sees it, through the real boxes.
