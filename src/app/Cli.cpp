@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
+#include "followup/NoticesCommand.h"
 #include "followup/RollCallCommand.h"
 #include "followup/WarningsCommand.h"
 #include "reports/ReportCommand.h"
@@ -208,7 +209,7 @@ QList<cli::Command> commands()
     QList<cli::Command> list{demoCommand(), entrysync::syncCommand()};
     list += reportKinds();
     list << attendance::attendanceCommand() << tools::repairNoticesCommand()
-         << followup::rollCallCommand();
+         << followup::rollCallCommand() << followup::noticesCommand();
     return list;
 }
 

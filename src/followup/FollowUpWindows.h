@@ -48,5 +48,7 @@ QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dia
                               QWidget *parent);
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                             QWidget *parent);
+QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                             QWidget *parent);
 
 } // namespace followup

@@ -326,6 +326,8 @@ private slots:
                                 << "Form14";
         QTest::newRow("roll call") << "mnuRollCall"
                                    << "Form15";
+        QTest::newRow("notices") << "mnuNotices"
+                                 << "Form16";
     }
     void mainMenuKeepsItsEightButtonsAndOpensTheNewWindows()
     {
@@ -354,8 +356,8 @@ private slots:
             if (!a->isSeparator())
                 entries << a->objectName();
         }
-        QCOMPARE(entries,
-                 (QStringList{"mnuRollCall", "mnuCard", "mnuWarnings", "mnuCharts", "mnuRefresh"}));
+        QCOMPARE(entries, (QStringList{"mnuRollCall", "mnuCard", "mnuWarnings", "mnuCharts",
+                                       "mnuNotices", "mnuRefresh"}));
         QVERIFY(more->geometry().top() >= 200 + 49);
 
         // The reports' data is rebuilt first (with its progress), then the window opens.
