@@ -6,8 +6,10 @@
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
 #include "followup/NoticesCommand.h"
+#include "followup/RollCallCommand.h"
 #include "followup/WarningsCommand.h"
 #include "reports/ReportCommand.h"
+#include "sync/BuildSource.h"
 #include "sync/EntrySync.h"
 #include "tools/ToolWindows.h"
 
@@ -20,9 +22,50 @@ namespace app {
 namespace {
 
 // The kinds of "tavrin report".
+std::optional<QString> resolveSchool(data::Locations &loc, const QString &wanted);
+
+// "--refresh" on a report: the reports' data rebuilt first, as the entry
+// does, when the school database changed since the last build.
+cli::Command withRefresh(cli::Command command)
+{
+    command.options << cli::Option{
+        QStringLiteral("refresh"), QString(),
+        QStringLiteral("يحدّث بيانات التقارير أولاً إذا تغيرت قاعدة بيانات المدرسة")};
+    const cli::Preparer prepare = command.prepare;
+    command.prepare = [prepare](const cli::Arguments &args) -> cli::Work {
+        const cli::Work work = prepare(args);
+        if (!args.isSet(QStringLiteral("refresh")))
+            return work;
+        const QString school = args.value(QStringLiteral("school"));
+        return [work, school](const data::Locations &given, QTextStream &out, QTextStream &err) {
+            data::Locations locations = given;
+            if (locations.schoolDbPath.isEmpty()) {
+                if (const auto problem = resolveSchool(locations, school)) {
+                    err << *problem << "\n";
+                    return 1;
+                }
+            }
+            try {
+                if (entrysync::refreshIfChanged(locations.schoolDbPath, locations.workingDbPath())
+                        .rebuilt)
+                    err << "reports' data rebuilt from the school database\n";
+            } catch (const data::AppError &e) {
+                err << QStringLiteral("تعذر تحديث بيانات التقارير، فلم يكتب التقرير.") << "\n"
+                    << e.fullText() << "\n";
+                return 1;
+            }
+            return work(locations, out, err);
+        };
+    };
+    return command;
+}
+
 QList<cli::Command> reportKinds()
 {
-    return reports::reportCommands() << followup::warningsCommand();
+    QList<cli::Command> kinds = reports::reportCommands() << followup::warningsCommand();
+    for (cli::Command &c : kinds)
+        c = withRefresh(c);
+    return kinds;
 }
 
 int writeDemo(const QString &dir, QTextStream &out, QTextStream &err)
@@ -166,7 +209,7 @@ QList<cli::Command> commands()
     QList<cli::Command> list{demoCommand(), entrysync::syncCommand()};
     list += reportKinds();
     list << attendance::attendanceCommand() << tools::repairNoticesCommand()
-         << followup::noticesCommand();
+         << followup::rollCallCommand() << followup::noticesCommand();
     return list;
 }
 

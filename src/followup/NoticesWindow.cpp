@@ -410,11 +410,9 @@ void NoticesWindow::saveLetters()
     }
     ui::remembered::rememberSavedFile(path);
     m_dialogs.message(this,
-                      QStringLiteral("حُفظت %1 في الملف %2 وسُجلت في سجل الإشعارات")
-                          .arg(notices.size() == 1
-                                   ? QStringLiteral("خطاب واحد")
-                                   : QStringLiteral("%1 خطابات").arg(notices.size()),
-                               data::pathText(path)),
+                      QStringLiteral("حُفظت الخطابات (عددها %1) في الملف %2 وسُجلت في سجل الإشعارات")
+                          .arg(notices.size())
+                          .arg(data::pathText(path)),
                       QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
     refresh();
 }

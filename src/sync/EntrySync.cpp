@@ -1,5 +1,7 @@
 #include "EntrySync.h"
 
+#include "BuildSource.h"
+
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Locations.h"
@@ -387,14 +389,20 @@ QString progressText(const Step &step)
 namespace {
 
 // Runs the entry sequence on an open working database.
+// The school's identity, taken before it is read, is kept with what was built.
 QList<TableCount> fill(data::Database &working, const QString &workingPath,
                        const QString &schoolDbPath, const StepProgress &progress)
 {
     EntrySequence sequence(working, workingPath, progress);
+    const SchoolIdentity source = identifySchool(schoolDbPath);
     QList<TableCount> counts;
     try {
-        working.withAttached(schoolDbPath, schoolAlias,
-                             [&] { working.transaction([&] { counts = sequence.run(); }); });
+        working.withAttached(schoolDbPath, schoolAlias, [&] {
+            working.transaction([&] {
+                counts = sequence.run();
+                recordBuildSource(working, source);
+            });
+        });
     } catch (const data::DbError &e) {
         throw sequence.explain(e, schoolDbPath);
     }
@@ -498,8 +506,20 @@ cli::Command syncCommand()
     c.words = QStringList{QStringLiteral("sync")};
     c.summary =
         QStringLiteral("يعيد بناء قاعدة بيانات العمل من قاعدة بيانات المدرسة، كما يفعل الدخول.");
+    c.options = {{QStringLiteral("if-changed"), QString(),
+                  QStringLiteral("يعيد البناء فقط إذا تغيرت قاعدة بيانات المدرسة منذ آخر بناء")}};
     c.needs = cli::Needs::Both;
-    c.prepare = [](const cli::Arguments &) -> cli::Work { return runSyncCommand; };
+    c.prepare = [](const cli::Arguments &args) -> cli::Work {
+        if (!args.isSet(QStringLiteral("if-changed")))
+            return runSyncCommand;
+        return [](const data::Locations &locations, QTextStream &out, QTextStream &err) {
+            if (isUpToDate(locations.schoolDbPath, locations.workingDbPath())) {
+                out << "unchanged\n";
+                return 0;
+            }
+            return runSyncCommand(locations, out, err);
+        };
+    };
     return c;
 }
 

@@ -1,0 +1,223 @@
+#include "RollCallCommand.h"
+
+#include "RollCall.h"
+
+#include "data/AppError.h"
+#include "data/Database.h"
+#include "data/Locations.h"
+
+#include <QDate>
+#include <QSet>
+#include <QTextStream>
+
+namespace followup {
+
+namespace {
+
+struct Request
+{
+    data::HijriDate date;
+    data::RecordKind kind = data::RecordKind::Absence;
+    bool missing = false;
+    QString grade;
+    QString section;
+    QStringList absent;  // unexcused
+    QStringList excused; // excused
+    int reason = 0;
+    std::optional<int> term;
+    bool confirmed = false;
+    bool dryRun = false;
+};
+
+QStringList numberList(const cli::Arguments &args, const QString &name)
+{
+    QStringList numbers;
+    for (const QString &part : args.value(name).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString number = part.trimmed();
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    return numbers;
+}
+
+// A grade or section by its name, or else by its code written in digits.
+std::optional<data::ClassChoice> choose(const QList<data::ClassChoice> &choices,
+                                        const QString &wanted)
+{
+    for (const data::ClassChoice &c : choices) {
+        if (c.name == wanted)
+            return c;
+    }
+    for (const data::ClassChoice &c : choices) {
+        if (c.code.toString() == wanted)
+            return c;
+    }
+    return std::nullopt;
+}
+
+int run(const Request &r, const data::Locations &locations, QTextStream &out, QTextStream &err)
+{
+    data::Database school = data::Database::open(locations.schoolDbPath);
+    RollCall roll(school);
+    if (r.missing) {
+        for (const MissingSection &m : roll.missing(r.date, r.kind))
+            out << m.grade << '\t' << m.section << '\n';
+        return 0;
+    }
+
+    const data::ClassList classes(school);
+    const auto grade = choose(classes.grades(), r.grade);
+    if (!grade) {
+        err << QStringLiteral("لا يوجد صف باسم أو رمز \"%1\"").arg(r.grade) << "\n";
+        return 1;
+    }
+    const auto section = choose(classes.sections(grade->code.toLongLong()), r.section);
+    if (!section) {
+        err << QStringLiteral("لا يوجد في الصف %1 فصل باسم أو رمز \"%2\"")
+                   .arg(grade->name, r.section)
+            << "\n";
+        return 1;
+    }
+    // What the window asks before writing, the command wants said outright.
+    const QDate civil = data::civilDate(r.date);
+    if (!r.confirmed && !r.dryRun &&
+        (civil.dayOfWeek() == Qt::Friday || civil.dayOfWeek() == Qt::Saturday)) {
+        err << QStringLiteral("يوم %1 عطلة نهاية الأسبوع؛ أضف --confirm لحفظ التحضير له")
+                   .arg(data::hijriText(r.date))
+            << "\n";
+        return 1;
+    }
+    if (!r.confirmed && !r.dryRun && civil > QDate::currentDate()) {
+        err << QStringLiteral("يوم %1 لم يأت بعد؛ أضف --confirm لحفظ التحضير له")
+                   .arg(data::hijriText(r.date))
+            << "\n";
+        return 1;
+    }
+
+    const RollKey key{r.date, r.kind, grade->code.toLongLong(), section->code.toLongLong()};
+    QList<RollStudent> students = roll.load(key);
+    QSet<QString> known;
+    for (const RollStudent &s : students)
+        known.insert(s.number);
+    QStringList unknown;
+    for (const QString &number : r.absent + r.excused) {
+        if (!known.contains(number))
+            unknown << number;
+    }
+    if (!unknown.isEmpty()) {
+        err << QStringLiteral("ليسوا من طلاب الفصل %1 / %2: %3")
+                   .arg(grade->name, section->name, unknown.join(QLatin1Char(',')))
+            << "\n";
+        return 1;
+    }
+    for (RollStudent &s : students) {
+        if (r.excused.contains(s.number))
+            s.mark = {true, true, 0, s.mark.excused ? s.mark.remark : QString()};
+        else if (r.absent.contains(s.number))
+            s.mark = {true, false, r.reason, {}};
+        else
+            s.mark = {};
+    }
+    const int term = r.term.value_or(termOf(r.date, term2Start(locations)));
+    const RollChanges changes = roll.save(key, term, students, !r.dryRun);
+    out << (r.dryRun ? "would add " : "added ") << changes.added << ", changed " << changes.changed
+        << ", removed " << changes.removed << " (" << data::hijriText(r.date) << ", term " << term
+        << ")\n";
+    return 0;
+}
+
+cli::Work prepareRollCall(const cli::Arguments &args)
+{
+    Request r;
+    r.date = data::parseHijri(args.value(QStringLiteral("date")));
+    if (!r.date.isValid() || !data::civilDate(r.date).isValid())
+        throw cli::UsageError{
+            QStringLiteral("قيمة --date يوم هجري بالأرقام على صورة D/M/Y، مثل 5/7/1448")};
+    const QString kind = args.value(QStringLiteral("kind"));
+    if (kind == QStringLiteral("lateness"))
+        r.kind = data::RecordKind::Lateness;
+    else if (!kind.isEmpty() && kind != QStringLiteral("absence"))
+        throw cli::UsageError{QStringLiteral("قيمة --kind هي absence أو lateness")};
+    r.missing = args.isSet(QStringLiteral("missing"));
+    const QStringList rollOptions = {QStringLiteral("grade"),   QStringLiteral("section"),
+                                     QStringLiteral("absent"),  QStringLiteral("excused"),
+                                     QStringLiteral("reason"),  QStringLiteral("term"),
+                                     QStringLiteral("confirm"), QStringLiteral("dry-run")};
+    if (r.missing) {
+        for (const QString &name : rollOptions) {
+            if (args.isSet(name))
+                throw cli::UsageError{
+                    QStringLiteral("الخيار --%1 لا يجتمع مع --missing").arg(name)};
+        }
+        return [r](const data::Locations &l, QTextStream &out, QTextStream &err) {
+            return run(r, l, out, err);
+        };
+    }
+    for (const char *name : {"kind", "grade", "section"}) {
+        if (args.value(QLatin1String(name)).isEmpty())
+            throw cli::UsageError{QStringLiteral("الخيار --%1 مطلوب").arg(QLatin1String(name))};
+    }
+    if (!args.isSet(QStringLiteral("absent")) && !args.isSet(QStringLiteral("excused")))
+        throw cli::UsageError{QStringLiteral(
+            "اذكر الطلاب المحددين بـ --absent أو --excused (قائمة فارغة تعني: لا أحد)")};
+    r.grade = args.value(QStringLiteral("grade"));
+    r.section = args.value(QStringLiteral("section"));
+    r.absent = numberList(args, QStringLiteral("absent"));
+    r.excused = numberList(args, QStringLiteral("excused"));
+    for (const QString &number : r.absent) {
+        if (r.excused.contains(number))
+            throw cli::UsageError{
+                QStringLiteral("الطالب %1 في --absent و --excused معاً").arg(number)};
+    }
+    const int reasons = int(rollReasons(r.kind).size()) - 1;
+    r.reason = args.number(QStringLiteral("reason"), 0, reasons).value_or(0);
+    r.term = args.number(QStringLiteral("term"), 1, 2);
+    r.confirmed = args.isSet(QStringLiteral("confirm"));
+    r.dryRun = args.isSet(QStringLiteral("dry-run"));
+    return [r](const data::Locations &l, QTextStream &out, QTextStream &err) {
+        try {
+            return run(r, l, out, err);
+        } catch (const data::AppError &e) {
+            err << QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات المدرسة.")
+                << "\n"
+                << e.fullText() << "\n";
+            return 1;
+        }
+    };
+}
+
+} // namespace
+
+cli::Command rollCallCommand()
+{
+    cli::Command c;
+    c.words = QStringList{QStringLiteral("roll-call")};
+    c.summary = QStringLiteral("يحفظ تحضير يوم لفصل (الغياب أو التأخير)، أو يعرض الفصول التي لم "
+                               "يسجل تحضيرها.");
+    c.options = {
+        {QStringLiteral("date"), QStringLiteral("D/M/Y"), QStringLiteral("اليوم، بالتاريخ الهجري"),
+         true},
+        {QStringLiteral("kind"), QStringLiteral("absence|lateness"),
+         QStringLiteral("الغياب أو التأخير (بدونه مع --missing: الغياب)")},
+        {QStringLiteral("grade"), QStringLiteral("G"), QStringLiteral("الصف: اسمه أو رمزه")},
+        {QStringLiteral("section"), QStringLiteral("S"), QStringLiteral("الفصل: اسمه أو رقمه")},
+        {QStringLiteral("absent"), QStringLiteral("N1,N2,..."),
+         QStringLiteral("أرقام الطلاب المحددين بدون عذر")},
+        {QStringLiteral("excused"), QStringLiteral("N1,N2,..."),
+         QStringLiteral("أرقام الطلاب المحددين بعذر")},
+        {QStringLiteral("reason"), QStringLiteral("CODE"),
+         QStringLiteral("رمز السبب لمن هم بدون عذر (0 بلا سبب)")},
+        {QStringLiteral("term"), QStringLiteral("N"),
+         QStringLiteral("الفصل الدراسي (بدونه: من بداية الفصل الثاني المحفوظة)")},
+        {QStringLiteral("confirm"), QString(),
+         QStringLiteral("يؤكد الحفظ ليوم عطلة نهاية الأسبوع أو يوم لم يأت")},
+        {QStringLiteral("dry-run"), QString(), QStringLiteral("يعرض ما سيتغير دون أن يكتب شيئاً")},
+        {QStringLiteral("missing"), QString(),
+         QStringLiteral("يعرض الفصول التي لم يسجل تحضيرها في اليوم")},
+    };
+    c.needs = cli::Needs::Both;
+    c.prepare = prepareRollCall;
+    return c;
+}
+
+} // namespace followup
