@@ -243,8 +243,9 @@ void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
     const QString school = m_dir->filePath(QStringLiteral("school"));
     const QString pdf = m_dir->filePath(QStringLiteral("ratio.pdf"));
     const QStringList root{QStringLiteral("--school-root"), school};
-    const QStringList report{"report",        "ratio", "--band", "0",
-                             "--school-wide", "--pdf", pdf,      "--refresh"};
+    // The study days given: a fresh working database has none saved.
+    const QStringList report{"report",  "ratio", "--band", "0", "--school-wide", "--days1", "90",
+                             "--days2", "95",    "--pdf",  pdf, "--refresh"};
     QCOMPARE(run({QStringLiteral("demo"), school}).code, 0);
     // Never built: both rebuild.
     Result r = run(root + report);
