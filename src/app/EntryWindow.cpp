@@ -26,6 +26,11 @@ EntryWindow::EntryWindow(const data::Locations &locations, ui::Dialogs &dialogs,
 {
     const QFont tahoma = ui::font(QStringLiteral("Tahoma"), 12);
     const QFont tahomaBold = ui::font(QStringLiteral("Tahoma"), 12, true);
+    // The labels stand on the light lower part of the window's picture: dark
+    // text whatever the desktop's theme.
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
 
     m_label = new QLabel(QStringLiteral("المدرسة"), this);
     m_label->setObjectName(QStringLiteral("Label1"));

@@ -19,6 +19,7 @@ Command annualCommand();        // SheetCommands.cpp
 Command warningsCommand();      // WarningsCommand.cpp
 Command attendanceCommand();    // AttendanceCommand.cpp
 Command repairNoticesCommand(); // RepairNoticesCommand.cpp
+Command rollCallCommand();      // RollCallCommand.cpp
 Command noticesCommand();       // NoticesCommand.cpp
 
 } // namespace cli

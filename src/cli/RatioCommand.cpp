@@ -34,10 +34,17 @@ Work prepareRatio(const Arguments &args)
         data::Database working = data::Database::open(locations.workingDbPath());
         if (!scope.wholeSchool)
             checkScope(working, scope.grade, scope.wholeGrade ? QString() : scope.section);
-        // Saved days are read only when one is not given.
-        const StudyDays saved =
-            days1 && days2 ? StudyDays{} : readStudyDays(working).value_or(StudyDays{});
-        const StudyDays days{days1.value_or(saved.term1), days2.value_or(saved.term2)};
+        // Saved days are read only when one is not given; with none
+        // saved there is no ratio to work out.
+        StudyDays days;
+        if (days1 && days2) {
+            days = {*days1, *days2};
+        } else {
+            const std::optional<StudyDays> saved = readStudyDays(working);
+            if (!saved)
+                throw Refusal(data::noStudyDaysMessage());
+            days = {days1.value_or(saved->term1), days2.value_or(saved->term2)};
+        }
         const qsizetype rows = buildRatioReport(working, band, scope, days);
         output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(rows));
         files.write(ReportEngine(locations.workingDbPath()),
@@ -62,9 +69,9 @@ Command ratioCommand()
         sectionOption(),
         {QStringLiteral("school-wide"), QString(), QStringLiteral("المدرسة كلها")},
         {QStringLiteral("days1"), QStringLiteral("N"),
-         QStringLiteral("أيام الدراسة للفصل الأول (بدونه: المحفوظة)")},
+         QStringLiteral("أيام الدراسة للفصل الأول (بدونه: المحفوظة، ولا تقرير بلا أيام)")},
         {QStringLiteral("days2"), QStringLiteral("N"),
-         QStringLiteral("أيام الدراسة للفصل الثاني (بدونه: المحفوظة)")},
+         QStringLiteral("أيام الدراسة للفصل الثاني (بدونه: المحفوظة، ولا تقرير بلا أيام)")},
     };
     c.options += ReportFiles::options();
     c.needs = Needs::WorkFolder;

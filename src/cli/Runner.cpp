@@ -4,6 +4,7 @@
 
 #include "data/AppError.h"
 #include "data/SchoolChoice.h"
+#include "sync/BuildSource.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -13,6 +14,8 @@
 namespace cli {
 
 namespace {
+
+const QString kRefresh = QStringLiteral("refresh");
 
 // The general usage: every command with its summary.
 Command programCommand()
@@ -154,7 +157,8 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
     case Invocation::Action::Command:
         break;
     }
-    const Needs needs = inv.command.needs;
+    // A refresh reads the school whatever the report needs.
+    const Needs needs = inv.arguments.isSet(kRefresh) ? Needs::Both : inv.command.needs;
     Output output(out, err, inv.quiet);
     try {
         if (prepare && (needs == Needs::School || needs == Needs::Both))
@@ -169,6 +173,34 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
         err << e.fullText() << '\n';
         return 1;
     }
+}
+
+// "--refresh" on a report: the reports' data rebuilt first, as the entry
+// does, when the school database changed since the last build.
+Command withRefresh(Command command)
+{
+    command.options << Option{
+        kRefresh, QString(),
+        QStringLiteral("يحدّث بيانات التقارير أولاً إذا تغيرت قاعدة بيانات المدرسة")};
+    const Preparer prepare = command.prepare;
+    command.prepare = [prepare](const Arguments &args) -> Work {
+        const Work work = prepare(args);
+        if (!args.isSet(kRefresh))
+            return work;
+        return [work](const data::Locations &locations, Output &output) {
+            try {
+                if (entrysync::refreshIfChanged(locations.schoolDbPath, locations.workingDbPath())
+                        .rebuilt)
+                    output.notice(QStringLiteral("أعيد بناء بيانات التقارير من قاعدة بيانات "
+                                                 "المدرسة لأنها تغيرت"));
+            } catch (const data::AppError &e) {
+                throw Refusal(QStringLiteral("تعذر تحديث بيانات التقارير، فلم يكتب التقرير."),
+                              e.fullText());
+            }
+            work(locations, output);
+        };
+    };
+    return command;
 }
 
 } // namespace
@@ -190,9 +222,11 @@ QList<Option> globalOptions()
 
 QList<Command> commands()
 {
-    return {demoCommand(),       syncCommand(),          ratioCommand(),
-            monthlyCommand(),    annualCommand(),        warningsCommand(),
-            attendanceCommand(), repairNoticesCommand(), noticesCommand()};
+    QList<Command> list{demoCommand(), syncCommand()};
+    for (Command report : {ratioCommand(), monthlyCommand(), annualCommand(), warningsCommand()})
+        list << withRefresh(std::move(report));
+    list << attendanceCommand() << repairNoticesCommand() << rollCallCommand() << noticesCommand();
+    return list;
 }
 
 QString versionText()

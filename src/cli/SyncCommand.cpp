@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "data/Locations.h"
+#include "sync/BuildSource.h"
 #include "sync/EntrySync.h"
 
 namespace cli {
@@ -11,9 +12,18 @@ Command syncCommand()
     c.words = QStringList{QStringLiteral("sync")};
     c.summary =
         QStringLiteral("يعيد بناء قاعدة بيانات العمل من قاعدة بيانات المدرسة، كما يفعل الدخول.");
+    c.options = {{QStringLiteral("if-changed"), QString(),
+                  QStringLiteral("يعيد البناء فقط إذا تغيرت قاعدة بيانات المدرسة منذ آخر بناء")}};
     c.needs = Needs::Both;
-    c.prepare = [](const Arguments &) -> Work {
-        return [](const data::Locations &locations, Output &output) {
+    c.prepare = [](const Arguments &args) -> Work {
+        const bool ifChanged = args.isSet(QStringLiteral("if-changed"));
+        return [ifChanged](const data::Locations &locations, Output &output) {
+            if (ifChanged &&
+                entrysync::isUpToDate(locations.schoolDbPath, locations.workingDbPath())) {
+                output.done(QStringLiteral("لم تتغير قاعدة بيانات المدرسة منذ آخر بناء؛ لم يُعد "
+                                           "بناء قاعدة بيانات العمل"));
+                return;
+            }
             const entrysync::EntryOutcome outcome =
                 entrysync::runEntry(locations.schoolDbPath, locations.workingDbPath());
             const QString notice = entrysync::recoveryNotice(outcome);

@@ -1,15 +1,17 @@
 #include "Dates.h"
 
 #include <QCalendar>
-
 #include <QLocale>
-#include <array>
+#include <QStringList>
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <tuple>
 
 namespace data {
 
@@ -74,6 +76,54 @@ const std::array<MonthName, 12> &monthNames()
 }
 
 } // namespace
+
+QDate civilDate(const HijriDate &hijri)
+{
+    if (!hijri.isValid() || hijri.day > 30)
+        return {};
+    // The tabular calendar is never more than a few days from Umm al-Qura:
+    // start there and look around it.
+    const QCalendar tabular(QCalendar::System::IslamicCivil);
+    const QDate guess = tabular.dateFromParts(hijri.year, hijri.month, std::min(hijri.day, 29));
+    if (!guess.isValid())
+        return {};
+    for (int offset : {0, -1, 1, -2, 2, -3, 3, -4, 4}) {
+        const QDate candidate = guess.addDays(offset);
+        if (ummAlQuraDate(candidate) == hijri)
+            return candidate;
+    }
+    return {};
+}
+
+HijriDate parseHijri(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    int numbers[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const QString &part = parts.at(i);
+        if (part.isEmpty() || part.size() > 4)
+            return {};
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return {};
+        }
+        numbers[i] = part.toInt();
+    }
+    const HijriDate date{numbers[2], numbers[1], numbers[0]};
+    return date.isValid() && date.day <= 30 ? date : HijriDate{};
+}
+
+QString hijriText(const HijriDate &date)
+{
+    return QStringLiteral("%1/%2/%3").arg(date.day).arg(date.month).arg(date.year);
+}
+
+bool hijriBefore(const HijriDate &a, const HijriDate &b)
+{
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
 
 QString hijriMonthNameAr(int month)
 {

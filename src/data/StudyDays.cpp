@@ -14,16 +14,25 @@ QString daysOutOfRangeMessage(qint64 term1, qint64 term2)
         .arg(kMaxStudyDays);
 }
 
+QString noStudyDaysMessage()
+{
+    return QStringLiteral("لم تُحفظ أيام الدراسة بعد: أدخل عدد أيام الدراسة للفصلين الدراسيين في "
+                          "نافذة تقارير الغياب واحفظها أولاً.");
+}
+
 std::optional<StudyDays> readStudyDays(const Database &working)
 {
     const QList<Row> rows =
         working.select(QStringLiteral("SELECT f1, f2 FROM Ayam ORDER BY rowid LIMIT 1"));
     if (rows.isEmpty())
         return std::nullopt;
+    const QVariant f1 = rows.first().value(QStringLiteral("f1"));
+    const QVariant f2 = rows.first().value(QStringLiteral("f2"));
+    if (f1.isNull() || f2.isNull())
+        return std::nullopt;
     // Read wide, so that a huge stored value is seen as it is and refused.
-    const auto day = [](const QVariant &v) { return v.isNull() ? qint64(1) : v.toLongLong(); };
-    const qint64 term1 = day(rows.first().value(QStringLiteral("f1")));
-    const qint64 term2 = day(rows.first().value(QStringLiteral("f2")));
+    const qint64 term1 = f1.toLongLong();
+    const qint64 term2 = f2.toLongLong();
     const auto fits = [](qint64 days) { return days >= 0 && days <= kMaxStudyDays; };
     if (!fits(term1) || !fits(term2))
         throw UserError(daysOutOfRangeMessage(term1, term2));

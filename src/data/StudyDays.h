@@ -28,8 +28,11 @@ struct StudyDays
 // Told when saved study days lie outside 0 to kMaxStudyDays (a damaged Ayam row).
 QString daysOutOfRangeMessage(qint64 term1, qint64 term2);
 
-// The first row of Ayam; nothing when the table is empty. A null day reads
-// as 1, as an empty table does. Days out of range are refused with
+// Told while no study days were saved: no ratio is worked out on a guess.
+QString noStudyDaysMessage();
+
+// The first row of Ayam; nothing when no study days were saved (an empty
+// table, or a row missing a term's days). Days out of range are refused with
 // UserError(daysOutOfRangeMessage()).
 std::optional<StudyDays> readStudyDays(const Database &working);
 

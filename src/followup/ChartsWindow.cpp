@@ -16,7 +16,6 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -218,6 +217,14 @@ void ChartsWindow::drawRatios(const QList<GradeRatio> &grades, int studyDays)
     chart->setTitle(QStringLiteral("نسبة الغياب حسب الصف"));
     chart->setTitleFont(chartFont(13, true));
     chart->legend()->hide();
+    if (studyDays <= 0) {
+        // No bars of a guessed ratio: the note says what is missing.
+        m_note->setText(reports::noStudyDaysMessage());
+        QChart *old = m_view->chart();
+        m_view->setChart(chart);
+        delete old;
+        return;
+    }
 
     auto *ratios = new QBarSet(QStringLiteral("نسبة الغياب %"));
     ratios->setObjectName(QStringLiteral("ratio"));
@@ -242,9 +249,7 @@ void ChartsWindow::drawRatios(const QList<GradeRatio> &grades, int studyDays)
     series->attachAxis(axis);
 
     m_note->setText(
-        studyDays > 0 ? QStringLiteral("النسبة = أيام غياب طلاب الصف ÷ (عدد طلابه × %1 يوم دراسة)")
-                            .arg(studyDays)
-                      : QStringLiteral("لم تحفظ أيام الدراسة في نافذة التقارير، فلا نسبة."));
+        QStringLiteral("النسبة = أيام غياب طلاب الصف ÷ (عدد طلابه × %1 يوم دراسة)").arg(studyDays));
 
     QChart *old = m_view->chart();
     m_view->setChart(chart);
@@ -275,8 +280,8 @@ void ChartsWindow::printOn(QPrinter &printer)
 void ChartsWindow::askAndSave()
 {
     QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("حفظ صورة"), ui::remembered::saveFolder(),
-                                     QStringLiteral("PNG (*.png)"));
+        m_dialogs.saveFile(this, QStringLiteral("حفظ صورة"), ui::remembered::saveFolder(),
+                           {QStringLiteral("PNG (*.png)")});
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))

@@ -33,6 +33,8 @@ QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &
                                  QWidget *parent);
 QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                               QWidget *parent);
+QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                              QWidget *parent);
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                             QWidget *parent);
 QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,

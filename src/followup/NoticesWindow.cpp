@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -393,10 +392,10 @@ void NoticesWindow::saveLetters()
     if (m_chooseFile) {
         path = m_chooseFile();
     } else {
-        path = QFileDialog::getSaveFileName(
+        path = m_dialogs.saveFile(
             this, QStringLiteral("حفظ PDF"),
             QDir(ui::remembered::saveFolder()).filePath(QStringLiteral("إشعارات.pdf")),
-            QStringLiteral("PDF (*.pdf)"));
+            {QStringLiteral("PDF (*.pdf)")});
     }
     if (path.isEmpty())
         return;

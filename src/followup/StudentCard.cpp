@@ -169,6 +169,12 @@ std::array<std::optional<double>, 3> cardRatios(const StudentCard &card)
 void writeCardTables(data::Database &working, const StudentCard &card)
 {
     working.addMissingTables(QStringLiteral(":/sql/working.sql"));
+    // A card table written by an older version lacks the note on missing days.
+    if (working
+            .select(QStringLiteral("SELECT 1 FROM pragma_table_info('Bitaqa') "
+                                   "WHERE name = 'daysNote'"))
+            .isEmpty())
+        working.exec(QStringLiteral("ALTER TABLE Bitaqa ADD COLUMN daysNote TEXT"));
     const auto ratios = cardRatios(card);
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Bitaqa"));
@@ -203,9 +209,13 @@ void writeCardTables(data::Database &working, const StudentCard &card)
              {QStringLiteral("f1"), card.days ? QVariant(card.days->term1) : QVariant()},
              {QStringLiteral("f2"), card.days ? QVariant(card.days->term2) : QVariant()},
              {QStringLiteral("All_F"), card.days ? QVariant(card.days->total()) : QVariant()},
-             {QStringLiteral("n"), ratioText(ratios[0])},
-             {QStringLiteral("n1"), ratioText(ratios[1])},
-             {QStringLiteral("n2"), ratioText(ratios[2])}});
+             // Without study days the ratio line is left out and the note
+             // takes its place.
+             {QStringLiteral("n"), card.days ? ratioText(ratios[0]) : QVariant()},
+             {QStringLiteral("n1"), card.days ? ratioText(ratios[1]) : QVariant()},
+             {QStringLiteral("n2"), card.days ? ratioText(ratios[2]) : QVariant()},
+             {QStringLiteral("daysNote"),
+              card.days ? QVariant() : QVariant(data::noStudyDaysMessage())}});
         QList<QVariantList> rows;
         int serial = 0;
         auto add = [&rows, &serial](const CardRecord &r) {

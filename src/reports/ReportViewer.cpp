@@ -38,7 +38,7 @@ void exportReport(const data::Locations &locations, const QString &templateName,
                   ui::Dialogs &dialogs, QWidget *parent)
 {
     // The same folder as the preview's "حفظ Excel".
-    const QString path = askSpreadsheetPath(parent, QStringLiteral("تصدير"));
+    const QString path = askSpreadsheetPath(dialogs, parent, QStringLiteral("تصدير"));
     if (path.isEmpty())
         return;
     try {

@@ -8,6 +8,7 @@ namespace reports {
 
 // The study days live with the school's other facts in the data layer.
 using data::daysOutOfRangeMessage;
+using data::noStudyDaysMessage;
 using data::readStudyDays;
 using data::saveStudyDays;
 using data::StudyDays;

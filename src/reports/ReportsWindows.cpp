@@ -185,6 +185,7 @@ void ReportsWindow::load()
     std::optional<StudyDays> days;
     try {
         days = readStudyDays(working);
+        m_daysSaved = days.has_value();
     } catch (const ReportError &e) {
         // The boxes show 1 and wait for the right days.
         m_dialogs.message(this, e.userText());
@@ -286,6 +287,7 @@ void ReportsWindow::editOrSaveDays()
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
+    m_daysSaved = true;
     m_command1->setText(kEdit);
     m_text1->setEnabled(false);
     m_text2->setEnabled(false);
@@ -296,6 +298,14 @@ void ReportsWindow::runRatioReport(int index)
     const ReportScope s = scope();
     if (studyDays().total() == 0) {
         m_dialogs.message(this, zeroDaysMessage());
+        return;
+    }
+    if (!m_daysSaved) {
+        m_dialogs.message(this, noStudyDaysMessage());
+        if (m_command1->text() == kEdit)
+            editOrSaveDays(); // the boxes open for the days
+        else
+            m_text1->setFocus(Qt::OtherFocusReason);
         return;
     }
     std::unique_ptr<QProgressDialog> progress;

@@ -1,5 +1,7 @@
 #include "EntrySync.h"
 
+#include "BuildSource.h"
+
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Recovery.h"
@@ -386,14 +388,20 @@ QString progressText(const Step &step)
 namespace {
 
 // Runs the entry sequence on an open working database.
+// The school's identity, taken before it is read, is kept with what was built.
 QList<TableCount> fill(data::Database &working, const QString &workingPath,
                        const QString &schoolDbPath, const StepProgress &progress)
 {
     EntrySequence sequence(working, workingPath, progress);
+    const SchoolIdentity source = identifySchool(schoolDbPath);
     QList<TableCount> counts;
     try {
-        working.withAttached(schoolDbPath, schoolAlias,
-                             [&] { working.transaction([&] { counts = sequence.run(); }); });
+        working.withAttached(schoolDbPath, schoolAlias, [&] {
+            working.transaction([&] {
+                counts = sequence.run();
+                recordBuildSource(working, source);
+            });
+        });
     } catch (const data::DbError &e) {
         throw sequence.explain(e, schoolDbPath);
     }

@@ -42,10 +42,7 @@ PercentageWindow::PercentageWindow(ui::Dialogs &dialogs, QWidget *parent)
     m_result->setObjectName(QStringLiteral("Label2"));
     m_result->setAlignment(Qt::AlignCenter);
     m_result->setFrameShape(QFrame::Box);
-    m_result->setAutoFillBackground(true);
-    QPalette white = m_result->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_result->setPalette(white);
+    ui::setBackground(m_result, Qt::white);
     ui::place(m_result, 2160, 1440, 855, 375);
 
     m_compute = new QPushButton(QStringLiteral("أحسب"), this);

@@ -15,6 +15,7 @@ private slots:
     void usageAndHelp();
     void demoRefusesAFolderInUse();
     void commandsRunHeadless();
+    void refreshOnlyWhenTheSchoolChanged();
 
 private:
     struct Result
@@ -206,7 +207,13 @@ void TestCommandLine::commandsRunHeadless()
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QVERIFY(r.out.contains(QStringLiteral("Full_Tabel\t")));
+    // No study days saved after a first entry: no ratio on a guess.
     r = run(root + QStringList{"report", "ratio", "--band", "0", "--school-wide", "--pdf", pdf});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("لم تُحفظ أيام الدراسة")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
+    r = run(root + QStringList{"report", "ratio", "--band", "0", "--school-wide", "--days1", "90",
+                               "--days2", "95", "--pdf", pdf});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QFile file(pdf);
@@ -229,6 +236,42 @@ void TestCommandLine::commandsRunHeadless()
                                "الأول الابتدائي", "--section", "ز", "--pdf", pdf});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("الفصول الموجودة:")), qPrintable(r.err));
+}
+
+// sync --if-changed and report --refresh rebuild the working database only
+// after the school database changed.
+void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
+{
+    const QString school = m_dir->filePath(QStringLiteral("school"));
+    const QString pdf = m_dir->filePath(QStringLiteral("ratio.pdf"));
+    const QStringList root{QStringLiteral("--school-root"), school};
+    // The study days given: a fresh working database has none saved.
+    const QStringList report{"report",  "ratio", "--band", "0", "--school-wide", "--days1", "90",
+                             "--days2", "95",    "--pdf",  pdf, "--refresh"};
+    QCOMPARE(run({QStringLiteral("demo"), school}).code, 0);
+    // Never built: both rebuild.
+    Result r = run(root + report);
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("أعيد بناء بيانات التقارير")), qPrintable(r.err));
+    r = run(root + QStringList{"sync", "--if-changed"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("لم تتغير")), qPrintable(r.out));
+    r = run(root + report);
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+
+    // Reading the school changes nothing; a repair writes to it, and the next
+    // sync rebuilds.
+    r = run(root + QStringList{"roll-call", "--missing", "--date", "5/7/1448"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(!r.out.isEmpty());
+    QVERIFY(
+        run(root + QStringList{"sync", "--if-changed"}).out.contains(QStringLiteral("لم تتغير")));
+    r = run(root + QStringList{"repair-notices"});
+    QCOMPARE(r.code, 0);
+    r = run(root + QStringList{"sync", "--if-changed"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Full_Tabel\t")), qPrintable(r.out));
 }
 
 TAVRIN_TEST_MAIN(TestCommandLine)

@@ -307,6 +307,9 @@ void TestEntryWindow::mainMenuOpensEachWindowModally()
     QVERIFY(b);
     QCOMPARE(b->text(), caption);
 
+    // The reports' data brought up to date first, so that opening the reports
+    // window shows no progress of a rebuild.
+    menu.refreshReports(false);
     QString opened;
     bool modal = false;
     QTimer::singleShot(0, [&] {

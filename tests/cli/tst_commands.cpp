@@ -120,8 +120,11 @@ void TestCommands::everyCommand_data()
         bogus);
     add(ratio, Case::Refused, QStringList{"--band", "0", "--pdf", file("r.pdf")} + unknownGrade,
         noGrade);
-    add(ratio, Case::Good, {"--band", "0", "--school-wide", "--pdf", file("ratio.pdf")}, students,
-        {file("ratio.pdf")});
+    // The study days given: the demo school has none saved.
+    add(ratio, Case::Good,
+        {"--band", "0", "--school-wide", "--days1", "90", "--days2", "90", "--pdf",
+         file("ratio.pdf")},
+        students, {file("ratio.pdf")});
 
     const QStringList monthly{QStringLiteral("report"), QStringLiteral("monthly")};
     const QStringList month{"--kind", "absence", "--month", "3"};
@@ -159,6 +162,14 @@ void TestCommands::everyCommand_data()
     add(notices, Case::Refused, {"--due", "--grade", "العاشر", "--pdf", file("n.pdf")}, noGrade);
     add(notices, Case::Good, {"--register", "--term", "1", "--csv", file("register.csv")},
         QStringLiteral("سجل إشعارات الفصل 1"), {file("register.csv")});
+
+    const QStringList roll{QStringLiteral("roll-call")};
+    add(roll, Case::BadOption, {"--date", "5/7/1448", "--missing", "--bogus"}, bogus);
+    add(roll, Case::Refused,
+        {"--date", "5/7/1448", "--kind", "absence", "--grade", "العاشر", "--section", "أ",
+         "--absent", ""},
+        QStringLiteral("لا يوجد صف باسم أو رمز \"العاشر\""));
+    add(roll, Case::Good, {"--date", "5/7/1448", "--missing"}, QStringLiteral("تحضير"));
 
     const QStringList repair{QStringLiteral("repair-notices")};
     add(repair, Case::BadOption, {"--bogus"}, bogus);
@@ -213,8 +224,8 @@ void TestCommands::everyCommandIsTried()
 void TestCommands::quietSaysNothing()
 {
     const QString pdf = file("quiet.pdf");
-    const Result r =
-        run({"--quiet", "report", "ratio", "--band", "1", "--school-wide", "--pdf", pdf});
+    const Result r = run({"--quiet", "report", "ratio", "--band", "1", "--school-wide", "--days1",
+                          "90", "--days2", "90", "--pdf", pdf});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.isEmpty() && r.err.isEmpty(), qPrintable(r.out + r.err));
     QVERIFY(QFile::exists(pdf));

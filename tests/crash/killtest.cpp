@@ -77,7 +77,10 @@ public:
         return q.value(0).toString();
     }
     // Every table's rows in stored order, hashed; the columns named in
-    // `skip` are left out (times and paths that differ from run to run).
+    // `skip` are left out (times and paths that differ from run to run). What
+    // identified the school at a build (its path, modification time, the time
+    // of the build) differs between two builds of the same content and is
+    // left out too.
     QByteArray fingerprint(const QStringList &skip = {}) const
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -86,8 +89,10 @@ public:
         QSqlQuery names(db);
         names.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        while (names.next())
-            tables << names.value(0).toString();
+        while (names.next()) {
+            if (names.value(0).toString() != QStringLiteral("BuildSource"))
+                tables << names.value(0).toString();
+        }
         for (const QString &table : tables) {
             hash.addData(table.toUtf8() + '\n');
             QSqlQuery rows(db);
@@ -382,6 +387,16 @@ QList<Job> jobs()
         list << Job{QStringLiteral("grid save, ") + kind,
                     true,
                     {QStringLiteral("save"), kind},
+                    false,
+                    QStringLiteral("a"),
+                    {},
+                    false,
+                    {},
+                    {}};
+    for (const QString &kind : {QStringLiteral("absence"), QStringLiteral("lateness")})
+        list << Job{QStringLiteral("roll call, ") + kind,
+                    true,
+                    {QStringLiteral("roll-call"), kind},
                     false,
                     QStringLiteral("a"),
                     {},

@@ -378,6 +378,12 @@ void TestRatioReport::commandRefusals_data()
     QTest::newRow("zero days") << QStringList{"--band",  "0", "--school-wide", "--days1", "0",
                                               "--days2", "0", "--pdf",         "x.pdf"}
                                << 1 << QStringLiteral("غير مسموح أن يكون عدد الأيام صفر");
+    // No saved study days: no ratio on a guess of one day a term.
+    QTest::newRow("no saved days") << QStringList{"--band", "0", "--school-wide", "--pdf", "x.pdf"}
+                                   << 1 << reports::noStudyDaysMessage();
+    QTest::newRow("one term given, none saved")
+        << QStringList{"--band", "0", "--school-wide", "--days1", "90", "--pdf", "x.pdf"} << 1
+        << reports::noStudyDaysMessage();
     QTest::newRow("band 6") << QStringList{"--band", "6", "--school-wide", "--pdf", "x.pdf"} << 2
                             << QStringLiteral("--band");
     QTest::newRow("no scope") << QStringList{"--band", "1", "--pdf", "x.pdf"} << 2
