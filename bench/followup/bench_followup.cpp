@@ -13,6 +13,8 @@
 //   warnings: the whole-school warning list; tables: writing it for printing;
 //   charts: the monthly chart data of the school and the ratio of each grade.
 
+#include "../Timing.h"
+
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/SchoolFacts.h"
@@ -32,45 +34,8 @@
 #include <ctime>
 #include <functional>
 
-namespace {
-
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-// Processor time of this process in milliseconds: on a shared machine it
-// says what the work costs when the wall clock also counts other programs.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-void time(const char *what, int runs, const std::function<void()> &work)
-{
-    QList<double> ms;
-    QList<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c = cpuMs();
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c;
-    }
-    out << qSetFieldWidth(14) << Qt::left << what << qSetFieldWidth(0) << "median "
-        << QString::number(median(ms), 'f', 2) << " ms  (best "
-        << QString::number(*std::min_element(ms.begin(), ms.end()), 'f', 2)
-        << ")  processor time median " << QString::number(median(cpu), 'f', 2) << " ms\n";
-    out.flush();
-}
-
-} // namespace
+using bench::out;
+using bench::time;
 
 int main(int argc, char *argv[])
 {
@@ -79,7 +44,7 @@ int main(int argc, char *argv[])
     ui::setUpApplication(app);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        out << "usage: tavrin_bench_followup SCHOOL_DIR WORK_DIR [--runs N]\n";
+        out() << "usage: tavrin_bench_followup SCHOOL_DIR WORK_DIR [--runs N]\n";
         return 2;
     }
     const int at = args.indexOf(QStringLiteral("--runs"));
@@ -105,8 +70,9 @@ int main(int argc, char *argv[])
     for (const auto &s : search.students())
         if (s.number == busiest)
             student = s;
-    out << search.students().size() << " enrolled students; card of " << student.number << " with "
-        << school.count(absences, QStringLiteral("numberh = ?"), {busiest}) << " absence records\n";
+    out() << search.students().size() << " enrolled students; card of " << student.number
+          << " with " << school.count(absences, QStringLiteral("numberh = ?"), {busiest})
+          << " absence records\n";
 
     ui::QtDialogs dialogs;
     time("card window", runs, [&] {
@@ -119,7 +85,7 @@ int main(int argc, char *argv[])
     time("search", runs, [&] { search.find(QStringLiteral("محمد")); });
     QList<followup::Warning> warnings;
     time("warnings", runs, [&] { warnings = followup::findWarnings(working, {}, {}); });
-    out << "  " << warnings.size() << " students warned\n";
+    out() << "  " << warnings.size() << " students warned\n";
     time("tables", runs, [&] { followup::writeWarningTables(working, warnings, {}, {}); });
     time("charts", runs, [&] {
         followup::monthlyAbsence(working);

@@ -12,6 +12,8 @@
 //   record: recording the N notices in the register, one transaction (each
 //     run on a fresh program database).
 
+#include "../Timing.h"
+
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
@@ -32,43 +34,8 @@
 #include <ctime>
 #include <functional>
 
-namespace {
-
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-void time(const char *what, int runs, const std::function<void()> &work)
-{
-    QList<double> ms;
-    QList<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c = cpuMs();
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c;
-    }
-    out << qSetFieldWidth(10) << Qt::left << what << qSetFieldWidth(0) << "median "
-        << QString::number(median(ms), 'f', 1) << " ms  (best "
-        << QString::number(*std::min_element(ms.begin(), ms.end()), 'f', 1)
-        << ")  processor time median " << QString::number(median(cpu), 'f', 1) << " ms\n";
-    out.flush();
-}
-
-} // namespace
+using bench::out;
+using bench::time;
 
 int main(int argc, char *argv[])
 {
@@ -76,7 +43,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        out << "usage: tavrin_bench_notices SCHOOL_DIR WORK_DIR [--runs N] [--letters N]\n";
+        out() << "usage: tavrin_bench_notices SCHOOL_DIR WORK_DIR [--runs N] [--letters N]\n";
         return 2;
     }
     const auto option = [&args](const QString &name, int fallback) {
@@ -101,7 +68,7 @@ int main(int argc, char *argv[])
     followup::NoticeFilter filter;
     time("due", runs,
          [&] { due = followup::findDueNotices(working, store, loc.schoolCode, {}, filter); });
-    out << "  " << due.size() << " notices due in term 1\n";
+    out() << "  " << due.size() << " notices due in term 1\n";
     if (due.isEmpty())
         return 1;
     QList<followup::DueNotice> chosen;
@@ -110,7 +77,7 @@ int main(int argc, char *argv[])
     qsizetype dates = 0;
     for (const auto &n : std::as_const(chosen))
         dates = std::max(dates, n.dates.size());
-    out << "  " << chosen.size() << " letters, up to " << dates << " dates in one\n";
+    out() << "  " << chosen.size() << " letters, up to " << dates << " dates in one\n";
 
     const QString pdf = QDir(loc.workDir).filePath(QStringLiteral("letters.pdf"));
     const QDate today = QDate::currentDate();
@@ -124,7 +91,7 @@ int main(int argc, char *argv[])
     });
     time("letters", runs,
          [&] { followup::saveNoticeLetters(loc, store, chosen, pdf, false, today); });
-    out << "  " << pages << " pages, " << QFileInfo(pdf).size() / 1024 << " KiB\n";
+    out() << "  " << pages << " pages, " << QFileInfo(pdf).size() / 1024 << " KiB\n";
     time("record", runs, [&] {
         QTemporaryDir dir;
         data::ProgramStore fresh(dir.path());

@@ -15,6 +15,8 @@
 //   entry: the entry's full rebuild;
 //   refresh after save: a roll-call save and the rebuild it calls for.
 
+#include "../Timing.h"
+
 #include "data/Database.h"
 #include "followup/RollCall.h"
 #include "sync/BuildSource.h"
@@ -29,54 +31,15 @@
 #include <ctime>
 #include <functional>
 
-namespace {
-
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// `prepare` runs before each timed run, untimed.
-void time(const char *what, int runs, const std::function<void()> &work,
-          const std::function<void()> &prepare = {})
-{
-    QList<double> ms;
-    QList<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        const double c = cpuMs();
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c;
-    }
-    out << qSetFieldWidth(20) << Qt::left << what << qSetFieldWidth(0) << "median "
-        << QString::number(median(ms), 'f', 2) << " ms  (best "
-        << QString::number(*std::min_element(ms.begin(), ms.end()), 'f', 2)
-        << ")  processor time median " << QString::number(median(cpu), 'f', 2) << " ms\n";
-    out.flush();
-}
-
-} // namespace
+using bench::out;
+using bench::time;
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        out << "usage: tavrin_bench_rollcall SCHOOL_DIR WORK_DIR [--runs N]\n";
+        out() << "usage: tavrin_bench_rollcall SCHOOL_DIR WORK_DIR [--runs N]\n";
         return 2;
     }
     const int at = args.indexOf(QStringLiteral("--runs"));
@@ -97,9 +60,9 @@ int main(int argc, char *argv[])
                                 data::RecordKind::Absence,
                                 busiest.value(QStringLiteral("alsaf")).toLongLong(),
                                 busiest.value(QStringLiteral("alfasel")).toLongLong()};
-    out << school.count(QStringLiteral("st_student")) << " students, "
-        << school.count(QStringLiteral("st_tavrin")) << " absence records; section of "
-        << busiest.value(QStringLiteral("n")).toInt() << " students\n";
+    out() << school.count(QStringLiteral("st_student")) << " students, "
+          << school.count(QStringLiteral("st_tavrin")) << " absence records; section of "
+          << busiest.value(QStringLiteral("n")).toInt() << " students\n";
 
     QList<followup::RollStudent> students;
     time("open day", runs, [&] { students = roll.load(key); });
@@ -122,7 +85,7 @@ int main(int argc, char *argv[])
     bool current = false;
     time("unchanged check", runs,
          [&] { current = entrysync::isUpToDate(schoolPath, workingPath); });
-    out << "  current: " << (current ? "yes" : "no") << "\n";
+    out() << "  current: " << (current ? "yes" : "no") << "\n";
     time("entry", runs, [&] { entrysync::runEntry(schoolPath, workingPath); });
     bool flip = false;
     time("refresh after save", runs, [&] {
