@@ -57,6 +57,11 @@ AboutWindow::AboutWindow(const data::Locations &locations, QWidget *parent) : QD
             QStringLiteral("مجلد العمل: %1").arg(data::pathText(locations.workDir)), plain);
     addLine(layout, QStringLiteral("LabelSchoolFolder"),
             QStringLiteral("مجلد المدارس: %1").arg(data::pathText(locations.schoolRoot)), plain);
+    addLine(layout, QStringLiteral("LabelSchoolFolderSearch"),
+            QStringLiteral("يُبحث عن مجلد المدارس في الخيار --school-root إن ذُكر، وإلا في المجلد "
+                           "المختار آخر مرة، وإلا في %1")
+                .arg(data::pathText(data::defaultSchoolRoot())),
+            plain);
     addLine(layout, QStringLiteral("LabelLicence"), QStringLiteral("الرخصة: %1").arg(licence()),
             plain);
 

@@ -1,4 +1,5 @@
 #include "EntryWindow.h"
+#include "FirstRun.h"
 #include "MainMenu.h"
 #include "cli/Runner.h"
 #include "data/Locations.h"
@@ -90,6 +91,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    if (!app::findSchoolFolder(locations, dialogs))
+        return 1;
     app::EntryWindow entry(locations, dialogs);
     entry.preferSchool(invocation.schoolCode);
     if (!entry.load())

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "data/AppError.h"
+#include "data/ArabicText.h"
 #include "data/SchoolChoice.h"
 #include "sync/BuildSource.h"
 
@@ -209,7 +210,9 @@ QList<Option> globalOptions()
 {
     return {
         {QStringLiteral("school-root"), QStringLiteral("DIR"),
-         QStringLiteral("مجلد سجل المدارس REP3.mdb وقواعد بيانات المدارس")},
+         QStringLiteral("مجلد سجل المدارس REP3.mdb وقواعد بيانات المدارس (بدونه: المجلد "
+                        "المختار في البرنامج آخر مرة، وإلا %1)")
+             .arg(data::pathText(data::defaultSchoolRoot()))},
         {QStringLiteral("work-dir"), QStringLiteral("DIR"),
          QStringLiteral("مجلد قاعدة بيانات العمل Tavrin.mdb ونسخ القوالب")},
         {QStringLiteral("school"), QStringLiteral("CODE"),
@@ -267,12 +270,14 @@ Invocation parseCommandLine(const QStringList &args)
     inv.command = command;
     inv.quiet = a.isSet(QStringLiteral("quiet"));
     data::Locations &loc = inv.locations;
-    loc.schoolRoot = a.isSet(QStringLiteral("school-root"))
-                         ? QDir(a.value(QStringLiteral("school-root"))).absolutePath()
-                         : data::defaultSchoolRoot();
+    // The work folder first: its default names the program, where the
+    // remembered school folder is kept.
     loc.workDir = a.isSet(QStringLiteral("work-dir"))
                       ? QDir(a.value(QStringLiteral("work-dir"))).absolutePath()
                       : data::defaultWorkDir();
+    loc.schoolRoot = a.isSet(QStringLiteral("school-root"))
+                         ? QDir(a.value(QStringLiteral("school-root"))).absolutePath()
+                         : data::chosenSchoolRoot();
     inv.schoolCode = a.value(QStringLiteral("school"));
     return inv;
 }

@@ -11,6 +11,7 @@ namespace data {
 namespace {
 
 const QString kRememberedSchool = QStringLiteral("entry/school");
+const QString kRememberedSchoolRoot = QStringLiteral("entry/schoolRoot");
 
 } // namespace
 
@@ -64,6 +65,17 @@ QString rememberedSchool()
 void rememberSchool(const QString &code)
 {
     QSettings().setValue(kRememberedSchool, code);
+}
+
+QString chosenSchoolRoot()
+{
+    const QString remembered = QSettings().value(kRememberedSchoolRoot).toString();
+    return remembered.isEmpty() ? defaultSchoolRoot() : remembered;
+}
+
+void rememberSchoolRoot(const QString &folder)
+{
+    QSettings().setValue(kRememberedSchoolRoot, folder);
 }
 
 } // namespace data

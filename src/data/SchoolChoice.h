@@ -43,4 +43,9 @@ QString schoolDbPathOf(const Locations &locations, const QString &code);
 QString rememberedSchool();
 void rememberSchool(const QString &code);
 
+// The school folder when none is given on the command line: the one the
+// clerk chose last time, else the platform's default (defaultSchoolRoot).
+QString chosenSchoolRoot();
+void rememberSchoolRoot(const QString &folder);
+
 } // namespace data

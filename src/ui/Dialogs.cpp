@@ -146,6 +146,29 @@ QString Dialogs::folder(QWidget *parent, const QString &caption, const QString &
     return dialog.selectedFiles().first();
 }
 
+int Dialogs::choose(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                    const QStringList &choices, int defaultChoice)
+{
+    QMessageBox box(parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(toQt(icon));
+    QList<QAbstractButton *> buttons;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        // Every choice is an action of its own; the last one closes the box.
+        const auto role =
+            i + 1 == choices.size() ? QMessageBox::RejectRole : QMessageBox::ActionRole;
+        QPushButton *button = box.addButton(choices.at(i), role);
+        if (i == defaultChoice)
+            box.setDefaultButton(button);
+        buttons << button;
+    }
+    fitDialogButtons(&box);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 std::unique_ptr<QMessageBox> QtDialogs::messageBox(QWidget *parent, const QString &text,
                                                    const QString &title, Icon icon, Buttons buttons)
 {

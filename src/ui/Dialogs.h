@@ -59,6 +59,12 @@ public:
                              const QStringList &filters, QString *chosenFilter = nullptr);
     // A folder to open: its path, or empty when cancelled.
     virtual QString folder(QWidget *parent, const QString &caption, const QString &start);
+
+    // A box with a button for each of `choices`, right to left in that
+    // order, `defaultChoice` the default: the index of the one pressed, or -1
+    // when the box is closed without one.
+    virtual int choose(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                       const QStringList &choices, int defaultChoice = 0);
 };
 
 // Standard dialog buttons show their whole words: no style icon beside the

@@ -4,12 +4,16 @@
 
 #include "app/AboutWindow.h"
 #include "app/EntryWindow.h"
+#include "app/FirstRun.h"
 #include "app/MainMenu.h"
 #include "data/ArabicText.h"
+#include "data/DemoSchool.h"
+#include "data/SchoolChoice.h"
 #include "ui/CaptionButton.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +27,8 @@ class TestEntryWindow : public QObject
 private slots:
     void init() { QSettings().clear(); } // no remembered school from an earlier test
     void missingRegistryEndsWithMessage();
+    void firstRunFindsASchoolFolder_data();
+    void firstRunFindsASchoolFolder();
     void emptyRegistryUsesDefaultSchool();
     void oneSchoolHidesListAndUsesItsCode();
     void severalSchoolsListedInStoredOrder();
@@ -69,6 +75,88 @@ void TestEntryWindow::missingRegistryEndsWithMessage()
              QStringLiteral("هذا الملف غير موجود ") + data::pathText(loc.registryPath()));
     QCOMPARE(dialogs.last().title, QStringLiteral("Tavrin"));
     QCOMPARE(dialogs.last().buttons, ui::Dialogs::Buttons::Ok);
+}
+
+// The first-run box: the registry's message with a way on. Each row is the
+// clerk's answers in turn: a choice of the box (0 folder, 1 demo, 2 leave,
+// -1 closed) and, after choosing the folder, the folder picked ("" cancels,
+// "empty" has no registry, "school" has one).
+void TestEntryWindow::firstRunFindsASchoolFolder_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("found"); // the school folder afterwards; "" when the clerk left
+    QTest::addColumn<int>("boxes");     // how many times the box was shown
+    QTest::newRow("leave") << QStringList{"2"} << "" << 1;
+    QTest::newRow("closed") << QStringList{"-1"} << "" << 1;
+    QTest::newRow("a folder with a registry") << QStringList{"0", "school"} << "school" << 1;
+    QTest::newRow("a folder without one, then leave") << QStringList{"0", "empty", "2"} << "" << 2;
+    QTest::newRow("the folder dialog cancelled, then a folder")
+        << QStringList{"0", "", "0", "school"} << "school" << 2;
+    QTest::newRow("the demo") << QStringList{"1"} << "demo" << 1;
+}
+
+void TestEntryWindow::firstRunFindsASchoolFolder()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, found);
+    QFETCH(int, boxes);
+    SchoolFixture fx;
+    QTemporaryDir dir;
+    const QString school = dir.filePath(QStringLiteral("school"));
+    data::writeDemoFolder(school);
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("empty"))));
+    data::Locations loc = fx.locations();
+    loc.schoolRoot = dir.filePath(QStringLiteral("nothing here"));
+    const data::Locations before = loc;
+
+    ScriptedDialogs dialogs;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const bool afterFolder = i > 0 && answers.at(i - 1) == QStringLiteral("0");
+        if (afterFolder)
+            dialogs.chooseNext(answers.at(i).isEmpty() ? QString() : dir.filePath(answers.at(i)));
+        else
+            dialogs.pickNext(answers.at(i).toInt());
+    }
+    const bool entered = app::findSchoolFolder(loc, dialogs);
+    QCOMPARE(entered, !found.isEmpty());
+
+    QList<ScriptedDialogs::Call> shown;
+    for (const ScriptedDialogs::Call &call : dialogs.calls()) {
+        if (call.kind == ScriptedDialogs::Call::Kind::Choice)
+            shown << call;
+    }
+    QCOMPARE(shown.size(), boxes);
+    // The registry's own message comes first; leaving is the last button.
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("هذا الملف غير موجود ") +
+                                          data::pathText(before.registryPath())));
+    QCOMPARE(shown.first().choices.size(), 3);
+    QCOMPARE(shown.first().choices.last(), QStringLiteral("خروج"));
+    if (answers.contains(QStringLiteral("empty")))
+        QVERIFY(dialogs.messageTexts().last().startsWith(
+            QStringLiteral("لا يوجد سجل المدارس REP3.mdb في المجلد")));
+
+    if (found.isEmpty()) {
+        QCOMPARE(loc.schoolRoot, before.schoolRoot);
+    } else if (found == QStringLiteral("demo")) {
+        QCOMPARE(loc.schoolRoot, app::demoSchoolRoot(before));
+        QVERIFY(!data::missingRegistry(loc));
+        // Written once: the next first run opens the same demo.
+        data::Locations again = before;
+        dialogs.pickNext(1);
+        QVERIFY(app::findSchoolFolder(again, dialogs));
+        QCOMPARE(again.schoolRoot, loc.schoolRoot);
+    } else {
+        QCOMPARE(loc.schoolRoot, school);
+    }
+    // Only a folder chosen is remembered for the next start.
+    QCOMPARE(data::chosenSchoolRoot(),
+             found == QStringLiteral("school") ? school : data::defaultSchoolRoot());
+    // A folder with a registry asks nothing.
+    ScriptedDialogs quiet;
+    data::Locations good = before;
+    good.schoolRoot = school;
+    QVERIFY(app::findSchoolFolder(good, quiet));
+    QVERIFY(quiet.calls().isEmpty());
 }
 
 void TestEntryWindow::emptyRegistryUsesDefaultSchool()

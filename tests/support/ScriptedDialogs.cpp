@@ -46,6 +46,16 @@ QString ScriptedDialogs::folder(QWidget *parent, const QString &caption, const Q
     return m_paths.dequeue();
 }
 
+int ScriptedDialogs::choose(QWidget *, const QString &text, const QString &title, Icon icon,
+                            const QStringList &choices, int defaultChoice)
+{
+    Call call{Call::Kind::Choice, text, title, icon, Buttons::Ok, {}};
+    call.choices = choices;
+    call.defaultChoice = defaultChoice;
+    m_calls.append(call);
+    return m_choices.isEmpty() ? defaultChoice : m_choices.dequeue();
+}
+
 QStringList ScriptedDialogs::messageTexts() const
 {
     QStringList texts;

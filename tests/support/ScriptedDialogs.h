@@ -16,13 +16,15 @@ class ScriptedDialogs : public ui::Dialogs
 public:
     struct Call
     {
-        enum class Kind { Message, Input, File, Folder } kind;
+        enum class Kind { Message, Input, File, Folder, Choice } kind;
         QString text;
         QString title;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         QString defaultText; // an input's text, a file or folder dialog's offer
         QString details;     // an error box's "التفاصيل" part
+        QStringList choices; // a choice box's buttons
+        int defaultChoice = -1;
     };
 
     Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
@@ -35,11 +37,15 @@ public:
     QString saveFile(QWidget *parent, const QString &caption, const QString &suggested,
                      const QStringList &filters, QString *chosenFilter = nullptr) override;
     QString folder(QWidget *parent, const QString &caption, const QString &start) override;
+    // Answers with the next scripted index; unscripted, with the default.
+    int choose(QWidget *parent, const QString &text, const QString &title, Icon icon,
+               const QStringList &choices, int defaultChoice = 0) override;
 
     void answerNext(Answer answer) { m_answers.enqueue(answer); }
     void typeNext(const QString &text) { m_inputs.enqueue(text); }
     void cancelNextInput() { m_inputs.enqueue(std::nullopt); }
     void chooseNext(const QString &path) { m_paths.enqueue(path); }
+    void pickNext(int choice) { m_choices.enqueue(choice); }
 
     const QList<Call> &calls() const { return m_calls; }
     QStringList messageTexts() const;
@@ -51,6 +57,7 @@ private:
     QQueue<Answer> m_answers;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_paths;
+    QQueue<int> m_choices;
 };
 
 } // namespace testsupport

@@ -24,6 +24,8 @@ private slots:
     void defaultButton();
     void buttonsShowTheirWords();
     void inputBoxButtonsShowTheirWords();
+    void choiceBoxAnswersWithTheButtonPressed_data();
+    void choiceBoxAnswersWithTheButtonPressed();
 };
 
 namespace {
@@ -146,6 +148,51 @@ void TestDialogs::inputBoxButtonsShowTheirWords()
         static_cast<QDialog *>(dialog)->reject(); // closed whatever the checks found
     });
     QVERIFY(!dialogs.input(nullptr, QStringLiteral("رقم الشهر"), QStringLiteral("الشهر"), {}));
+    QVERIFY(checked);
+}
+
+void TestDialogs::choiceBoxAnswersWithTheButtonPressed_data()
+{
+    QTest::addColumn<int>("press"); // a button's index; -1 presses Escape, -2 Enter
+    QTest::addColumn<int>("answer");
+    QTest::newRow("the first") << 0 << 0;
+    QTest::newRow("the second") << 1 << 1;
+    QTest::newRow("Escape leaves by the last") << -1 << 2;
+    QTest::newRow("Enter takes the default") << -2 << 1;
+}
+
+// The box of several named choices: each button shows its whole words, and
+// the answer is the index of the one pressed.
+void TestDialogs::choiceBoxAnswersWithTheButtonPressed()
+{
+    QFETCH(int, press);
+    QFETCH(int, answer);
+    const QStringList choices{QStringLiteral("اختيار مجلد المدارس…"),
+                              QStringLiteral("فتح مدرسة العرض"), QStringLiteral("خروج")};
+    ui::QtDialogs dialogs;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        checkButtonsFit(box);
+        QCOMPARE(box->buttons().size(), 3);
+        testsupport::saveScreenshot(box, QStringLiteral("choice-box"));
+        checked = !QTest::currentTestFailed();
+        if (press >= 0) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == choices.at(press))
+                    b->click();
+            }
+        } else {
+            QTest::keyClick(box, press == -1 ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        if (box->isVisible())
+            box->reject(); // closed whatever the checks found
+    });
+    QCOMPARE(dialogs.choose(nullptr, QStringLiteral("هذا الملف غير موجود"),
+                            QStringLiteral("Tavrin"), ui::Dialogs::Icon::Warning, choices, 1),
+             answer);
     QVERIFY(checked);
 }
 
