@@ -1,5 +1,7 @@
 #include "ReportLayout.h"
 
+#include "PdfText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -602,7 +604,11 @@ void ReportLayout::paintText(QPainter &p, const ShapedText &t, int font, const Q
                          : align == Align::Left ? box.left()
                                                 : box.center().x() - w / 2;
         const double baseline = top + i * step + m_baseline.at(font);
-        line.draw(&p, QPointF(x - line.x(), baseline - line.ascent()));
+        const QPointF at(x - line.x(), baseline - line.ascent());
+        if (m_glyphText)
+            m_glyphText->drawLine(p, *t.layout, i, at);
+        else
+            line.draw(&p, at);
     }
 }
 

@@ -16,6 +16,8 @@ class QTextLayout;
 
 namespace reports {
 
+class PdfGlyphText;
+
 // A text shaped once for one font and width: its lines, ready to paint.
 struct ShapedText
 {
@@ -80,6 +82,9 @@ public:
 
     // Paints page `index` (from 0).
     void paintPage(QPainter *painter, int index) const;
+    // While set, every line is painted through `record`, which notes what
+    // its glyphs stand for (a PDF being written).
+    void recordGlyphText(PdfGlyphText *record) const { m_glyphText = record; }
     QImage pageImage(int index, double scale) const;
 
     // Every text of the report in reading order, page after page.
@@ -200,6 +205,7 @@ private:
     double m_emptyHeight = 0;
     int m_summaryPage = 0;
     QRectF m_summaryRect;
+    mutable PdfGlyphText *m_glyphText = nullptr;
 };
 
 } // namespace reports

@@ -4,12 +4,14 @@
 
 #include "ScriptedDialogs.h"
 
+#include "reports/PdfText.h"
 #include "reports/PreviewWindow.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "ui/Remembered.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,10 @@ private slots:
     void studyDaysUnderTheTitle();
     void pdfTextAndMetadata_data();
     void pdfTextAndMetadata();
+    void ligaturesFoundInPdf_data();
+    void ligaturesFoundInPdf();
+    void unreadablePdfLeftAsItIs_data();
+    void unreadablePdfLeftAsItIs();
     void cancelledPdfLeavesNoFile();
     void formerTemplatesReplaced();
     void columnCaptionsForExport();
@@ -60,6 +66,17 @@ QString longName(int i)
 {
     return studentName(i) + QStringLiteral(" بن ") + studentName(i + 1) + QStringLiteral(" بن ") +
            studentName(i + 2) + QStringLiteral(" آل ") + studentName(i + 3);
+}
+
+// The text pdftotext reads from `pdf`.
+QString pdfText(const QString &pdftotext, const QString &pdf)
+{
+    QProcess text;
+    text.start(pdftotext,
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished() || text.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // Writes `names.size()` rows into Report1 directly (serial, name, figures).
@@ -452,13 +469,8 @@ void TestReportLayout::pdfTextAndMetadata()
     const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
     QVERIFY(doc->writePdf(pdf));
 
-    QProcess text;
-    text.start(pdftotext,
-               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished());
-    // The PDF holds the letters' joined forms: compare them in their plain form.
-    const QString extracted =
-        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // The letters come back plain, not as the joined forms drawn.
+    const QString extracted = pdfText(pdftotext, pdf);
     for (const QString &word : words)
         QVERIFY2(extracted.contains(word), qPrintable(word));
 
@@ -473,6 +485,111 @@ void TestReportLayout::pdfTextAndMetadata()
                                               QRegularExpression::escape(doc->title()))),
              qPrintable(meta));
     QVERIFY(!doc->title().isEmpty());
+}
+
+void TestReportLayout::ligaturesFoundInPdf_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("words");
+    // Lam with alef and the word of God are single glyphs of the print font.
+    QTest::newRow("students") << QStringList{QStringLiteral("عبدالله سلطان عبدالإله الشلاحي"),
+                                             studentName(3)}
+                              << QStringList{"عبدالله", "سلطان",  "عبدالإله", "الشلاحي",
+                                             "الإدارة", "الطلاب", "الأول"};
+    QTest::newRow("none") << QStringList{} << QStringList{"لا يوجد", "الإدارة", "الطلاب"};
+}
+
+void TestReportLayout::ligaturesFoundInPdf()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, words);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const QDir dir(fx.workDir());
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(doc->writePdf(pdf));
+
+    const QString extracted = pdfText(pdftotext, pdf);
+    for (const QString &word : words)
+        QVERIFY2(extracted.contains(word), qPrintable(word + QLatin1Char('\n') + extracted));
+
+    // The mended file draws the very pages that Qt's writer draws of the
+    // report's lines.
+    QBuffer plain;
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QVERIFY(doc->paintPdf(&plain, nullptr));
+    QBuffer painted;
+    QVERIFY(painted.open(QIODevice::WriteOnly));
+    reports::PdfGlyphText glyphs;
+    QVERIFY(doc->paintPdf(&painted, &glyphs));
+    const auto pixels = [&](const QByteArray &bytes, const QString &name) {
+        const QString in = dir.filePath(name + QStringLiteral(".pdf"));
+        QFile file(in);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QImage();
+        file.close();
+        QProcess ppm;
+        ppm.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                             QStringLiteral("-singlefile"), in, dir.filePath(name)});
+        ppm.waitForFinished();
+        return QImage(dir.filePath(name + QStringLiteral(".png")));
+    };
+    const QImage before = pixels(plain.data(), QStringLiteral("qt"));
+    const QImage after =
+        pixels(reports::withGlyphText(painted.data(), glyphs.pages()), QStringLiteral("mended"));
+    QVERIFY(!before.isNull());
+    QCOMPARE(after, before);
+}
+
+void TestReportLayout::unreadablePdfLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("not a PDF") << "text";
+    QTest::newRow("cut in half") << "half";
+    QTest::newRow("cross-reference off") << "xref";
+    QTest::newRow("a page fewer recorded") << "pages";
+    QTest::newRow("stream cut") << "stream";
+}
+
+// The text maps are mended only where the file reads as Qt writes it; any
+// other file is given back untouched, never a broken one.
+void TestReportLayout::unreadablePdfLeftAsItIs()
+{
+    QFETCH(QString, damage);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillReport1(working, {QStringLiteral("عبدالله سلطان الشلاحي")});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    QBuffer painted;
+    QVERIFY(painted.open(QIODevice::WriteOnly));
+    reports::PdfGlyphText glyphs;
+    QVERIFY(doc->paintPdf(&painted, &glyphs));
+    QByteArray pdf = painted.data();
+    QList<QList<reports::PdfGlyph>> pages = glyphs.pages();
+    QVERIFY(reports::withGlyphText(pdf, pages) != pdf); // the whole file is mended
+
+    if (damage == QStringLiteral("empty"))
+        pdf.clear();
+    else if (damage == QStringLiteral("text"))
+        pdf = "startxref\n12\n%%EOF\nxref\n0 1\n";
+    else if (damage == QStringLiteral("half"))
+        pdf.truncate(pdf.size() / 2);
+    else if (damage == QStringLiteral("xref"))
+        pdf.replace(" 00000 n", " 00000 x");
+    else if (damage == QStringLiteral("pages"))
+        pages.emplaceBack();
+    else if (damage == QStringLiteral("stream"))
+        pdf.replace("/Length", "/Lenght");
+    QCOMPARE(reports::withGlyphText(pdf, pages), pdf);
 }
 
 void TestReportLayout::cancelledPdfLeavesNoFile()
