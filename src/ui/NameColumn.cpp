@@ -29,6 +29,13 @@ bool ElidedTipDelegate::isElided(const QAbstractItemView *view, const QModelInde
     return option.fontMetrics.horizontalAdvance(text) > room.width() - 2 * margin;
 }
 
+QSize ElidedTipDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    return QStyledItemDelegate::sizeHint(option, index) +
+           QSize(option.fontMetrics.averageCharWidth(), 0);
+}
+
 bool ElidedTipDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
                                   const QStyleOptionViewItem &option, const QModelIndex &index)
 {
@@ -45,20 +52,6 @@ bool ElidedTipDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
-void stretchNameColumn(QTableView *view, int column)
-{
-    view->setTextElideMode(Qt::ElideRight);
-    view->setWordWrap(false);
-    view->setItemDelegateForColumn(column, new ElidedTipDelegate(view));
-    QHeaderView *header = view->horizontalHeader();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(column, QHeaderView::Stretch);
-}
-
-} // namespace ui
-
-namespace ui {
-
 void fitColumns(QTableView *view, int nameColumn)
 {
     QHeaderView *header = view->horizontalHeader();
@@ -68,7 +61,11 @@ void fitColumns(QTableView *view, int nameColumn)
     header->setMinimumSectionSize(header->fontMetrics().horizontalAdvance(QStringLiteral("00")) +
                                   margin);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    stretchNameColumn(view, nameColumn);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    view->setTextElideMode(Qt::ElideRight);
+    view->setWordWrap(false);
+    view->setItemDelegate(new ElidedTipDelegate(view));
 }
 
 } // namespace ui

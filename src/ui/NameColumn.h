@@ -6,8 +6,8 @@ class QTableView;
 
 namespace ui {
 
-// Draws cells as the view does and, when a cell's text is cut with "…",
-// shows the whole text as its tooltip.
+// Draws cells as the view does, with a little air beside their values, and,
+// when a cell's text is cut with "…", shows the whole text as its tooltip.
 class ElidedTipDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -17,17 +17,15 @@ public:
     // Whether the view cuts the text of `index` at its present width.
     static bool isElided(const QAbstractItemView *view, const QModelIndex &index);
 
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 };
 
-// The names of a grid take the width the other columns leave; a name longer
-// than that is cut with "…" and shown whole in its tooltip.
-void stretchNameColumn(QTableView *view, int column);
-
-// A read-only grid's columns as wide as their captions and values, the
-// names' column taking the rest (as stretchNameColumn), so that the grid
-// fits its width without sideways scrolling.
+// A grid's columns as wide as their captions and values, the names' column
+// taking the rest, so that the grid fits its width without sideways
+// scrolling; a name longer than its column is cut with "…" and shows whole
+// in its tooltip.
 void fitColumns(QTableView *view, int nameColumn);
 
 } // namespace ui
