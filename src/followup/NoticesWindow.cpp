@@ -10,6 +10,7 @@
 #include "reports/PreviewWindow.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportViewer.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/NameColumn.h"
@@ -159,7 +160,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
         preview.exec();
     };
     m_register = [this](const QString &name) {
-        previewTemplate(m_locations, name, m_dialogs, this);
+        reports::previewReport(m_locations, name, m_dialogs, this);
     };
 
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &NoticesWindow::fillSections);
