@@ -1,6 +1,6 @@
-#include "Cli.h"
 #include "EntryWindow.h"
 #include "MainMenu.h"
+#include "cli/Runner.h"
 #include "data/Locations.h"
 #include "data/Log.h"
 #include "ui/Dialogs.h"
@@ -31,16 +31,17 @@ void quietRuntimeFolder(QtMsgType type, const QMessageLogContext &context, const
     qtHandler(type, context, text);
 }
 
-// Runs a command without any window. Commands that lay out reports need
-// fonts, so they get a GUI application on the offscreen platform; the others
-// only a core application. Either way no display is ever needed.
-int runCommand(char *program, const app::Invocation &invocation)
+// Runs a command, or prints the help or a usage error, without any window.
+// Commands that lay out reports need fonts, so they get a GUI application on
+// the offscreen platform; the others only a core application. Either way no
+// display is ever needed.
+int runCommand(char *program, const cli::Invocation &invocation)
 {
     // Qt is given only the program's name: the command line is ours.
     int argc = 1;
     char *argv[] = {program, nullptr};
     std::unique_ptr<QCoreApplication> application;
-    if (invocation.command.printing) {
+    if (invocation.action == cli::Invocation::Action::Command && invocation.command.printing) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qtHandler = qInstallMessageHandler(quietRuntimeFolder);
         auto *gui = new QApplication(argc, argv);
@@ -52,7 +53,7 @@ int runCommand(char *program, const app::Invocation &invocation)
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return app::runCommand(invocation, out, err);
+    return cli::run(invocation, out, err);
 }
 
 } // namespace
@@ -70,21 +71,9 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const app::Invocation invocation = app::parseCommandLine(args);
-
-    switch (invocation.action) {
-    case app::Invocation::Action::Help:
-    case app::Invocation::Action::Version:
-        QTextStream(stdout) << invocation.text;
-        return 0;
-    case app::Invocation::Action::UsageError:
-        QTextStream(stderr) << invocation.text;
-        return 2;
-    case app::Invocation::Action::Command:
+    const cli::Invocation invocation = cli::parseCommandLine(args);
+    if (invocation.action != cli::Invocation::Action::Windows)
         return runCommand(argv[0], invocation);
-    case app::Invocation::Action::Windows:
-        break;
-    }
 
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
@@ -94,14 +83,12 @@ int main(int argc, char *argv[])
     data::Log::install(data::Log::defaultFolder());
 
     data::Locations locations = invocation.locations;
-    locations.templateDirs = data::defaultTemplateDirs();
     ui::QtDialogs qtDialogs;
     ui::Dialogs &dialogs = qtDialogs;
-    if (const auto problem = data::prepareWorkDir(locations.workDir)) {
+    if (const auto problem = data::prepareWorkFolder(locations)) {
         dialogs.message(nullptr, *problem, QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
         return 1;
     }
-    data::installTemplates(locations.workDir, locations.templateDirs);
 
     app::EntryWindow entry(locations, dialogs);
     entry.preferSchool(invocation.schoolCode);
@@ -109,6 +96,8 @@ int main(int argc, char *argv[])
         return 1;
     if (entry.exec() != QDialog::Accepted)
         return 0;
+    locations.schoolDbPath = entry.schoolDbPath();
+    locations.schoolCode = entry.schoolCode();
 
     app::MainMenu menu(locations, dialogs);
     ui::centreOnScreen(&menu);

@@ -9,6 +9,7 @@
 #include <unicode/timezone.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <tuple>
 
@@ -44,6 +45,37 @@ HijriDate ummAlQuraDate(const QDate &date)
         return {};
     return result;
 }
+
+namespace {
+
+// Every name of a Hijri month the program prints: the Saudi names, and the
+// sheets' own spellings where they differ.
+struct MonthName
+{
+    QString saudi;
+    QString sheets;
+};
+
+const std::array<MonthName, 12> &monthNames()
+{
+    static const std::array<MonthName, 12> names = {{
+        {QStringLiteral("محرم"), QStringLiteral("محرم")},
+        {QStringLiteral("صفر"), QStringLiteral("صفر")},
+        {QStringLiteral("ربيع الأول"), QStringLiteral("ربيع الأول")},
+        {QStringLiteral("ربيع الآخر"), QStringLiteral("ربيع الثاني")},
+        {QStringLiteral("جمادى الأولى"), QStringLiteral("جماد الأول")},
+        {QStringLiteral("جمادى الآخرة"), QStringLiteral("جماد الآخر")},
+        {QStringLiteral("رجب"), QStringLiteral("رجب")},
+        {QStringLiteral("شعبان"), QStringLiteral("شعبان")},
+        {QStringLiteral("رمضان"), QStringLiteral("رمضان")},
+        {QStringLiteral("شوال"), QStringLiteral("شوال")},
+        {QStringLiteral("ذو القعدة"), QStringLiteral("ذو القعدة")},
+        {QStringLiteral("ذو الحجة"), QStringLiteral("ذو الحجة")},
+    }};
+    return names;
+}
+
+} // namespace
 
 QDate civilDate(const HijriDate &hijri)
 {
@@ -95,9 +127,12 @@ bool hijriBefore(const HijriDate &a, const HijriDate &b)
 
 QString hijriMonthNameAr(int month)
 {
-    // Month names are the same in every Islamic calendar variant.
-    const QCalendar calendar(QCalendar::System::IslamicCivil);
-    return calendar.isValid() ? calendar.monthName(saudiArabic(), month) : QString();
+    return month >= 1 && month <= 12 ? monthNames()[std::size_t(month - 1)].saudi : QString();
+}
+
+QString sheetMonthName(int month)
+{
+    return month >= 1 && month <= 12 ? monthNames()[std::size_t(month - 1)].sheets : QString();
 }
 
 QString hijriDateText(const QDate &date)

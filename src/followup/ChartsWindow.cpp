@@ -155,8 +155,8 @@ void ChartsWindow::redraw()
             const QString grade = m_scope->currentIndex() > 0 ? m_scope->currentText() : QString();
             drawMonthly(monthlyAbsence(working, grade), m_scope->currentText());
         } else {
-            const std::optional<CardDays> days = readCardDays(working);
-            const int total = days ? days->total() : 0;
+            const std::optional<CardDays> days = data::readStudyDays(working);
+            const int total = days ? int(days->total()) : 0;
             drawRatios(ratioByGrade(working, total), total);
         }
     } catch (const data::AppError &e) {

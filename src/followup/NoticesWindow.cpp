@@ -10,8 +10,10 @@
 #include "reports/PreviewWindow.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportViewer.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
+#include "ui/NameColumn.h"
 #include "ui/NumberEdit.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
@@ -118,8 +120,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    ui::fitColumns(m_grid, 1);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label1"));
@@ -159,7 +160,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
         preview.exec();
     };
     m_register = [this](const QString &name) {
-        previewTemplate(m_locations, name, m_dialogs, this);
+        reports::previewReport(m_locations, name, m_dialogs, this);
     };
 
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &NoticesWindow::fillSections);

@@ -241,18 +241,19 @@ QList<MissingSection> RollCall::missing(const data::HijriDate &date, data::Recor
 {
     const data::RecordTable &table = data::recordTable(kind);
     QSet<quint64> enrolled;
-    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student "
-                                    "WHERE all1 = ?"),
+    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1")
+                         .arg(data::enrolledCondition()),
                      {data::EnrolledStatus}, [&](const QSqlQuery &q) {
                          enrolled.insert(
                              classKey(q.value(0).toLongLong(), q.value(1).toLongLong()));
                      });
     QSet<quint64> taken;
-    m_school.forEach(QStringLiteral("SELECT DISTINCT s.alsaf, s.alfasel FROM %1 t JOIN st_student "
-                                    "s ON s.numberh = t.numberh WHERE t.date1_d = ? AND "
-                                    "t.date1_m = ? AND t.date1_y = ? AND s.all1 = ?")
-                         .arg(table.table),
-                     dateValues(date) + QVariantList{data::EnrolledStatus},
+    // The student's own columns, named as the enrolment condition names them.
+    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1 AND "
+                                    "numberh IN (SELECT numberh FROM %2 WHERE date1_d = ? AND "
+                                    "date1_m = ? AND date1_y = ?)")
+                         .arg(data::enrolledCondition(), table.table),
+                     QVariantList{data::EnrolledStatus} + dateValues(date),
                      [&](const QSqlQuery &q) {
                          taken.insert(classKey(q.value(0).toLongLong(), q.value(1).toLongLong()));
                      });

@@ -2,6 +2,7 @@
 
 #include "Notices.h"
 #include "data/ProgramStore.h"
+#include "reports/ReportCatalogue.h"
 
 #include "data/AppError.h"
 #include "data/Database.h"
@@ -36,7 +37,8 @@ QString termText(int term)
 StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                      QWidget *parent)
     : ReportingWindow(QStringLiteral("Form12"), QStringLiteral("بطاقة غياب طالب"),
-                      QStringLiteral("card.rpt"), locations, dialogs, parent)
+                      reports::templateOf(reports::ReportId::StudentCard), locations, dialogs,
+                      parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
@@ -157,7 +159,7 @@ void StudentCardWindow::load()
     // The study days live in the working database; without it the card
     // simply shows no ratio.
     try {
-        m_days = readCardDays(data::Database::open(m_locations.workingDbPath()));
+        m_days = data::readStudyDays(data::Database::open(m_locations.workingDbPath()));
     } catch (const data::AppError &) {
         m_days.reset();
     }

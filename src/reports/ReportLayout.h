@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QTextLayout;
@@ -26,6 +27,9 @@ struct ShapedText
     int lines = 0;
     double width = 0; // of the widest line
     QList<double> lineWidths;
+    // The ink of each line, from its start and its baseline: measured when
+    // first painted or asked for, so that a text is centred by what it shows.
+    mutable std::optional<QList<QRectF>> inks;
     ~ShapedText();
 };
 
@@ -65,6 +69,10 @@ public:
     int headerLines(int index) const; // lines of header cell `index`
     QRectF tableRect(int page) const; // header rows and the rows of the page
     QRectF emptyNoteRect() const;     // null unless the table has no rows
+    // Where the ink of a cell's text (or of the empty table's note) stands
+    // as painted; null when it shows nothing.
+    QRectF cellTextRect(int row, int column) const;
+    QRectF emptyNoteTextRect() const;
     int summaryPage() const { return m_summaryPage; }
     QRectF summaryRect() const { return m_summaryRect; }
     // The fonts the page model measured with (at 300 dpi).
@@ -137,6 +145,11 @@ private:
     void paintBlock(QPainter &p, const Block &block, double top) const;
     void paintText(QPainter &p, const ShapedText &t, int font, const QRectF &box, Align align,
                    bool centreVertically) const;
+    // Where line `i` of `t` starts and where its baseline runs, painted in `box`.
+    QPointF lineOrigin(const ShapedText &t, int i, int font, const QRectF &box, Align align,
+                       bool centreVertically) const;
+    const QList<QRectF> &inksOf(const ShapedText &t) const;
+    QRectF textRect(const ShapedText &t, int font, const QRectF &box, Align align) const;
 
     ReportContent m_content;
     QImage m_device; // gives the layout its 300 dpi
@@ -202,6 +215,7 @@ private:
     QList<Row> m_rows;
     QList<Page> m_pages;
     const ShapedText *m_emptyNote = nullptr;
+    int m_emptyFont = 0;
     double m_emptyHeight = 0;
     int m_summaryPage = 0;
     QRectF m_summaryRect;

@@ -4,7 +4,6 @@
 
 #include "data/ArabicText.h"
 #include "data/Database.h"
-#include "data/Locations.h"
 #include "data/Recovery.h"
 #include "data/SchoolFacts.h"
 
@@ -14,7 +13,6 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTextStream>
 
 #include <optional>
 
@@ -260,7 +258,8 @@ void EntrySequence::readStudents(const QStringList &absentNumbers)
     m_working.forEachStored(
         schoolTable(QStringLiteral("st_student")),
         QStringLiteral("numberh, name1, name2, name3, name4, alsaf, alfasel, "
-                       "CASE WHEN all1 = ? THEN 1 ELSE 0 END"),
+                       "CASE WHEN %1 THEN 1 ELSE 0 END")
+            .arg(data::enrolledCondition()),
         {data::EnrolledStatus}, [&](const QSqlQuery &q) {
             const NameRow row{q.value(0), fullName(q, 1), q.value(5), q.value(6)};
             if (q.value(7).toInt() == 1)
@@ -498,45 +497,6 @@ QString recoveryNotice(const EntryOutcome &outcome)
                      .arg(data::pathText(outcome.setAside));
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-cli::Command syncCommand()
-{
-    cli::Command c;
-    c.words = QStringList{QStringLiteral("sync")};
-    c.summary =
-        QStringLiteral("يعيد بناء قاعدة بيانات العمل من قاعدة بيانات المدرسة، كما يفعل الدخول.");
-    c.options = {{QStringLiteral("if-changed"), QString(),
-                  QStringLiteral("يعيد البناء فقط إذا تغيرت قاعدة بيانات المدرسة منذ آخر بناء")}};
-    c.needs = cli::Needs::Both;
-    c.prepare = [](const cli::Arguments &args) -> cli::Work {
-        if (!args.isSet(QStringLiteral("if-changed")))
-            return runSyncCommand;
-        return [](const data::Locations &locations, QTextStream &out, QTextStream &err) {
-            if (isUpToDate(locations.schoolDbPath, locations.workingDbPath())) {
-                out << "unchanged\n";
-                return 0;
-            }
-            return runSyncCommand(locations, out, err);
-        };
-    };
-    return c;
-}
-
-int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)
-{
-    try {
-        const EntryOutcome outcome = runEntry(locations.schoolDbPath, locations.workingDbPath());
-        for (const TableCount &c : outcome.counts)
-            out << c.table << '\t' << c.rows << '\n';
-        const QString notice = recoveryNotice(outcome);
-        if (!notice.isEmpty())
-            err << notice << '\n';
-        return 0;
-    } catch (const data::DbError &e) {
-        err << e.fullText() << '\n';
-        return 1;
-    }
 }
 
 } // namespace entrysync

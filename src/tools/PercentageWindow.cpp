@@ -1,6 +1,7 @@
 #include "PercentageWindow.h"
 
 #include "Percentage.h"
+#include "data/StudyDays.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -65,7 +66,7 @@ ui::NumberEdit *PercentageWindow::addField(int index, const QString &caption, in
     // Whole numbers 0-999, so at most three characters: typing takes digits
     // only, pasting only such a number. (No maxLength: it would cut a pasted
     // "1000" down to "100" instead of refusing it.)
-    field->setMaximum(999);
+    field->setMaximum(::data::kMaxStudyDays);
     field->setAlignment(Qt::AlignCenter);
     field->setText(QStringLiteral("0"));
     ui::place(field, 2160, top, 855, 375);

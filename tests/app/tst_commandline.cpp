@@ -83,8 +83,9 @@ void TestCommandLine::usageAndHelp_data()
         << QStringList{"--work-dir", "NEWDIR", "--help"} << 0 << "--work-dir DIR";
     QTest::newRow("version with a new work folder")
         << QStringList{"--version", "--work-dir", "NEWDIR"} << 0 << "tavrin 0.";
-    for (const char *command : {"demo", "sync", "report", "report ratio", "report monthly",
-                                "report annual", "attendance", "repair-notices"}) {
+    for (const char *command :
+         {"demo", "sync", "report", "report ratio", "report monthly", "report annual",
+          "report warnings", "attendance", "repair-notices"}) {
         const QStringList words = QString::fromLatin1(command).split(QLatin1Char(' '));
         QTest::newRow(qPrintable(QStringLiteral("%1 --help").arg(QLatin1String(command))))
             << words + QStringList{"--help"} << 0
@@ -162,6 +163,7 @@ void TestCommandLine::usageAndHelp()
     const QString &shown = code == 0 ? r.out : r.err;
     const QString &quiet = code == 0 ? r.err : r.out;
     QVERIFY2(shown.contains(said), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QLatin1Char('\n')), qPrintable(shown)); // nothing runs on after it
     QVERIFY2(quiet.isEmpty(), qPrintable(quiet));
     if (code == 2)
         QVERIFY2(shown.contains(QStringLiteral("الاستعمال: tavrin")), qPrintable(shown));
@@ -250,10 +252,10 @@ void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
     // Never built: both rebuild.
     Result r = run(root + report);
     QCOMPARE(r.code, 0);
-    QVERIFY2(r.err.contains(QStringLiteral("rebuilt")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("أعيد بناء بيانات التقارير")), qPrintable(r.err));
     r = run(root + QStringList{"sync", "--if-changed"});
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.out, QStringLiteral("unchanged\n"));
+    QVERIFY2(r.out.contains(QStringLiteral("لم تتغير")), qPrintable(r.out));
     r = run(root + report);
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
@@ -263,7 +265,8 @@ void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
     r = run(root + QStringList{"roll-call", "--missing", "--date", "5/7/1448"});
     QCOMPARE(r.code, 0);
     QVERIFY(!r.out.isEmpty());
-    QCOMPARE(run(root + QStringList{"sync", "--if-changed"}).out, QStringLiteral("unchanged\n"));
+    QVERIFY(
+        run(root + QStringList{"sync", "--if-changed"}).out.contains(QStringLiteral("لم تتغير")));
     r = run(root + QStringList{"repair-notices"});
     QCOMPARE(r.code, 0);
     r = run(root + QStringList{"sync", "--if-changed"});

@@ -13,9 +13,9 @@
 // Prints one line per job and a total; the exit status is 1 when any trial
 // failed. Runs on the demo school, a few hundred students.
 
+#include "cli/Runner.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
-#include "sync/EntrySync.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -505,7 +505,7 @@ public:
         QTextStream o(&printed);
         QTextStream e(&said);
         quiet = true;
-        const int result = entrysync::runSyncCommand(loc, o, e);
+        const int result = cli::run({QStringLiteral("sync")}, loc, o, e);
         quiet = false;
         return result;
     }

@@ -2,7 +2,7 @@
 #include "FollowUpFixture.h"
 #include "TestMain.h"
 
-#include "app/Cli.h"
+#include "cli/Runner.h"
 #include "data/Locations.h"
 #include "followup/StudentCard.h"
 #include "followup/Warnings.h"
@@ -99,7 +99,7 @@ private slots:
         data::Database working = fx.createWorking();
         header(working);
         using namespace followuptest;
-        addGrade(working, 1, QStringLiteral("الأول"));
+        addGrade(working, 1, QStringLiteral("الأول الابتدائي"));
         addSection(working, 1, 1, QStringLiteral("أ"));
         addStudent(working, "1", QStringLiteral("سعد علي محمد الغامدي "), 1, 1);
         addStudent(working, "2", QStringLiteral("خالد علي محمد الحربي "), 1, 1);
@@ -114,6 +114,11 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("خالد")));
         QVERIFY(text.contains(QStringLiteral("1/5/1446")));
         QVERIFY(text.contains(QStringLiteral("غياب بدون عذر + غياب متصل")));
+        // The grade stands on one line: the row is not doubled.
+        const reports::ReportLayout &layout = doc->layout();
+        QCOMPARE(layout.cellText(0, 2), QStringLiteral("الأول الابتدائي"));
+        for (int c = 0; c < layout.columnCount(); ++c)
+            QVERIFY2(layout.cellLines(0, c) <= 1, qPrintable(layout.cellText(0, c)));
         if (!qEnvironmentVariableIsEmpty("TAVRIN_SCREENSHOT_DIR"))
             doc->writePdf(QDir(qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR"))
                               .filePath(QStringLiteral("endhar.pdf")));
@@ -124,12 +129,13 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");
-        QTest::newRow("whole school") << QStringList{} << 0 << "1 students";
-        QTest::newRow("threshold 5")
-            << QStringList{"--threshold", "5", "--consecutive", "9"} << 0 << "0 students";
-        QTest::newRow("grade") << QStringList{"--grade", "الأول"} << 0 << "1 students";
+        QTest::newRow("whole school") << QStringList{} << 0 << "عدد الطلاب في التقرير: 1";
+        QTest::newRow("threshold 5") << QStringList{"--threshold", "5", "--consecutive", "9"} << 0
+                                     << "عدد الطلاب في التقرير: 0";
+        QTest::newRow("grade") << QStringList{"--grade", "الأول"} << 0
+                               << "عدد الطلاب في التقرير: 1";
         QTest::newRow("section") << QStringList{"--grade", "الأول", "--section", "ب"} << 0
-                                 << "0 students";
+                                 << "عدد الطلاب في التقرير: 0";
         QTest::newRow("section without grade") << QStringList{"--section", "أ"} << 2 << "--grade";
         QTest::newRow("threshold 0") << QStringList{"--threshold", "0"} << 2 << "--threshold";
         QTest::newRow("unknown") << QStringList{"--days", "3"} << 2 << "--days";
@@ -156,13 +162,12 @@ private slots:
         const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("w.pdf"));
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
-        const app::Invocation inv =
-            app::parseCommandLine(QStringList{"--school-root", fx.root(), "--work-dir",
+        const cli::Invocation inv =
+            cli::parseCommandLine(QStringList{"--school-root", fx.root(), "--work-dir",
                                               fx.workDir(), "report", "warnings"} +
                                   args + QStringList{"--pdf", pdf});
-        const int got = inv.action == app::Invocation::Action::Command
-                            ? app::runCommand(inv, out, err)
-                            : (err << inv.text, 2);
+        const int got = inv.action == cli::Invocation::Action::Command ? cli::run(inv, out, err)
+                                                                       : (err << inv.text, 2);
         QCOMPARE(got, status);
         out.flush();
         err.flush();

@@ -1,9 +1,10 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
+#include "cli/Runner.h"
+
 #include "data/DbError.h"
 #include "followup/RollCall.h"
-#include "followup/RollCallCommand.h"
 
 #include <QTextStream>
 
@@ -368,14 +369,14 @@ void TestRollCall::command_data()
                            "--grade", "الأول",    "--section", "أ"};
     QTest::newRow("absent and excused, by name")
         << roll + QStringList{"--absent", "s1,s2", "--excused", "s3", "--reason", "4"} << 0
-        << "added 3, changed 0, removed 0 (5/7/1448, term 1)"
+        << "تم: إضافة 3، وتغيير 0، وحذف 0 (5/7/1448، الفصل الدراسي 1)"
         << QStringList{"s1:2:4", "s2:2:4", "s3:1:0"};
     QTest::newRow("grade and section by code, term given")
         << QStringList{"--date",    "5/7/1448", "--kind",   "absence", "--grade", "1",
                        "--section", "1",        "--absent", "s2",      "--term",  "2"}
-        << 0 << "term 2" << QStringList{"s2:2:0"};
-    QTest::newRow("dry run writes nothing")
-        << roll + QStringList{"--absent", "s1", "--dry-run"} << 0 << "would add 1" << QStringList{};
+        << 0 << "الفصل الدراسي 2" << QStringList{"s2:2:0"};
+    QTest::newRow("dry run writes nothing") << roll + QStringList{"--absent", "s1", "--dry-run"}
+                                            << 0 << "سيجري: إضافة 1" << QStringList{};
     QTest::newRow("a student of another section")
         << roll + QStringList{"--absent", "s1,s4"} << 1 << "s4" << QStringList{};
     QTest::newRow("no such section")
@@ -407,7 +408,8 @@ void TestRollCall::command()
     QString errText;
     QTextStream out(&outText);
     QTextStream err(&errText);
-    const int got = cli::parseAndRun(followup::rollCallCommand(), args, s.fx.locations(), out, err);
+    const int got =
+        cli::run(QStringList{QStringLiteral("roll-call")} + args, s.fx.locations(), out, err);
     out.flush();
     err.flush();
     QVERIFY2(got == status, qPrintable(outText + errText));

@@ -2,8 +2,8 @@
 #include "TestMain.h"
 #include "WorkingFixture.h"
 
+#include "cli/Runner.h"
 #include "reports/RatioReport.h"
-#include "reports/ReportCommand.h"
 #include "reports/ReportEngine.h"
 
 #include <QFile>
@@ -304,8 +304,8 @@ CommandRun runRatio(const data::Locations &loc, const QStringList &args)
     CommandRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.code =
-        reports::runReportCommand(QStringList{QStringLiteral("ratio")} + args, loc, out, err);
+    run.code = cli::run(QStringList{QStringLiteral("report"), QStringLiteral("ratio")} + args, loc,
+                        out, err);
     return run;
 }
 

@@ -1,18 +1,19 @@
-#include "RollCallCommand.h"
-
-#include "RollCall.h"
+#include "Commands.h"
+#include "Options.h"
 
 #include "data/AppError.h"
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "followup/RollCall.h"
 
 #include <QDate>
 #include <QSet>
-#include <QTextStream>
 
-namespace followup {
+namespace cli {
 
 namespace {
+
+using namespace followup;
 
 struct Request
 {
@@ -29,7 +30,7 @@ struct Request
     bool dryRun = false;
 };
 
-QStringList numberList(const cli::Arguments &args, const QString &name)
+QStringList numberList(const Arguments &args, const QString &name)
 {
     QStringList numbers;
     for (const QString &part : args.value(name).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -55,43 +56,40 @@ std::optional<data::ClassChoice> choose(const QList<data::ClassChoice> &choices,
     return std::nullopt;
 }
 
-int run(const Request &r, const data::Locations &locations, QTextStream &out, QTextStream &err)
+void run(const Request &r, const data::Locations &locations, Output &output)
 {
     data::Database school = data::Database::open(locations.schoolDbPath);
     RollCall roll(school);
     if (r.missing) {
-        for (const MissingSection &m : roll.missing(r.date, r.kind))
-            out << m.grade << '\t' << m.section << '\n';
-        return 0;
+        const QList<MissingSection> missing = roll.missing(r.date, r.kind);
+        output.done(
+            missing.isEmpty()
+                ? QStringLiteral("سُجل تحضير كل الفصول في %1").arg(data::hijriText(r.date))
+                : QStringLiteral("فصول لم يُسجل تحضيرها في %1:").arg(data::hijriText(r.date)));
+        // A line per section, grade and section apart, for scripts.
+        for (const MissingSection &m : missing)
+            output.done(m.grade + QLatin1Char('\t') + m.section);
+        return;
     }
 
     const data::ClassList classes(school);
     const auto grade = choose(classes.grades(), r.grade);
-    if (!grade) {
-        err << QStringLiteral("لا يوجد صف باسم أو رمز \"%1\"").arg(r.grade) << "\n";
-        return 1;
-    }
+    if (!grade)
+        throw Refusal(QStringLiteral("لا يوجد صف باسم أو رمز \"%1\"").arg(r.grade));
     const auto section = choose(classes.sections(grade->code.toLongLong()), r.section);
-    if (!section) {
-        err << QStringLiteral("لا يوجد في الصف %1 فصل باسم أو رمز \"%2\"")
-                   .arg(grade->name, r.section)
-            << "\n";
-        return 1;
-    }
+    if (!section)
+        throw Refusal(QStringLiteral("لا يوجد في الصف %1 فصل باسم أو رمز \"%2\"")
+                          .arg(grade->name, r.section));
     // What the window asks before writing, the command wants said outright.
     const QDate civil = data::civilDate(r.date);
     if (!r.confirmed && !r.dryRun &&
         (civil.dayOfWeek() == Qt::Friday || civil.dayOfWeek() == Qt::Saturday)) {
-        err << QStringLiteral("يوم %1 عطلة نهاية الأسبوع؛ أضف --confirm لحفظ التحضير له")
-                   .arg(data::hijriText(r.date))
-            << "\n";
-        return 1;
+        throw Refusal(QStringLiteral("يوم %1 عطلة نهاية الأسبوع؛ أضف --confirm لحفظ التحضير له")
+                          .arg(data::hijriText(r.date)));
     }
     if (!r.confirmed && !r.dryRun && civil > QDate::currentDate()) {
-        err << QStringLiteral("يوم %1 لم يأت بعد؛ أضف --confirm لحفظ التحضير له")
-                   .arg(data::hijriText(r.date))
-            << "\n";
-        return 1;
+        throw Refusal(QStringLiteral("يوم %1 لم يأت بعد؛ أضف --confirm لحفظ التحضير له")
+                          .arg(data::hijriText(r.date)));
     }
 
     const RollKey key{r.date, r.kind, grade->code.toLongLong(), section->code.toLongLong()};
@@ -105,10 +103,8 @@ int run(const Request &r, const data::Locations &locations, QTextStream &out, QT
             unknown << number;
     }
     if (!unknown.isEmpty()) {
-        err << QStringLiteral("ليسوا من طلاب الفصل %1 / %2: %3")
-                   .arg(grade->name, section->name, unknown.join(QLatin1Char(',')))
-            << "\n";
-        return 1;
+        throw Refusal(QStringLiteral("ليسوا من طلاب الفصل %1 / %2: %3")
+                          .arg(grade->name, section->name, unknown.join(QLatin1Char(','))));
     }
     for (RollStudent &s : students) {
         if (r.excused.contains(s.number))
@@ -120,24 +116,27 @@ int run(const Request &r, const data::Locations &locations, QTextStream &out, QT
     }
     const int term = r.term.value_or(termOf(r.date, term2Start(locations)));
     const RollChanges changes = roll.save(key, term, students, !r.dryRun);
-    out << (r.dryRun ? "would add " : "added ") << changes.added << ", changed " << changes.changed
-        << ", removed " << changes.removed << " (" << data::hijriText(r.date) << ", term " << term
-        << ")\n";
-    return 0;
+    output.done(QStringLiteral("%1 %2، وتغيير %3، وحذف %4 (%5، الفصل الدراسي %6)")
+                    .arg(r.dryRun ? QStringLiteral("سيجري: إضافة") : QStringLiteral("تم: إضافة"))
+                    .arg(changes.added)
+                    .arg(changes.changed)
+                    .arg(changes.removed)
+                    .arg(data::hijriText(r.date))
+                    .arg(term));
 }
 
-cli::Work prepareRollCall(const cli::Arguments &args)
+Work prepareRollCall(const Arguments &args)
 {
     Request r;
     r.date = data::parseHijri(args.value(QStringLiteral("date")));
     if (!r.date.isValid() || !data::civilDate(r.date).isValid())
-        throw cli::UsageError{
+        throw UsageError{
             QStringLiteral("قيمة --date يوم هجري بالأرقام على صورة D/M/Y، مثل 5/7/1448")};
     const QString kind = args.value(QStringLiteral("kind"));
     if (kind == QStringLiteral("lateness"))
         r.kind = data::RecordKind::Lateness;
     else if (!kind.isEmpty() && kind != QStringLiteral("absence"))
-        throw cli::UsageError{QStringLiteral("قيمة --kind هي absence أو lateness")};
+        throw UsageError{QStringLiteral("قيمة --kind هي absence أو lateness")};
     r.missing = args.isSet(QStringLiteral("missing"));
     const QStringList rollOptions = {QStringLiteral("grade"),   QStringLiteral("section"),
                                      QStringLiteral("absent"),  QStringLiteral("excused"),
@@ -146,19 +145,16 @@ cli::Work prepareRollCall(const cli::Arguments &args)
     if (r.missing) {
         for (const QString &name : rollOptions) {
             if (args.isSet(name))
-                throw cli::UsageError{
-                    QStringLiteral("الخيار --%1 لا يجتمع مع --missing").arg(name)};
+                throw UsageError{QStringLiteral("الخيار --%1 لا يجتمع مع --missing").arg(name)};
         }
-        return [r](const data::Locations &l, QTextStream &out, QTextStream &err) {
-            return run(r, l, out, err);
-        };
+        return [r](const data::Locations &l, Output &output) { run(r, l, output); };
     }
     for (const char *name : {"kind", "grade", "section"}) {
         if (args.value(QLatin1String(name)).isEmpty())
-            throw cli::UsageError{QStringLiteral("الخيار --%1 مطلوب").arg(QLatin1String(name))};
+            throw UsageError{QStringLiteral("الخيار --%1 مطلوب").arg(QLatin1String(name))};
     }
     if (!args.isSet(QStringLiteral("absent")) && !args.isSet(QStringLiteral("excused")))
-        throw cli::UsageError{QStringLiteral(
+        throw UsageError{QStringLiteral(
             "اذكر الطلاب المحددين بـ --absent أو --excused (قائمة فارغة تعني: لا أحد)")};
     r.grade = args.value(QStringLiteral("grade"));
     r.section = args.value(QStringLiteral("section"));
@@ -166,31 +162,38 @@ cli::Work prepareRollCall(const cli::Arguments &args)
     r.excused = numberList(args, QStringLiteral("excused"));
     for (const QString &number : r.absent) {
         if (r.excused.contains(number))
-            throw cli::UsageError{
-                QStringLiteral("الطالب %1 في --absent و --excused معاً").arg(number)};
+            throw UsageError{QStringLiteral("الطالب %1 في --absent و --excused معاً").arg(number)};
     }
     const int reasons = int(rollReasons(r.kind).size()) - 1;
     r.reason = args.number(QStringLiteral("reason"), 0, reasons).value_or(0);
     r.term = args.number(QStringLiteral("term"), 1, 2);
     r.confirmed = args.isSet(QStringLiteral("confirm"));
     r.dryRun = args.isSet(QStringLiteral("dry-run"));
-    return [r](const data::Locations &l, QTextStream &out, QTextStream &err) {
+    return [r](const data::Locations &l, Output &output) {
         try {
-            return run(r, l, out, err);
+            run(r, l, output);
+        } catch (const data::UserError &) {
+            throw;
         } catch (const data::AppError &e) {
-            err << QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات المدرسة.")
-                << "\n"
-                << e.fullText() << "\n";
-            return 1;
+            throw Refusal(
+                QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات المدرسة."),
+                e.fullText());
         }
     };
 }
 
+// The shared --grade and --section, which the roll call also takes by code.
+Option byNameOrCode(Option option)
+{
+    option.description += QStringLiteral(" أو رمزه");
+    return option;
+}
+
 } // namespace
 
-cli::Command rollCallCommand()
+Command rollCallCommand()
 {
-    cli::Command c;
+    Command c;
     c.words = QStringList{QStringLiteral("roll-call")};
     c.summary = QStringLiteral("يحفظ تحضير يوم لفصل (الغياب أو التأخير)، أو يعرض الفصول التي لم "
                                "يسجل تحضيرها.");
@@ -199,8 +202,8 @@ cli::Command rollCallCommand()
          true},
         {QStringLiteral("kind"), QStringLiteral("absence|lateness"),
          QStringLiteral("الغياب أو التأخير (بدونه مع --missing: الغياب)")},
-        {QStringLiteral("grade"), QStringLiteral("G"), QStringLiteral("الصف: اسمه أو رمزه")},
-        {QStringLiteral("section"), QStringLiteral("S"), QStringLiteral("الفصل: اسمه أو رقمه")},
+        byNameOrCode(gradeOption()),
+        byNameOrCode(sectionOption()),
         {QStringLiteral("absent"), QStringLiteral("N1,N2,..."),
          QStringLiteral("أرقام الطلاب المحددين بدون عذر")},
         {QStringLiteral("excused"), QStringLiteral("N1,N2,..."),
@@ -215,9 +218,9 @@ cli::Command rollCallCommand()
         {QStringLiteral("missing"), QString(),
          QStringLiteral("يعرض الفصول التي لم يسجل تحضيرها في اليوم")},
     };
-    c.needs = cli::Needs::Both;
+    c.needs = Needs::Both;
     c.prepare = prepareRollCall;
     return c;
 }
 
-} // namespace followup
+} // namespace cli
