@@ -1,12 +1,15 @@
 #include "ReportDocument.h"
 
+#include "PdfText.h"
 #include "ReportError.h"
 #include "data/ArabicText.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
+#include <QScopeGuard>
 
 namespace reports {
 
@@ -38,26 +41,57 @@ bool ReportDocument::paintPages(QPainter &painter, double scale, int from, int t
     return true;
 }
 
+bool ReportDocument::paintPdf(QIODevice *out, PdfGlyphText *glyphs, const Progress &progress) const
+{
+    QPdfWriter writer(out);
+    writer.setResolution(kDpi);
+    writer.setPageLayout(pageLayout());
+    writer.setCreator(QStringLiteral("Tavrin"));
+    writer.setTitle(title());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(QStringLiteral("تعذر إنشاء ملف PDF"));
+    m_layout.recordGlyphText(glyphs);
+    const auto stopRecording = qScopeGuard([this] { m_layout.recordGlyphText(nullptr); });
+    const bool done = paintPages(
+        painter, double(writer.logicalDpiX()) / kDpi, 0, 0,
+        [&writer, glyphs] {
+            writer.newPage();
+            if (glyphs)
+                glyphs->startPage();
+        },
+        progress);
+    painter.end();
+    return done;
+}
+
 bool ReportDocument::writePdf(const QString &path, const Progress &progress) const
 {
+    const auto failed = [&path] {
+        return ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
+    };
+    // Written whole or not at all: an earlier file stays until the new one
+    // is complete, and a stopped or failed one leaves nothing.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed();
+    // Painted in memory first: Qt's writer maps ligature glyphs to no
+    // letters, and the text maps are mended before the file is written.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PdfGlyphText glyphs;
     bool done = false;
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(kDpi);
-        writer.setPageLayout(pageLayout());
-        writer.setCreator(QStringLiteral("Tavrin"));
-        writer.setTitle(title());
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
-        const double scale = double(writer.logicalDpiX()) / kDpi;
-        done = paintPages(
-            painter, scale, 0, 0, [&writer] { writer.newPage(); }, progress);
-        painter.end();
+    try {
+        done = paintPdf(&buffer, &glyphs, progress);
+    } catch (const ReportError &) {
+        throw failed();
     }
     if (!done)
-        QFile::remove(path);
-    return done;
+        return false;
+    file.write(withGlyphText(buffer.data(), glyphs.pages()));
+    if (!file.commit())
+        throw failed();
+    return true;
 }
 
 } // namespace reports

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QPainter;
 
 namespace reports {
@@ -45,8 +46,14 @@ public:
     QString toPlainText() const { return m_layout.plainText(); }
 
     // Writes every page; throws ReportError when the file cannot be written.
-    // False when stopped through `progress`: no file is left then.
+    // False when stopped through `progress`: no file is left then. The text
+    // of the file can be searched and copied, ligatures included.
     bool writePdf(const QString &path, const Progress &progress = {}) const;
+
+    // The pages as Qt's PDF writer paints them into `out`, with what each
+    // glyph stands for told to `glyphs` (writePdf() then mends the file's
+    // text maps). False when stopped.
+    bool paintPdf(QIODevice *out, PdfGlyphText *glyphs, const Progress &progress = {}) const;
 
     // Paints pages `from`..`to` (from 1; 0 for all) with a painter begun on a
     // paged device, `scale` device pixels to one layout pixel; `newPage` moves
