@@ -27,8 +27,8 @@ bool findSchoolFolder(data::Locations &locations, ui::Dialogs &dialogs)
             *missing + QStringLiteral("\n\nلم يُعثر على سجل المدارس في مجلد المدارس. اختر المجلد "
                                       "الذي فيه سجل المدارس REP3.mdb، أو افتح مدرسة العرض "
                                       "لتجربة البرنامج.");
-        const int choice = dialogs.choose(nullptr, text, ui::Dialogs::defaultTitle(),
-                                          Icon::Warning, choices, ChooseFolder);
+        const int choice = dialogs.choose(nullptr, text, ui::Dialogs::defaultTitle(), Icon::Warning,
+                                          choices, ChooseFolder);
         if (choice == ChooseFolder) {
             const QString folder = dialogs.folder(
                 nullptr, QStringLiteral("مجلد المدارس (الذي فيه REP3.mdb)"), QDir::homePath());

@@ -5,6 +5,7 @@
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
 #include "followup/Notices.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportLayoutModel.h"
@@ -64,7 +65,8 @@ void runRegister(const data::Locations &locations, int term, const QString &opti
             working, termRegister(store, locations.schoolCode, schoolYear(working), term), term);
     }
     const reports::ReportEngine engine(locations.workingDbPath());
-    const QString templatePath = locations.templatePath(QStringLiteral("noticereg.rpt"));
+    const QString templatePath =
+        locations.templatePath(reports::templateOf(reports::ReportId::NoticeRegister));
     if (option == QStringLiteral("pdf"))
         engine.writePdf(templatePath, file);
     else if (option == QStringLiteral("csv"))

@@ -1,9 +1,14 @@
 #include "FollowUpWindows.h"
 
 #include "data/AppError.h"
+#include "data/Database.h"
+#include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QSignalBlocker>
 
 namespace followup {
 
@@ -15,6 +20,27 @@ QDialog *openLoaded(QDialog *window, const std::function<void()> &load, ui::Dial
         dialogs.error(window, e.userText(), e.technicalText());
     }
     return window;
+}
+
+void ScopeControls::applyRules() const
+{
+    const bool school = wholeSchool->isChecked();
+    if (school && wholeGrade->isChecked()) {
+        const QSignalBlocker block(wholeGrade);
+        wholeGrade->setChecked(false);
+    }
+    wholeGrade->setEnabled(!school);
+    grade->setEnabled(!school);
+    section->setEnabled(!school && !wholeGrade->isChecked());
+}
+
+void ScopeControls::fillSections(const data::Locations &locations) const
+{
+    section->clear();
+    if (grade->currentIndex() < 0)
+        return;
+    const data::Database working = data::Database::open(locations.workingDbPath());
+    section->addItems(reports::sectionNames(working, grade->currentText()));
 }
 
 } // namespace followup

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QDialog;
 class QWidget;
 
@@ -23,6 +25,22 @@ using PrintRunner = std::function<void(const QString &templateName)>;
 // once the report tables are filled. A window's export button stays disabled
 // while it has none; the factories below give reports::exportReport.
 using ExportRunner = std::function<void(const QString &templateName, QWidget *parent)>;
+
+// The scope the warning list and the notices are made for: a grade and a
+// section, or "the whole grade", or "the whole school".
+struct ScopeControls
+{
+    QComboBox *grade;
+    QComboBox *section;
+    QCheckBox *wholeGrade;
+    QCheckBox *wholeSchool;
+
+    // As in the reports window: the whole school leaves no grade to choose,
+    // a whole grade no section.
+    void applyRules() const;
+    // Lists the sections of the chosen grade. Throws data::AppError.
+    void fillSections(const data::Locations &locations) const;
+};
 
 // The factories' last step: reads the new window's data. A failure is told
 // under "خطأ" and the window still opens, empty.

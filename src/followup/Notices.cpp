@@ -7,6 +7,7 @@
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolFacts.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 
@@ -515,7 +516,8 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
     }
     reports::ReportEngine engine(locations.workingDbPath());
     engine.setPrintDate(date);
-    const auto document = engine.render(locations.templatePath(QStringLiteral("notice.rpt")));
+    const auto document = engine.render(
+        locations.templatePath(reports::templateOf(reports::ReportId::NoticeLetters)));
     if (!document->writePdf(pdfPath, progress))
         return false;
     // Only a whole file is a letter sent: the register follows it.

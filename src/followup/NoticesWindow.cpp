@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/ProgramStore.h"
 #include "reports/PreviewWindow.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportViewer.h"
@@ -215,12 +216,8 @@ void NoticesWindow::load()
 
 void NoticesWindow::fillSections()
 {
-    m_combo2->clear();
-    if (m_combo1->currentIndex() < 0)
-        return;
     try {
-        const data::Database working = data::Database::open(m_locations.workingDbPath());
-        m_combo2->addItems(reports::sectionNames(working, m_combo1->currentText()));
+        scopeControls().fillSections(m_locations);
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
     }
@@ -228,14 +225,12 @@ void NoticesWindow::fillSections()
 
 void NoticesWindow::scopeChanged()
 {
-    const bool school = m_check2->isChecked();
-    if (school && m_check1->isChecked()) {
-        const QSignalBlocker block(m_check1);
-        m_check1->setChecked(false);
-    }
-    m_check1->setEnabled(!school);
-    m_combo1->setEnabled(!school);
-    m_combo2->setEnabled(!school && !m_check1->isChecked());
+    scopeControls().applyRules();
+}
+
+ScopeControls NoticesWindow::scopeControls() const
+{
+    return {m_combo1, m_combo2, m_check1, m_check2};
 }
 
 NoticeLevels NoticesWindow::shownLevels() const
@@ -362,7 +357,8 @@ void NoticesWindow::previewLetters()
         data::Database working = data::Database::open(m_locations.workingDbPath());
         writeNoticeTables(working, notices);
         doc = reports::ReportEngine(m_locations.workingDbPath())
-                  .render(m_locations.templatePath(QStringLiteral("notice.rpt")));
+                  .render(m_locations.templatePath(
+                      reports::templateOf(reports::ReportId::NoticeLetters)));
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
         return;
@@ -430,7 +426,7 @@ void NoticesWindow::printRegister()
         showError(e.userText(), e.technicalText());
         return;
     }
-    m_register(QStringLiteral("noticereg.rpt"));
+    m_register(reports::templateOf(reports::ReportId::NoticeRegister));
 }
 
 QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,

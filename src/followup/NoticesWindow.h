@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FollowUpWindows.h"
 #include "Notices.h"
 
 #include "data/Locations.h"
@@ -67,6 +68,7 @@ private:
     NoticeFilter filter() const;
     void fillSections();
     void scopeChanged();
+    ScopeControls scopeControls() const;
     void saveLevels();
     void pickAll(bool on);
     void previewLetters();

@@ -147,12 +147,8 @@ void WarningsWindow::load()
 
 void WarningsWindow::fillSections()
 {
-    m_combo2->clear();
-    if (m_combo1->currentIndex() < 0)
-        return;
     try {
-        data::Database working = data::Database::open(m_locations.workingDbPath());
-        m_combo2->addItems(reports::sectionNames(working, m_combo1->currentText()));
+        scopeControls().fillSections(m_locations);
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
     }
@@ -160,16 +156,12 @@ void WarningsWindow::fillSections()
 
 void WarningsWindow::scopeChanged()
 {
-    // As in the reports window: the whole school leaves no grade to choose,
-    // a whole grade no section.
-    const bool school = m_check2->isChecked();
-    if (school && m_check1->isChecked()) {
-        const QSignalBlocker block(m_check1);
-        m_check1->setChecked(false);
-    }
-    m_check1->setEnabled(!school);
-    m_combo1->setEnabled(!school);
-    m_combo2->setEnabled(!school && !m_check1->isChecked());
+    scopeControls().applyRules();
+}
+
+ScopeControls WarningsWindow::scopeControls() const
+{
+    return {m_combo1, m_combo2, m_check1, m_check2};
 }
 
 WarningRules WarningsWindow::rules() const

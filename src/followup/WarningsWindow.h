@@ -40,6 +40,7 @@ protected:
 private:
     void fillSections();
     void scopeChanged();
+    ScopeControls scopeControls() const;
     bool refresh();
 
     QList<Warning> m_warnings;

@@ -20,6 +20,13 @@ const QList<ReportKind> &reportKinds()
          every},
         {ReportId::StudentCard, QStringLiteral("بطاقة غياب الطالب"), QStringLiteral("card.rpt"),
          QString(), ScopeKind::Student, every},
+        // A letter a page: printed or saved, never a table to export.
+        {ReportId::NoticeLetters, QStringLiteral("إشعارات أولياء الأمور"),
+         QStringLiteral("notice.rpt"), QString(),
+         ScopeKind::Section | ScopeKind::Grade | ScopeKind::School,
+         OutputKind::Preview | OutputKind::Print | OutputKind::Pdf},
+        {ReportId::NoticeRegister, QStringLiteral("سجل الإشعارات"), QStringLiteral("noticereg.rpt"),
+         QString(), ScopeKind::School, every},
     };
     return kinds;
 }

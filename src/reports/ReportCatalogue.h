@@ -11,7 +11,15 @@ namespace reports {
 // template and the command word from here. A new report is one entry here,
 // its builder (which fills its tables in the working database; each takes
 // the choices of its own report) and its template.
-enum class ReportId { Ratio, MonthlySheet, AnnualRecord, Warnings, StudentCard };
+enum class ReportId {
+    Ratio,
+    MonthlySheet,
+    AnnualRecord,
+    Warnings,
+    StudentCard,
+    NoticeLetters,
+    NoticeRegister
+};
 
 // What a report can be made for.
 enum class ScopeKind {
