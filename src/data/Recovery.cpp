@@ -1,11 +1,11 @@
 #include "Recovery.h"
 
 #include "Database.h"
+#include "OutputFile.h"
 
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -126,15 +126,6 @@ bool buildAtomically(const QString &path, const QString &schemaResource,
 {
     if (QFileInfo::exists(path))
         return false;
-    // Two copies of the program entering at once build one after the other;
-    // the lock of a killed one is found stale through its process number.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(60000))
-        throw DbError(DbError::Kind::Engine, path,
-                      QStringLiteral("another copy of the program is creating it"));
-    if (QFileInfo::exists(path))
-        return false;
 
     const QString temp = path + QStringLiteral(".new");
     const auto removeTemp = [&temp] {
@@ -147,9 +138,19 @@ bool buildAtomically(const QString &path, const QString &schemaResource,
             Database db = Database::create(temp, schemaResource);
             fill(db);
         }
-        if (!QFile::rename(temp, path))
-            throw DbError(DbError::Kind::Engine, path,
-                          QStringLiteral("the new file could not be moved into place"));
+        // Synced before and after the rename, so a power cut leaves either
+        // no working database or the whole new one.
+        renameDurably(temp, path);
+    } catch (const DbError &e) {
+        removeTemp();
+        // Told by the name the file was to have.
+        if (e.file() == temp && e.context().isEmpty())
+            throw DbError(e.kind(), path, e.details(), e.statement());
+        throw;
+    } catch (const FileError &e) {
+        removeTemp();
+        throw DbError::because(e.diskFull() ? DbError::Cause::DiskFull : DbError::Cause::Other,
+                               path, e.details());
     } catch (...) {
         removeTemp();
         throw;

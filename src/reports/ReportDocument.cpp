@@ -4,7 +4,6 @@
 #include "data/ArabicText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -40,9 +39,13 @@ bool ReportDocument::paintPages(QPainter &painter, double scale, int from, int t
 
 bool ReportDocument::writePdf(const QString &path, const Progress &progress) const
 {
+    // The writer goes on after a failed write; the file keeps the first
+    // failure and reports it when it is to be renamed into place.
+    data::OutputFile file(path);
+    writingFile([&] { file.begin(); });
     bool done = false;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setResolution(kDpi);
         writer.setPageLayout(pageLayout());
         writer.setCreator(QStringLiteral("Tavrin"));
@@ -56,8 +59,9 @@ bool ReportDocument::writePdf(const QString &path, const Progress &progress) con
         painter.end();
     }
     if (!done)
-        QFile::remove(path);
-    return done;
+        return false; // the file is dropped, an older one untouched
+    writingFile([&] { file.commit(); });
+    return true;
 }
 
 } // namespace reports

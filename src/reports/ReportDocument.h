@@ -45,7 +45,9 @@ public:
     QString toPlainText() const { return m_layout.plainText(); }
 
     // Writes every page; throws ReportError when the file cannot be written.
-    // False when stopped through `progress`: no file is left then.
+    // False when stopped through `progress`: no file is left then. Written
+    // whole or not at all: an older file of that name stays until the new one
+    // is complete.
     bool writePdf(const QString &path, const Progress &progress = {}) const;
 
     // Paints pages `from`..`to` (from 1; 0 for all) with a painter begun on a

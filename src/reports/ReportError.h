@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AppError.h"
+#include "data/OutputFile.h"
 
 #include <QString>
 
@@ -19,5 +20,16 @@ public:
 private:
     QString m_userText;
 };
+
+// Runs `write`, a file that cannot be written told as a ReportError (a full
+// disk named as such).
+template <typename Write> void writingFile(Write &&write)
+{
+    try {
+        write();
+    } catch (const data::FileError &e) {
+        throw ReportError(e.userText(), e.details());
+    }
+}
 
 } // namespace reports
