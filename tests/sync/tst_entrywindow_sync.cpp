@@ -3,10 +3,12 @@
 #include "TestMain.h"
 
 #include "app/EntryWindow.h"
+#include "data/CopyLock.h"
 #include "data/Database.h"
 #include "data/DemoSchool.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,6 +59,7 @@ private slots:
     void entersDemoSchool();
     void failedStepIsToldAndWindowStays();
     void enteredSchoolPreselectedNextTime();
+    void otherCopyAtWorkIsToldAndCanBeLeft();
 };
 
 void TestEntryWindowSync::entersDemoSchool_data()
@@ -225,6 +228,55 @@ void TestEntryWindowSync::enteredSchoolPreselectedNextTime()
     QVERIFY(fifth.load());
     QCOMPARE(fifth.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), 0);
     QCOMPARE(next.schoolDbPath, fx.path(QStringLiteral("maAREF.mdb")));
+    QVERIFY(dialogs.calls().isEmpty());
+}
+
+// Another copy of the program holds the entry's lock: the window says so at
+// once, with a running bar and "إلغاء", which leaves the entry without a
+// message and without touching anything.
+void TestEntryWindowSync::otherCopyAtWorkIsToldAndCanBeLeft()
+{
+    SchoolFixture fx;
+    data::writeDemoFolder(fx.root());
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    std::optional<data::CopyLock> other;
+    other.emplace(loc.workingDbPath(), data::CopyLock::Waiting());
+    auto *progress = w.findChild<QLabel *>(QStringLiteral("LabelProgress"));
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    auto *exit = w.findChild<QPushButton *>(QStringLiteral("Command2"));
+    QString shown;
+    bool running = false;
+    QString button;
+    QTimer::singleShot(0, &w, [&] {
+        shown = progress->isVisible() ? progress->text() : QString();
+        running = bar->isVisible() && bar->maximum() == 0;
+        button = exit->isEnabled() ? exit->text() : QString();
+        testsupport::saveScreenshot(&w, QStringLiteral("Form1-other-copy"));
+        QTest::mouseClick(exit, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+
+    QVERIFY2(shown.startsWith(QStringLiteral("نسخة أخرى من البرنامج تعمل على هذه المدرسة الآن…")),
+             qPrintable(shown));
+    QVERIFY(running);
+    QCOMPARE(button, QStringLiteral("إلغاء"));
+    QVERIFY(dialogs.calls().isEmpty());
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.result(), 0);
+    QVERIFY(!QFileInfo::exists(loc.workingDbPath()));
+    QCOMPARE(exit->text(), QStringLiteral("خروج"));
+    QVERIFY(!QApplication::overrideCursor());
+
+    // Once the other copy is done, the entry goes in.
+    other.reset();
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(dialogs.calls().isEmpty());
 }
 
