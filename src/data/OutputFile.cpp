@@ -36,13 +36,16 @@ bool isNearlyFull(const QString &path)
 
 FileError::FileError(QString file, QString details, int error)
     : AppError((file + QStringLiteral(": ") + details).toStdString(), std::move(details)),
-      m_file(std::move(file)), m_diskFull(isDiskFullError(error))
+      m_file(std::move(file)), m_error(error)
 {}
 
 QString FileError::userText() const
 {
-    if (m_diskFull)
+    if (diskFull())
         return diskFullSentence(m_file);
+    if (m_error == ENOENT && !QFileInfo(QFileInfo(m_file).absolutePath()).isDir())
+        return QStringLiteral("المجلد %1 غير موجود، فلم يُحفظ الملف %2")
+            .arg(pathText(QFileInfo(m_file).absolutePath()), pathText(m_file));
     return QStringLiteral("تعذر حفظ الملف %1").arg(pathText(m_file));
 }
 

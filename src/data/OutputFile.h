@@ -33,12 +33,12 @@ public:
     FileError(QString file, QString details, int error = 0);
 
     const QString &file() const { return m_file; }
-    bool diskFull() const { return m_diskFull; }
+    bool diskFull() const { return isDiskFullError(m_error); }
     QString userText() const override;
 
 private:
     QString m_file;
-    bool m_diskFull;
+    int m_error;
 };
 
 // The few calls that put a file on disk for good. The program uses the

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
+#include "data/ArabicText.h"
 #include "data/OutputFile.h"
 #include "data/Recovery.h"
 
@@ -98,6 +99,7 @@ private slots:
     void failureLeavesTheOldFile();
     void wholeFileIsSyncedThenRenamedThenTheFolderSynced();
     void workingDatabaseIsRenamedDurably();
+    void missingFolderIsNamed();
 };
 
 void TestOutputFile::failureLeavesTheOldFile_data()
@@ -212,6 +214,22 @@ void TestOutputFile::workingDatabaseIsRenamedDurably()
         QVERIFY(e.userText().startsWith(QStringLiteral("لا توجد مساحة كافية على القرص")));
     }
     QCOMPARE(filesIn(fx.workDir()), QStringList());
+}
+
+void TestOutputFile::missingFolderIsNamed()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("تقارير"));
+    try {
+        data::writeWholeFile(QDir(folder).filePath(QStringLiteral("a.csv")), "x");
+        QFAIL("the failure was not reported");
+    } catch (const FileError &e) {
+        QVERIFY(!e.diskFull());
+        QVERIFY2(e.userText().startsWith(
+                     QStringLiteral("المجلد %1 غير موجود").arg(data::pathText(folder))),
+                 qPrintable(e.userText()));
+    }
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 TAVRIN_TEST_MAIN(TestOutputFile)
