@@ -141,6 +141,7 @@ std::optional<QString> resolveSchool(data::Locations &loc, const QString &wanted
     if (!path)
         return QStringLiteral("رمز المدرسة \"%1\" لا يصلح اسماً لملف قاعدة بياناتها").arg(code);
     loc.schoolDbPath = *path;
+    loc.schoolCode = code;
     return std::nullopt;
 }
 

@@ -148,6 +148,7 @@ void EntryWindow::chooseSchool(int index)
     const std::optional<QString> path = data::schoolDbPathForCode(m_locations.schoolRoot, code);
     m_refusedCode = path ? QString() : code;
     m_locations.schoolDbPath = path.value_or(QString());
+    m_locations.schoolCode = path ? code : QString();
 }
 
 void EntryWindow::enter()

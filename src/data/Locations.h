@@ -14,6 +14,8 @@ struct Locations
     QString schoolRoot;       // the school folder, holds REP3.mdb and the school databases
     QString workDir;          // holds Tavrin.mdb and the report templates
     QString schoolDbPath;     // the chosen school's database, set by the entry window
+    QString schoolCode;       // its registry code (keys the program's own data); empty when
+                              // the registry lists no school
     QStringList templateDirs; // the installed templates, read-only, first found wins
 
     QString registryPath() const;
