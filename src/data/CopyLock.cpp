@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QThread>
 
 #include <cerrno>
@@ -19,9 +22,26 @@ QString otherCopySentence()
     return QStringLiteral("نسخة أخرى من البرنامج تعمل على هذه المدرسة الآن…");
 }
 
+namespace {
+
+// The locks this process holds, by file: taken again inside, a lock only
+// counts (the system would refuse a second one to the same process).
+QMutex heldMutex;
+QHash<QString, int> held;
+
+} // namespace
+
 CopyLock::CopyLock(const QString &workingDbPath, const Waiting &waiting)
+    : m_lockPath(QFileInfo(workingDbPath + QStringLiteral(".lock")).absoluteFilePath())
 {
-    const QString lockPath = workingDbPath + QStringLiteral(".lock");
+    const QString &lockPath = m_lockPath;
+    {
+        const QMutexLocker locker(&heldMutex);
+        if (held.contains(lockPath)) {
+            ++held[lockPath];
+            return;
+        }
+    }
     m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         throw DbError(DbError::Kind::Engine, workingDbPath,
@@ -47,6 +67,10 @@ CopyLock::CopyLock(const QString &workingDbPath, const Waiting &waiting)
         }
         QThread::msleep(100);
     }
+    {
+        const QMutexLocker locker(&heldMutex);
+        held.insert(lockPath, 1);
+    }
     // Who holds it, for the one who waits (and for whoever looks).
     const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, holder.constData(), holder.size(), 0) < 0) {
@@ -58,6 +82,10 @@ CopyLock::~CopyLock()
 {
     // Closing lets the lock go. The file stays: removing it could let two
     // copies lock two different files of the same name.
+    const QMutexLocker locker(&heldMutex);
+    if (--held[m_lockPath] > 0)
+        return;
+    held.remove(m_lockPath);
     if (m_fd >= 0)
         ::close(m_fd);
 }

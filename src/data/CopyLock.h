@@ -24,7 +24,8 @@ public:
     // to give up.
     using Waiting = std::function<bool(int waitedMs)>;
 
-    // Takes the lock, waiting while `waiting` allows. Throws DbError with the
+    // Takes the lock, waiting while `waiting` allows; a lock this process
+    // holds already is only counted. Throws DbError with the
     // cause OtherCopy when it gives up, or when the lock file cannot be made.
     CopyLock(const QString &workingDbPath, const Waiting &waiting);
     ~CopyLock();
@@ -37,6 +38,7 @@ public:
     static constexpr int kCommandWaitMs = 8000;
 
 private:
+    QString m_lockPath;
     int m_fd = -1;
 };
 

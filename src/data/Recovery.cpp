@@ -1,5 +1,6 @@
 #include "Recovery.h"
 
+#include "CopyLock.h"
 #include "Database.h"
 #include "OutputFile.h"
 
@@ -124,6 +125,11 @@ QString setAsideFile(const QString &path, const QDateTime &when)
 bool buildAtomically(const QString &path, const QString &schemaResource,
                      const std::function<void(Database &)> &fill)
 {
+    if (QFileInfo::exists(path))
+        return false;
+    // Two copies of the program never build one file at once; the lock of a
+    // copy that died is taken over at once.
+    const CopyLock lock(path, CopyLock::giveUpAfter(CopyLock::kCommandWaitMs));
     if (QFileInfo::exists(path))
         return false;
 

@@ -3,17 +3,23 @@
 #include "TestMain.h"
 
 #include "app/EntryWindow.h"
-#include "data/CopyLock.h"
 #include "data/Database.h"
 #include "data/DemoSchool.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using data::Database;
 using testsupport::SchoolFixture;
@@ -41,6 +47,31 @@ public:
     QString progressShown;
     int barShown = -1;
 };
+
+// A child process that takes the system's lock on `path` and waits to be
+// killed; its number once it holds the lock, or -1.
+pid_t holdLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls that are safe in a forked child of a threaded program.
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "+", 1) == 1) {
+            for (;;)
+                ::pause();
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    const bool locked = child > 0 && ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    return locked ? child : -1;
+}
 
 qint64 countIn(const QString &dbPath, const QString &sql)
 {
@@ -245,8 +276,10 @@ void TestEntryWindowSync::otherCopyAtWorkIsToldAndCanBeLeft()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    std::optional<data::CopyLock> other;
-    other.emplace(loc.workingDbPath(), data::CopyLock::Waiting());
+    // The other copy: a process that holds the lock until it is ended.
+    QVERIFY(QDir().mkpath(loc.workDir));
+    const pid_t other = holdLock(loc.workingDbPath() + QStringLiteral(".lock"));
+    QVERIFY(other > 0);
     auto *progress = w.findChild<QLabel *>(QStringLiteral("LabelProgress"));
     auto *bar = w.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
     auto *exit = w.findChild<QPushButton *>(QStringLiteral("Command2"));
@@ -274,7 +307,8 @@ void TestEntryWindowSync::otherCopyAtWorkIsToldAndCanBeLeft()
     QVERIFY(!QApplication::overrideCursor());
 
     // Once the other copy is done, the entry goes in.
-    other.reset();
+    ::kill(other, SIGKILL);
+    QCOMPARE(::waitpid(other, nullptr, 0), other);
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(dialogs.calls().isEmpty());
