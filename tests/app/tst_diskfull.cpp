@@ -175,7 +175,8 @@ void TestDiskFull::reportOnAFullDisk()
     // The program's sentence comes first; the library's words only after it, as details.
     QVERIFY2(r.err.startsWith(fullSentence), qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("\nالتفاصيل: ")), qPrintable(r.err));
-    QVERIFY2(!r.out.contains(QStringLiteral("written")), qPrintable(r.out));
+    QVERIFY2(!r.out.contains(QStringLiteral("ratio.")),
+             qPrintable(r.out)); // nothing told as written
     QCOMPARE(hashOf(target), QCryptographicHash::hash("an older report", QCryptographicHash::Sha1));
     QCOMPARE(disk.files(), QStringList{QStringLiteral("ratio.") + format});
 }
