@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/DemoSchool.h"
 #include "data/Registry.h"
+#include "followup/NoticesCommand.h"
 #include "followup/WarningsCommand.h"
 #include "reports/ReportCommand.h"
 #include "sync/EntrySync.h"
@@ -164,7 +165,8 @@ QList<cli::Command> commands()
 {
     QList<cli::Command> list{demoCommand(), entrysync::syncCommand()};
     list += reportKinds();
-    list << attendance::attendanceCommand() << tools::repairNoticesCommand();
+    list << attendance::attendanceCommand() << tools::repairNoticesCommand()
+         << followup::noticesCommand();
     return list;
 }
 

@@ -44,8 +44,8 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
               attendance::createAttendanceWindow);
 
-    // Below the eight buttons: the student's card, the warning list and the
-    // charts, behind one button with a menu.
+    // Below the eight buttons: the student's card, the warning list, the
+    // charts and the notices to guardians, behind one button with a menu.
     auto *more = new QPushButton(QStringLiteral("متابعة الغياب"), this);
     more->setObjectName(QStringLiteral("Command9"));
     more->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
@@ -60,6 +60,8 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
                  followup::createWarningsWindow);
     addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
                  followup::createChartsWindow);
+    addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
+                 followup::createNoticesWindow);
     more->setMenu(menu);
 
     // The window's own menu (right click anywhere on it, or F1): the About window.

@@ -96,8 +96,9 @@ ProgramStore::ProgramStore(const QString &workDir)
 QString ProgramStore::setting(const QString &school, const QString &key,
                               const QString &fallback) const
 {
-    const QList<Row> rows = m_db->select(
-        QStringLiteral("SELECT value FROM Settings WHERE school = ? AND key = ?"), {school, key});
+    const QList<Row> rows =
+        m_db->select(QStringLiteral("SELECT value FROM Settings WHERE school = ? AND key = ?"),
+                     {ProgramStore::key(school), key});
     return rows.isEmpty() ? fallback : rows.first().value(QStringLiteral("value")).toString();
 }
 
@@ -105,7 +106,7 @@ void ProgramStore::setSetting(const QString &school, const QString &key, const Q
 {
     m_db->exec(QStringLiteral("INSERT INTO Settings (school, key, value) VALUES (?, ?, ?) "
                               "ON CONFLICT (school, key) DO UPDATE SET value = excluded.value"),
-               {school, key, value});
+               {ProgramStore::key(school), key, value});
 }
 
 QString ProgramStore::notice() const

@@ -36,6 +36,10 @@ public:
     Database &database() { return *m_db; }
     const Database &database() const { return *m_db; }
 
+    // A school code or other key as the file keeps it: an empty text, never
+    // a null one (the engine would take that for NULL, which matches nothing).
+    static QString key(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
     // A setting of a school; `fallback` when it was never set.
     QString setting(const QString &school, const QString &key, const QString &fallback = {}) const;
     void setSetting(const QString &school, const QString &key, const QString &value);

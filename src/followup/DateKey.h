@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StudentCard.h"
+
 #include <QString>
 
 namespace followup {
@@ -16,6 +18,17 @@ inline QString dateKeySql()
         "AND date1_m = CAST(date1_m AS INTEGER) AND date1_y = CAST(date1_y AS INTEGER) "
         "THEN CAST(date1_y AS INTEGER) * 10000 + CAST(date1_m AS INTEGER) * 100 + "
         "CAST(date1_d AS INTEGER) END");
+}
+
+// A date as its key, and back.
+inline qint64 dateKey(const HijriDate &date)
+{
+    return qint64(date.year) * 10000 + date.month * 100 + date.day;
+}
+
+inline HijriDate dateFromKey(qint64 key)
+{
+    return {int(key % 100), int((key / 100) % 100), int(key / 10000)};
 }
 
 } // namespace followup

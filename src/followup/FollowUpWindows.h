@@ -46,5 +46,7 @@ QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dia
                               QWidget *parent);
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                             QWidget *parent);
+QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                             QWidget *parent);
 
 } // namespace followup

@@ -1,5 +1,8 @@
 #include "StudentCardWindow.h"
 
+#include "Notices.h"
+#include "data/ProgramStore.h"
+
 #include "data/AppError.h"
 #include "data/Database.h"
 #include "ui/Dialogs.h"
@@ -82,6 +85,19 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
                              3 * m_totals->verticalHeader()->defaultSectionSize() + 4);
     m_totals->setSelectionMode(QAbstractItemView::NoSelection);
 
+    // The notices sent to the guardian, from the program's own register.
+    m_notices = new QTableWidget(0, 4, this);
+    m_notices->setObjectName(QStringLiteral("Grid3"));
+    m_notices->setFont(plain);
+    m_notices->setHorizontalHeaderLabels({QStringLiteral("الإشعار المرسل لولي الأمر"),
+                                          QStringLiteral("الفصل"), QStringLiteral("تاريخ الإصدار"),
+                                          QStringLiteral("بدون عذر عند الإصدار")});
+    m_notices->verticalHeader()->hide();
+    m_notices->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_notices->setSelectionMode(QAbstractItemView::NoSelection);
+    m_notices->setMaximumHeight(m_notices->horizontalHeader()->sizeHint().height() +
+                                3 * m_notices->verticalHeader()->defaultSectionSize() + 4);
+
     m_printButton = new QPushButton(QStringLiteral("طباعة"), this);
     m_printButton->setObjectName(QStringLiteral("Command1"));
     auto *exportButton = new QPushButton(QStringLiteral("تصدير"), this);
@@ -111,6 +127,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     layout->addWidget(m_student);
     layout->addWidget(m_records, 1);
     layout->addWidget(m_totals);
+    layout->addWidget(m_notices);
     layout->addLayout(buttons);
     resize(980, 680);
 
@@ -223,8 +240,31 @@ void StudentCardWindow::fillCard()
         m_totals->setItem(r, 6, tableCell(QString::number(card.lateness[t].unexcused)));
         m_totals->setItem(r, 7, tableCell(QString::number(card.lateness[t].all)));
     }
+    fillNotices();
     m_printButton->setEnabled(true);
     updateExportButton();
+}
+
+void StudentCardWindow::fillNotices()
+{
+    m_notices->setRowCount(0);
+    QList<IssuedNotice> notices;
+    try {
+        notices = studentNotices(data::ProgramStore(m_locations.workDir), m_locations.schoolCode,
+                                 m_card->student.number);
+    } catch (const data::AppError &e) {
+        // The card still shows; the register's trouble is told.
+        showError(e.userText(), e.technicalText());
+        return;
+    }
+    m_notices->setRowCount(int(notices.size()));
+    for (int i = 0; i < notices.size(); ++i) {
+        const IssuedNotice &n = notices.at(i);
+        m_notices->setItem(i, 0, tableCell(noticeLevelTitle(n.level), false));
+        m_notices->setItem(i, 1, tableCell(termText(n.term)));
+        m_notices->setItem(i, 2, tableCell(dateText(n.issued)));
+        m_notices->setItem(i, 3, tableCell(QString::number(n.unexcused)));
+    }
 }
 
 void StudentCardWindow::writeTables(data::Database &working) const

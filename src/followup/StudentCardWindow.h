@@ -43,6 +43,7 @@ private:
     void searchChanged(const QString &text);
     void chooseRow(int row);
     void fillCard();
+    void fillNotices();
 
     StudentSearch m_search;
     QList<StudentEntry> m_matches;
@@ -54,6 +55,7 @@ private:
     QLabel *m_student = nullptr;
     QTableWidget *m_records = nullptr;
     QTableWidget *m_totals = nullptr;
+    QTableWidget *m_notices = nullptr;
     QPushButton *m_printButton = nullptr;
 };
 

@@ -14,12 +14,6 @@ namespace followup {
 
 namespace {
 
-// A date from its key (see dateKeySql).
-HijriDate fromKey(qint64 key)
-{
-    return {int(key % 100), int((key / 100) % 100), int(key / 10000)};
-}
-
 // The enrolled students' condition for a scope, on sqr2 (alias s).
 QString scopeCondition(const WarningScope &scope, QVariantList &values)
 {
@@ -62,6 +56,46 @@ std::pair<int, qsizetype> longestRun(const QList<qsizetype> &sorted)
     return {best, bestStart};
 }
 
+QList<Warning> scopeStudents(const data::Database &working, const WarningScope &scope)
+{
+    QVariantList values;
+    const QString where = scopeCondition(scope, values);
+    QList<Warning> students;
+    QSet<QString> seen;
+    working.forEach(
+        QStringLiteral("SELECT s.numberh, s.Full_Name, s.safname, s.faslname FROM sqr2 s "
+                       "JOIN (SELECT alsaf, MIN(rowid) AS r FROM st_sofoof GROUP BY alsaf) g "
+                       "ON g.alsaf = s.alsaf "
+                       "JOIN (SELECT alsaf, mosalsalf, MIN(rowid) AS r FROM st_fosool "
+                       "GROUP BY alsaf, mosalsalf) f ON f.alsaf = s.alsaf AND "
+                       "f.mosalsalf = s.alfasel WHERE s.numberh IS NOT NULL AND ") +
+            where + QStringLiteral(" ORDER BY g.r, f.r"),
+        values, [&](const QSqlQuery &q) {
+            const QString number = q.value(0).toString();
+            if (seen.contains(number))
+                return;
+            seen.insert(number);
+            Warning w;
+            w.number = number;
+            w.name = q.value(1).isNull() ? number : q.value(1).toString();
+            w.grade = q.value(2).toString();
+            w.section = q.value(3).toString();
+            students.append(w);
+        });
+    return students;
+}
+
+QString scopeRecordCondition(const WarningScope &scope, QVariantList &values)
+{
+    // For one section the index on the student number finds the few
+    // records; for a grade or the whole school one scan of the table is
+    // cheaper than a look-up per record, and the students found filter it.
+    if (scope.section.isEmpty())
+        return {};
+    return QStringLiteral(" AND numberh IN (SELECT s.numberh FROM sqr2 s WHERE ") +
+           scopeCondition(scope, values) + QLatin1Char(')');
+}
+
 QList<Warning> findWarnings(const data::Database &working, const WarningRules &rules,
                             const WarningScope &scope)
 {
@@ -79,36 +113,13 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
     for (qsizetype i = 0; i < schoolDays.size(); ++i)
         dayIndex.insert(schoolDays.at(i), i);
 
-    // The students of the scope, in grade, section and sheet order.
-    QVariantList values;
-    const QString where = scopeCondition(scope, values);
-    QList<Warning> students;
+    QList<Warning> students = scopeStudents(working, scope);
     QHash<QString, qsizetype> byNumber;
-    working.forEach(
-        QStringLiteral("SELECT s.numberh, s.Full_Name, s.safname, s.faslname FROM sqr2 s "
-                       "JOIN (SELECT alsaf, MIN(rowid) AS r FROM st_sofoof GROUP BY alsaf) g "
-                       "ON g.alsaf = s.alsaf "
-                       "JOIN (SELECT alsaf, mosalsalf, MIN(rowid) AS r FROM st_fosool "
-                       "GROUP BY alsaf, mosalsalf) f ON f.alsaf = s.alsaf AND "
-                       "f.mosalsalf = s.alfasel WHERE s.numberh IS NOT NULL AND ") +
-            where + QStringLiteral(" ORDER BY g.r, f.r"),
-        values, [&](const QSqlQuery &q) {
-            const QString number = q.value(0).toString();
-            if (byNumber.contains(number))
-                return;
-            byNumber.insert(number, students.size());
-            Warning w;
-            w.number = number;
-            w.name = q.value(1).isNull() ? number : q.value(1).toString();
-            w.grade = q.value(2).toString();
-            w.section = q.value(3).toString();
-            students.append(w);
-        });
+    byNumber.reserve(students.size());
+    for (qsizetype i = 0; i < students.size(); ++i)
+        byNumber.insert(students.at(i).number, i);
 
-    // Their absence records, in one pass. For one section the index on the
-    // student number finds the few records; for a grade or the whole school
-    // one scan of the table is cheaper than a look-up per record, and the
-    // students found above filter it.
+    // Their absence records, in one pass.
     QList<Tally> tallies(students.size());
     // Per record: the number, the term of an unexcused absence (0 for any
     // other) and the date key.
@@ -117,10 +128,7 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
                        "ELSE 0 END, %1 FROM Ghyab WHERE numberh IS NOT NULL")
             .arg(dateKeySql());
     QVariantList recordValues;
-    if (!scope.section.isEmpty()) {
-        recordSql += QStringLiteral(" AND numberh IN (SELECT s.numberh FROM sqr2 s WHERE ") +
-                     scopeCondition(scope, recordValues) + QLatin1Char(')');
-    }
+    recordSql += scopeRecordCondition(scope, recordValues);
     working.forEach(recordSql, recordValues, [&](const QSqlQuery &q) {
         const auto it = byNumber.constFind(q.value(0).toString());
         if (it == byNumber.cend())
@@ -151,8 +159,8 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
         const auto [length, start] = longestRun(indices);
         w.longestRun = length;
         if (length > 0) {
-            w.runFrom = fromKey(schoolDays.at(start));
-            w.runTo = fromKey(schoolDays.at(start + length - 1));
+            w.runFrom = dateFromKey(schoolDays.at(start));
+            w.runTo = dateFromKey(schoolDays.at(start + length - 1));
         }
         w.byThreshold = rules.threshold > 0 &&
                         (w.unexcused1 >= rules.threshold || w.unexcused2 >= rules.threshold);

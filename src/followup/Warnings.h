@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -49,6 +50,15 @@ struct Warning
 // The longest run of consecutive indices in a sorted list without repeats,
 // as (length, first index); (0, -1) for an empty list.
 std::pair<int, qsizetype> longestRun(const QList<qsizetype> &sortedIndices);
+
+// The enrolled students of the scope in grade, section and sheet order, with
+// their number, name, grade and section. Throws data::DbError.
+QList<Warning> scopeStudents(const data::Database &working, const WarningScope &scope);
+
+// What limits a query of Ghyab ("... WHERE numberh IS NOT NULL") to the
+// scope's records where that is cheaper than reading them all: an
+// " AND ..." to append, or nothing.
+QString scopeRecordCondition(const WarningScope &scope, QVariantList &values);
 
 // The students of the scope that meet a rule, from the working database as
 // the entry left it (the enrolled students and the dated copies of the

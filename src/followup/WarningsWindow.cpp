@@ -94,10 +94,13 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     auto *exportButton = new QPushButton(QStringLiteral("تصدير"), this);
     exportButton->setObjectName(QStringLiteral("Command3"));
     setExportButton(exportButton);
+    // What the office does next: the letters to the guardians.
+    auto *notices = new QPushButton(QStringLiteral("إشعارات أولياء الأمور"), this);
+    notices->setObjectName(QStringLiteral("Command5"));
     auto *close = new QPushButton(QStringLiteral("خروج"), this);
     close->setObjectName(QStringLiteral("Command4"));
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {show, print, exportButton}) {
+    for (QPushButton *b : {show, print, exportButton, notices}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(110);
         buttons->addWidget(b);
@@ -119,6 +122,10 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     connect(show, &QPushButton::clicked, this, &WarningsWindow::refresh);
     connect(print, &QPushButton::clicked, this, &WarningsWindow::print);
     connect(exportButton, &QPushButton::clicked, this, &WarningsWindow::exportReport);
+    connect(notices, &QPushButton::clicked, this, [this] {
+        const std::unique_ptr<QDialog> window(createNoticesWindow(m_locations, m_dialogs, this));
+        window->exec();
+    });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,6 +191,8 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
         button(QStringLiteral("saveExcelButton"), QStringLiteral("حفظ Excel"));
     bar->insertWidget(bar->indexOf(pdfButton) + 1, excelButton);
     connect(excelButton, &QPushButton::clicked, this, &PreviewWindow::saveExcel);
+    // Letters have no table to put in a sheet.
+    excelButton->setVisible(!m_doc->content().layout.isLetter());
 
     m_view = new PageView(*m_doc, this);
     m_scroll = new QScrollArea(this);
@@ -369,7 +372,8 @@ void PreviewWindow::printReport()
             to = printer.toPage();
         }
     }
-    printOn(printer, from, to);
+    if (printOn(printer, from, to) && m_delivered)
+        m_delivered({}, printer.printerName());
 }
 
 void PreviewWindow::savePdf()
@@ -390,6 +394,8 @@ void PreviewWindow::savePdf()
         target += QStringLiteral(".pdf");
     if (!saveAs(target))
         return;
+    if (m_delivered)
+        m_delivered(QFileInfo(target).absoluteFilePath(), {});
     ui::remembered::rememberSavedFile(target);
     if (m_dialogs)
         m_dialogs->message(this,

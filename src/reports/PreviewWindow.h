@@ -84,6 +84,11 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
 
+    // Told each time the pages were written whole to a file (its path) or
+    // taken by a printer (its name), so what was sent can be recorded.
+    using Delivered = std::function<void(const QString &file, const QString &printer)>;
+    void setDelivered(Delivered delivered) { m_delivered = std::move(delivered); }
+
     // Reports of more pages than this show a progress window when printed or saved.
     static constexpr int kProgressPages = 10;
 
@@ -106,6 +111,7 @@ private:
     QSpinBox *m_pageBox = nullptr;
     FileChooser m_chooseFile;
     PrinterChooser m_choosePrinter;
+    Delivered m_delivered;
 };
 
 } // namespace reports

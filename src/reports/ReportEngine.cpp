@@ -100,6 +100,58 @@ QList<TextLine> filledLines(const QList<TextLine> &lines, const QHash<QString, Q
     return out;
 }
 
+// A letter template's pages: the lines filled with the values of the
+// report and the fields of one row of its `each` query, row after row.
+void fillLetters(ReportContent &c, const data::Database &db, const QString &sql,
+                 QHash<QString, QString> values)
+{
+    const ReportTemplate &t = c.layout;
+    QList<QSqlRecord> rows;
+    try {
+        db.forEach(sql, {}, [&rows](const QSqlQuery &q) { rows << q.record(); });
+    } catch (const data::DbError &e) {
+        broken(t.path, QStringLiteral("query \"%1\": %2").arg(t.each, e.technicalText()));
+    }
+    values.insert(t.each + QStringLiteral("_count"), QString::number(rows.size()));
+    // Every name a letter uses is a value of the report or a field of the
+    // letters' query, as a table's columns are checked against its rows.
+    if (!rows.isEmpty()) {
+        const QSqlRecord &record = rows.first();
+        for (const QList<TextLine> *lines : {&t.headerRight, &t.headerCentre, &t.headerLeft,
+                                             &t.titles, &t.letter, &t.slip, &t.footer}) {
+            for (const TextLine &line : *lines) {
+                for (const Pattern::Piece &p : Pattern(line.text).pieces) {
+                    if (p.name.isEmpty() || p.name.contains(QLatin1Char('.')) ||
+                        values.contains(p.name) || record.indexOf(p.name) >= 0 ||
+                        p.name == QStringLiteral("page") || p.name == QStringLiteral("pages"))
+                        continue;
+                    broken(
+                        t.path,
+                        QStringLiteral("query \"%1\" gives no field \"%2\"").arg(t.each, p.name));
+                }
+            }
+        }
+    }
+    c.letters.reserve(rows.size());
+    for (const QSqlRecord &record : std::as_const(rows)) {
+        QHash<QString, QString> own = values;
+        for (int i = 0; i < record.count(); ++i)
+            own.insert(record.fieldName(i), valueText(record.value(i)));
+        ReportContent::Letter letter;
+        letter.headerRight = filledLines(t.headerRight, own);
+        letter.headerCentre = filledLines(t.headerCentre, own);
+        letter.headerLeft = filledLines(t.headerLeft, own);
+        letter.titles = filledLines(t.titles, own);
+        letter.body = filledLines(t.letter, own);
+        letter.slip = filledLines(t.slip, own);
+        letter.footer = filledLines(t.footer, own);
+        c.letters << letter;
+    }
+    c.footer = filledLines(t.footer, values);
+    if (!c.letters.isEmpty() && !c.letters.first().titles.isEmpty())
+        c.title = c.letters.first().titles.first().text.trimmed();
+}
+
 } // namespace
 
 ReportEngine::ReportEngine(QString workingDbPath) : m_workingDbPath(std::move(workingDbPath)) {}
@@ -117,8 +169,9 @@ ReportContent ReportEngine::content(const QString &templatePath) const
     values.insert(QStringLiteral("print_date_hijri"), hijriDateText(date));
     values.insert(QStringLiteral("print_date_gregorian"), gregorianDateText(date));
     QString tableSql;
+    const QString rowsQuery = t.isLetter() ? t.each : t.table.source;
     for (const ReportQuery &query : t.queries) {
-        if (query.name == t.table.source) {
+        if (query.name == rowsQuery) {
             tableSql = query.sql;
             continue;
         }
@@ -136,6 +189,11 @@ ReportContent ReportEngine::content(const QString &templatePath) const
             broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
         }
         values.insert(query.name + QStringLiteral("_count"), QString::number(count));
+    }
+
+    if (t.isLetter()) {
+        fillLetters(c, db, tableSql, values);
+        return c;
     }
 
     // The table's rows: each column's text split once, its names found in

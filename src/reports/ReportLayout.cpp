@@ -68,9 +68,13 @@ ReportLayout::ReportLayout(ReportContent content)
         m_titlesHeight += s.lines * lineStep(font);
     }
     m_summary = makeBlock(m_content.summary, t.textFont);
-    for (const TextLine &line : std::as_const(m_content.footer))
+    for (const TextLine &line : t.footer)
         fontIndex(line.font.over(t.textFont)); // shaped page by page when painted
 
+    if (t.isLetter()) {
+        layLetters();
+        return;
+    }
     measureColumns();
     measureHeader();
     measureRows();
@@ -391,6 +395,120 @@ void ReportLayout::breakPages()
     m_summaryPage = int(m_pages.size()) - 1;
 }
 
+void ReportLayout::layLetters()
+{
+    const ReportTemplate &t = m_content.layout;
+    const double gap = mm(1.5);
+    const double width = m_area.width();
+    const auto place = [&](const TextLine &line, int defaultLines, int lines = 0) {
+        const int font = fontIndex(line.font.over(t.textFont));
+        const int wanted = lines > 0 ? lines : line.maxLines > 0 ? line.maxLines : defaultLines;
+        const ShapedText &s = shape(line.text, font, width, wanted, true);
+        return Placed{Line{&s, font, line.align}, 0, qMax(1, s.lines) * lineStep(font)};
+    };
+    for (const ReportContent::Letter &letter : std::as_const(m_content.letters)) {
+        LetterPage page;
+        page.top =
+            makeBlock(letter.headerRight + letter.headerCentre + letter.headerLeft, t.textFont);
+        double y = m_area.top() + page.top.height;
+        if (page.top.height > 0)
+            y += 2 * gap; // the rule under the header block
+        for (const TextLine &line : letter.titles) {
+            Placed p = place(line, 2);
+            y += mm(line.gapMm);
+            p.top = y;
+            y += p.height;
+            page.lines << p;
+        }
+        page.firstBody = int(page.lines.size());
+
+        // The slip stands at the foot of the page; the letter fills what is
+        // above its cut line and never runs on to another page.
+        double slipHeight = 0;
+        for (const TextLine &line : letter.slip) {
+            Placed p = place(line, 2);
+            slipHeight += mm(line.gapMm) + p.height;
+            page.slip << p;
+        }
+        double limit = m_area.bottom();
+        if (!page.slip.isEmpty()) {
+            double sy = m_area.bottom() - slipHeight;
+            page.cutLine = sy - mm(4);
+            limit = page.cutLine - mm(4);
+            for (qsizetype i = 0; i < page.slip.size(); ++i) {
+                sy += mm(letter.slip.at(i).gapMm);
+                page.slip[i].top = sy;
+                sy += page.slip.at(i).height;
+            }
+        }
+        for (const TextLine &line : letter.body) {
+            y += mm(line.gapMm);
+            Placed p = place(line, 3);
+            if (y + p.height > limit) {
+                page.cut = true;
+                const int fit = int((limit - y) / lineStep(p.line.font));
+                if (fit < 1)
+                    continue;
+                p = place(line, 3, fit);
+            }
+            p.top = y;
+            y += p.height;
+            page.lines << p;
+        }
+        m_letterPages << page;
+        // Every page holds its letter alone: no table, no summary.
+        Page empty;
+        empty.tableTop = -1;
+        m_pages << empty;
+    }
+    m_summaryPage = -1;
+}
+
+QRectF ReportLayout::letterBodyRect(int page) const
+{
+    const LetterPage &p = m_letterPages.at(page);
+    if (p.firstBody >= p.lines.size())
+        return {};
+    const Placed &first = p.lines.at(p.firstBody);
+    const Placed &last = p.lines.last();
+    return QRectF(QPointF(m_area.left(), first.top),
+                  QPointF(m_area.right(), last.top + last.height));
+}
+
+QRectF ReportLayout::slipRect(int page) const
+{
+    const LetterPage &p = m_letterPages.at(page);
+    if (p.cutLine < 0)
+        return {};
+    return QRectF(QPointF(m_area.left(), p.cutLine), QPointF(m_area.right(), m_area.bottom()));
+}
+
+void ReportLayout::paintLetter(QPainter &p, int index) const
+{
+    const LetterPage &page = m_letterPages.at(index);
+    paintBlock(p, page.top, m_area.top());
+    if (page.top.height > 0) {
+        const double y = m_area.top() + page.top.height + mm(1.5);
+        p.drawLine(QPointF(m_area.left(), y), QPointF(m_area.right(), y));
+    }
+    const auto paintPlaced = [&](const Placed &l) {
+        paintText(p, *l.line.text, l.line.font,
+                  QRectF(m_area.left(), l.top, m_area.width(), l.height), l.line.align, false);
+    };
+    for (const Placed &l : page.lines)
+        paintPlaced(l);
+    if (page.cutLine >= 0) {
+        p.save();
+        QPen dashed = p.pen();
+        dashed.setStyle(Qt::DashLine);
+        p.setPen(dashed);
+        p.drawLine(QPointF(m_area.left(), page.cutLine), QPointF(m_area.right(), page.cutLine));
+        p.restore();
+    }
+    for (const Placed &l : page.slip)
+        paintPlaced(l);
+}
+
 QList<int> ReportLayout::rowsOnPage(int page) const
 {
     QList<int> rows;
@@ -570,9 +688,25 @@ void ReportLayout::paintPage(QPainter *painter, int index) const
     if (index == m_summaryPage && m_summary.height > 0)
         paintBlock(p, m_summary, m_summaryRect.top());
 
+    if (isLetter())
+        paintLetter(p, index);
+    paintFooter(p, footerLines(index));
+    p.restore();
+}
+
+QList<TextLine> ReportLayout::footerLines(int index) const
+{
+    if (!isLetter())
+        return m_content.footerFor(index + 1, pageCount());
+    ReportContent one;
+    one.footer = m_content.letters.at(index).footer;
+    return one.footerFor(index + 1, pageCount());
+}
+
+void ReportLayout::paintFooter(QPainter &p, const QList<TextLine> &footer) const
+{
     // The footer in the bottom margin, shaped now: it carries the page number.
     const ReportTemplate &t = m_content.layout;
-    const QList<TextLine> footer = m_content.footerFor(index + 1, pageCount());
     double heights[3] = {0, 0, 0};
     for (const TextLine &line : footer) {
         const FontSpec wanted = line.font.over(t.textFont);
@@ -588,7 +722,6 @@ void ReportLayout::paintPage(QPainter *painter, int index) const
         paintText(p, s, font, QRectF(m_area.left(), y, m_area.width(), h), line.align, false);
         heights[sd] += h;
     }
-    p.restore();
 }
 
 QImage ReportLayout::pageImage(int index, double scale) const
@@ -632,7 +765,15 @@ QString ReportLayout::plainText() const
             out << m_emptyNote->shown;
         if (i == m_summaryPage)
             addBlock(m_summary);
-        for (const TextLine &line : m_content.footerFor(i + 1, pageCount()))
+        if (isLetter()) {
+            const LetterPage &letter = m_letterPages.at(i);
+            addBlock(letter.top);
+            for (const Placed &l : letter.lines)
+                out << l.line.text->shown;
+            for (const Placed &l : letter.slip)
+                out << l.line.text->shown;
+        }
+        for (const TextLine &line : footerLines(i))
             out << line.text;
     }
     return out.join(QLatin1Char('\n'));

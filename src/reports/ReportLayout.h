@@ -68,6 +68,16 @@ public:
     // The fonts the page model measured with (at 300 dpi).
     QFont bodyFont() const;
 
+    // --- a letter template's pages (one letter each) ---
+    bool isLetter() const { return m_content.layout.isLetter(); }
+    // From the top of the letter's first line to the foot of its last.
+    QRectF letterBodyRect(int page) const;
+    // The slip at the foot of the page, below its cut line; null without one.
+    QRectF slipRect(int page) const;
+    // Whether a line of the letter had to be shortened or left out so that
+    // the letter keeps to its one page.
+    bool letterCut(int page) const { return m_letterPages.at(page).cut; }
+
     // Paints page `index` (from 0).
     void paintPage(QPainter *painter, int index) const;
     QImage pageImage(int index, double scale) const;
@@ -115,6 +125,10 @@ private:
     void measureHeader();
     void measureRows();
     void breakPages();
+    void layLetters();
+    void paintLetter(QPainter &p, int index) const;
+    void paintFooter(QPainter &p, const QList<TextLine> &footer) const;
+    QList<TextLine> footerLines(int index) const;
     void paintBlock(QPainter &p, const Block &block, double top) const;
     void paintText(QPainter &p, const ShapedText &t, int font, const QRectF &box, Align align,
                    bool centreVertically) const;
@@ -162,6 +176,23 @@ private:
     double m_titlesHeight = 0;
     Block m_summary;
     QList<Line> m_footer;
+
+    struct Placed // a line at its place on the page
+    {
+        Line line;
+        double top = 0;
+        double height = 0;
+    };
+    struct LetterPage
+    {
+        Block top;
+        QList<Placed> lines; // the titles, then the letter's lines
+        int firstBody = 0;   // index of the first of the letter's own lines
+        QList<Placed> slip;
+        double cutLine = -1; // where the slip is torn off; -1 without a slip
+        bool cut = false;
+    };
+    QList<LetterPage> m_letterPages;
 
     QList<Row> m_rows;
     QList<Page> m_pages;

@@ -55,6 +55,8 @@ struct TextLine
     Align align = Align::Centre;
     FontSpec font;
     bool optional = false; // left out when every field it names is empty
+    int maxLines = 0;      // lines it may wrap to; 0: the place's own number
+    double gapMm = 0;      // space above the line, in millimetres (letters)
 };
 
 // One column of the table, in reading order (the first stands on the right).
@@ -144,6 +146,15 @@ struct ReportTemplate
     // Footer of every page, in the bottom margin: right, middle, left.
     QList<TextLine> footer;
 
+    // A letter template: one page per row of the query `each` (its fields
+    // are {{field}} on that page), with the header block, the letter's lines
+    // one under another and a slip to tear off at the foot of the page, in
+    // place of the table. Empty `each`: a table report.
+    QString each;
+    QList<TextLine> letter;
+    QList<TextLine> slip;
+    bool isLetter() const { return !each.isEmpty(); }
+
     // Reads and checks a template file. Throws ReportError naming the file.
     static ReportTemplate load(const QString &path);
 
@@ -168,6 +179,20 @@ struct ReportContent
 
     // The footer lines of page `page` (from 1) of `pages`.
     QList<TextLine> footerFor(int page, int pages) const;
+
+    // A letter template's pages, one per row of its `each` query, every
+    // reference resolved but the page number.
+    struct Letter
+    {
+        QList<TextLine> headerRight;
+        QList<TextLine> headerCentre;
+        QList<TextLine> headerLeft;
+        QList<TextLine> titles;
+        QList<TextLine> body;
+        QList<TextLine> slip;
+        QList<TextLine> footer;
+    };
+    QList<Letter> letters;
 };
 
 } // namespace reports

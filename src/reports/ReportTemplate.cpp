@@ -118,8 +118,14 @@ public:
         for (const QString &part : p.mid(1)) {
             if (part.isEmpty() || fontSetting(part, line.font))
                 continue;
+            const QString word = part.section(QLatin1Char(' '), 0, 0).toLower();
+            const QString rest = part.section(QLatin1Char(' '), 1).trimmed();
             if (part.toLower() == QStringLiteral("optional"))
                 line.optional = true;
+            else if (word == QStringLiteral("lines"))
+                line.maxLines = int(number(rest, 1, 20));
+            else if (word == QStringLiteral("gap"))
+                line.gapMm = number(rest, 0, 100);
             else
                 fail(QStringLiteral("unknown setting \"%1\"").arg(part));
         }
@@ -235,6 +241,11 @@ void readPageSetting(ReportTemplate &t, const Reader &r, const QString &line)
         if (mm.size() != 4)
             r.fail(QStringLiteral("margins need four values"));
         t.marginsMm = QMarginsF(mm[3], mm[0], mm[1], mm[2]);
+    } else if (key == QStringLiteral("each")) {
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!name.match(value).hasMatch())
+            r.fail(QStringLiteral("each = NAME of a query"));
+        t.each = value;
     } else if (key == QStringLiteral("font") || key == QStringLiteral("numbers")) {
         const QStringList parts = Reader::parts(value);
         FontSpec font = r.fontOnly(parts.mid(1));
@@ -370,7 +381,8 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
     t.path = path;
     Reader reader(t, path);
     static const QRegularExpression header(QStringLiteral(
-        "^\\[(page|header|table|summary|footer|body|query\\s+([A-Za-z_][A-Za-z0-9_]*))\\]\\s*$"));
+        "^\\[(page|header|table|summary|footer|letter|slip|body|query\\s+([A-Za-z_][A-Za-z0-9_]*))"
+        "\\]\\s*$"));
 
     enum class Section {
         None,
@@ -379,7 +391,9 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
         Header,
         Table,
         Summary,
-        Footer
+        Footer,
+        Letter,
+        Slip
     } section = Section::None;
     QStringList seen;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -415,6 +429,10 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
                 section = Section::Table;
             else if (kind == QStringLiteral("summary"))
                 section = Section::Summary;
+            else if (kind == QStringLiteral("letter"))
+                section = Section::Letter;
+            else if (kind == QStringLiteral("slip"))
+                section = Section::Slip;
             else
                 section = Section::Footer;
             continue;
@@ -451,23 +469,43 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
             t.footer << right << centre << left;
             break;
         }
+        case Section::Letter:
+        case Section::Slip: {
+            // Stacked one under another, each where its key says.
+            QList<TextLine> lines;
+            readLines(lines, lines, lines, nullptr, reader, trimmed);
+            (section == Section::Letter ? t.letter : t.slip) << lines;
+            break;
+        }
         case Section::Query:
             break;
         }
     }
 
-    if (!seen.contains(QStringLiteral("table")))
-        broken(path, QStringLiteral("the template has no [table]"));
-    if (t.table.columns.isEmpty())
-        broken(path, QStringLiteral("[table] has no column"));
     for (const ReportQuery &q : std::as_const(t.queries)) {
         if (!isPlainSelect(q.sql))
             broken(path, QStringLiteral("query \"%1\" must be a single SELECT").arg(q.name));
     }
-    const bool sourceKnown =
-        std::any_of(t.queries.cbegin(), t.queries.cend(),
-                    [&](const ReportQuery &q) { return q.name == t.table.source; });
-    if (!sourceKnown)
+    const auto knownQuery = [&t](const QString &name) {
+        return std::any_of(t.queries.cbegin(), t.queries.cend(),
+                           [&](const ReportQuery &q) { return q.name == name; });
+    };
+    if (t.isLetter()) {
+        if (!knownQuery(t.each))
+            broken(path, QStringLiteral("[page] each = %1 names no query").arg(t.each));
+        if (seen.contains(QStringLiteral("table")) || seen.contains(QStringLiteral("summary")))
+            broken(path, QStringLiteral("a letter ([page] each) has no [table] or [summary]"));
+        if (t.letter.isEmpty())
+            broken(path, QStringLiteral("a letter ([page] each) needs its lines in [letter]"));
+        return t;
+    }
+    if (!t.letter.isEmpty() || !t.slip.isEmpty())
+        broken(path, QStringLiteral("[letter] and [slip] need [page] each = NAME"));
+    if (!seen.contains(QStringLiteral("table")))
+        broken(path, QStringLiteral("the template has no [table]"));
+    if (t.table.columns.isEmpty())
+        broken(path, QStringLiteral("[table] has no column"));
+    if (!knownQuery(t.table.source))
         broken(path, QStringLiteral("[table] rows = %1 names no query").arg(t.table.source));
     if (t.table.headerRows.isEmpty()) {
         // Without header rows every column is headed by its own caption.

@@ -14,6 +14,7 @@
 // failed. Runs on the demo school, a few hundred students.
 
 #include "data/Locations.h"
+#include "data/ProgramStore.h"
 #include "sync/EntrySync.h"
 
 #include <QCommandLineParser>
@@ -75,8 +76,9 @@ public:
             return q.lastError().text();
         return q.value(0).toString();
     }
-    // Every table's rows in stored order, hashed.
-    QByteArray fingerprint() const
+    // Every table's rows in stored order, hashed; the columns named in
+    // `skip` are left out (times and paths that differ from run to run).
+    QByteArray fingerprint(const QStringList &skip = {}) const
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -93,6 +95,8 @@ public:
             while (rows.next()) {
                 QByteArray line;
                 for (int i = 0; i < rows.record().count(); ++i) {
+                    if (skip.contains(rows.record().fieldName(i)))
+                        continue;
                     const QVariant v = rows.value(i);
                     line += v.isNull() ? QByteArray("\\N") : v.toString().toUtf8();
                     line += '\x1f';
@@ -114,7 +118,8 @@ const QByteArray absent("absent");
 // The content of a database file, or "absent" when there is none. The file
 // and its journal are copied first, so the original stays as the kill left
 // it for the program to find.
-QByteArray stateOf(const QString &path, const QString &scratchDir, QString *integrity = nullptr)
+QByteArray stateOf(const QString &path, const QString &scratchDir, QString *integrity = nullptr,
+                   const QStringList &skip = {})
 {
     if (!QFileInfo::exists(path))
         return absent;
@@ -132,7 +137,7 @@ QByteArray stateOf(const QString &path, const QString &scratchDir, QString *inte
     Check check(copy);
     if (integrity)
         *integrity = check.integrity();
-    return check.fingerprint();
+    return check.fingerprint(skip);
 }
 
 QString integrityOf(const QString &path)
@@ -302,10 +307,16 @@ struct Job
     bool driver = false; // the test driver rather than the program
     QStringList args;    // after the folder options, or after SCHOOL for the driver
     bool writesWorking = false;
-    QString schoolCode;         // the school the job and the next entry work on
-    QList<QStringList> prepare; // program commands run once on the job's starting folder
-    bool noWorking = false;     // start without a working database
+    QString schoolCode;          // the school the job and the next entry work on
+    QList<QStringList> prepare;  // program commands run once on the job's starting folder
+    bool noWorking = false;      // start without a working database
+    QString file;                // the file written, in the job's folder, when it is neither
+                                 // the working nor the school database
+    QStringList volatileColumns; // of that file: they differ from run to run
 };
+
+// Stands for the job's folder in its arguments.
+const QString kFolder = QStringLiteral("%FOLDER%");
 
 QList<Job> jobs()
 {
@@ -317,21 +328,27 @@ QList<Job> jobs()
                 true,
                 QStringLiteral("a"),
                 {},
-                true};
+                true,
+                {},
+                {}};
     list << Job{QStringLiteral("sync, later run"),
                 false,
                 {QStringLiteral("sync")},
                 true,
                 QStringLiteral("2"),
                 {},
-                false};
+                false,
+                {},
+                {}};
     list << Job{QStringLiteral("repair-notices"),
                 false,
                 {QStringLiteral("repair-notices")},
                 false,
                 QStringLiteral("a"),
                 {},
-                false};
+                false,
+                {},
+                {}};
     for (const QString &term : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("both")})
         list << Job{QStringLiteral("attendance --term ") + term,
                     false,
@@ -339,7 +356,9 @@ QList<Job> jobs()
                     false,
                     QStringLiteral("a"),
                     {},
-                    false};
+                    false,
+                    {},
+                    {}};
     list << Job{QStringLiteral("attendance range"),
                 false,
                 attendance + QStringList{QStringLiteral("--from"), QStringLiteral("1/1/1447"),
@@ -347,14 +366,18 @@ QList<Job> jobs()
                 false,
                 QStringLiteral("a"),
                 {},
-                false};
+                false,
+                {},
+                {}};
     list << Job{QStringLiteral("attendance --clear"),
                 false,
                 attendance + QStringList{QStringLiteral("--clear")},
                 false,
                 QStringLiteral("a"),
                 {attendance + QStringList{QStringLiteral("--term"), QStringLiteral("both")}},
-                false};
+                false,
+                {},
+                {}};
     for (const QString &kind : {QStringLiteral("absence"), QStringLiteral("lateness")})
         list << Job{QStringLiteral("grid save, ") + kind,
                     true,
@@ -362,14 +385,33 @@ QList<Job> jobs()
                     false,
                     QStringLiteral("a"),
                     {},
-                    false};
+                    false,
+                    {},
+                    {}};
     list << Job{QStringLiteral("delete student, absence"),
                 true,
                 {QStringLiteral("delete-student"), QStringLiteral("absence")},
                 false,
                 QStringLiteral("a"),
                 {},
-                false};
+                false,
+                {},
+                {}};
+    // The letters of the notices due and their rows in the program's own
+    // register. The letters' table of the working database is filled by a
+    // first run without --record, so only the register changes.
+    const QStringList notices{QStringLiteral("notices"), QStringLiteral("--due"),
+                              QStringLiteral("--pdf"), kFolder + QStringLiteral("/letters.pdf")};
+    list << Job{
+        QStringLiteral("notices --record"),
+        false,
+        notices + QStringList{QStringLiteral("--record")},
+        false,
+        QStringLiteral("a"),
+        {notices},
+        false,
+        QStringLiteral("work/TavrinProgram.db"),
+        {QStringLiteral("issued"), QStringLiteral("issued_at"), QStringLiteral("destination")}};
     for (const QString &kind : {QStringLiteral("absence"), QStringLiteral("lateness")})
         list << Job{QStringLiteral("delete term, ") + kind,
                     true,
@@ -377,7 +419,9 @@ QList<Job> jobs()
                     false,
                     QStringLiteral("a"),
                     {},
-                    false};
+                    false,
+                    {},
+                    {}};
     return list;
 }
 
@@ -418,7 +462,14 @@ public:
     {
         if (job.driver)
             return Child(driver, QStringList{schoolPath(folder, job.schoolCode)} + job.args, log);
-        return Child(tavrin, programArgs(folder, job.schoolCode) + job.args, log);
+        return Child(tavrin, programArgs(folder, job.schoolCode) + argsIn(job.args, folder), log);
+    }
+
+    static QStringList argsIn(QStringList args, const QString &folder)
+    {
+        for (QString &a : args)
+            a.replace(kFolder, folder);
+        return args;
     }
 
     QStringList programArgs(const QString &folder, const QString &code) const
@@ -448,11 +499,13 @@ public:
     int run(const QString &folder, const QString &code, const QStringList &args,
             const QString &log) const
     {
-        return Child(tavrin, programArgs(folder, code) + args, log).wait();
+        return Child(tavrin, programArgs(folder, code) + argsIn(args, folder), log).wait();
     }
 
     QString target(const Job &job, const QString &folder) const
     {
+        if (!job.file.isEmpty())
+            return QDir(folder).filePath(job.file);
         return job.writesWorking ? workingPath(folder) : schoolPath(folder, job.schoolCode);
     }
 
@@ -510,7 +563,8 @@ std::optional<Expected> prepare(Harness &h, const Job &job, const QString &scrat
         h.run(e.start, job.schoolCode, command, QDir(scratch).filePath(QStringLiteral("prep.log")));
     if (job.noWorking)
         QFile::remove(Harness::workingPath(e.start));
-    e.before = stateOf(h.target(job, e.start), QDir(scratch).filePath(QStringLiteral("c")));
+    e.before = stateOf(h.target(job, e.start), QDir(scratch).filePath(QStringLiteral("c")), nullptr,
+                       job.volatileColumns);
 
     const QString next = QDir(scratch).filePath(QStringLiteral("next"));
     const QString log = QDir(scratch).filePath(QStringLiteral("calibrate.log"));
@@ -528,7 +582,8 @@ std::optional<Expected> prepare(Harness &h, const Job &job, const QString &scrat
         firsts << t.journalFirst;
         lasts << t.journalLast;
         const QByteArray after =
-            stateOf(h.target(job, run), QDir(scratch).filePath(QStringLiteral("c")));
+            stateOf(h.target(job, run), QDir(scratch).filePath(QStringLiteral("c")), nullptr,
+                    job.volatileColumns);
         if (i > 0 && after != e.after) {
             error = QStringLiteral("two complete runs wrote different content");
             return std::nullopt;
@@ -618,7 +673,8 @@ void trial(Harness &h, const Job &job, const Expected &e, const QString &scratch
     // What the kill left, seen through a copy.
     QString integrity = QStringLiteral("ok");
     const QByteArray left =
-        stateOf(h.target(job, folder), QDir(scratch).filePath(QStringLiteral("c")), &integrity);
+        stateOf(h.target(job, folder), QDir(scratch).filePath(QStringLiteral("c")), &integrity,
+                job.volatileColumns);
     if (left != absent && integrity != QStringLiteral("ok")) {
         ++f.damaged;
         f.problems << tag + QStringLiteral(": integrity check says ") + integrity;
@@ -642,9 +698,25 @@ void trial(Harness &h, const Job &job, const Expected &e, const QString &scratch
         wrong << QStringLiteral("failed: %1").arg(said.trimmed());
     else if (!said.isEmpty())
         ++f.recovered;
+    if (!job.file.isEmpty()) {
+        // The program's own database is mended the next time the program
+        // opens it: a killed write is rolled back, never taken for damage.
+        try {
+            quiet = true;
+            const data::ProgramStore store(QDir(folder).filePath(QStringLiteral("work")));
+            quiet = false;
+            if (!store.setAside().isEmpty())
+                wrong << QStringLiteral("the program's database was set aside as damaged");
+        } catch (const data::AppError &e) {
+            quiet = false;
+            wrong << QStringLiteral("the program's database: ") + e.fullText();
+        }
+    }
     const QString working = Harness::workingPath(folder);
-    const QStringList files{working, h.schoolPath(folder, QStringLiteral("a")),
-                            h.schoolPath(folder, QStringLiteral("2"))};
+    QStringList files{working, h.schoolPath(folder, QStringLiteral("a")),
+                      h.schoolPath(folder, QStringLiteral("2"))};
+    if (!job.file.isEmpty())
+        files << h.target(job, folder);
     for (const QString &file : files) {
         if (QFileInfo::exists(file + QStringLiteral("-journal"))) {
             ++f.staleJournals;
@@ -655,8 +727,9 @@ void trial(Harness &h, const Job &job, const Expected &e, const QString &scratch
         if (check != QStringLiteral("ok"))
             wrong << QFileInfo(file).fileName() + QStringLiteral(": ") + check;
     }
-    if (!job.writesWorking && Check(h.target(job, folder)).fingerprint() != left)
-        wrong << QStringLiteral("the school file differs from what the kill left");
+    if (!job.writesWorking && Check(h.target(job, folder)).fingerprint(job.volatileColumns) != left)
+        wrong << QFileInfo(h.target(job, folder)).fileName() +
+                     QStringLiteral(" differs from what the kill left");
     const QByteArray built = Check(working).fingerprint();
     if (built != (isBefore ? e.workingIfBefore : e.workingIfAfter))
         wrong << QStringLiteral("the working database does not match the school");

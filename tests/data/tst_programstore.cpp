@@ -79,6 +79,8 @@ void TestProgramStore::settingsPerSchoolAndLasting()
         store.setSetting(QStringLiteral("12"), QStringLiteral("notice_first"), QStringLiteral("6"));
         store.setSetting(QStringLiteral("34"), QStringLiteral("term2_start"),
                          QStringLiteral("1/6/1446"));
+        // The school of a registry that lists none has no code.
+        store.setSetting(QString(), QStringLiteral("notice_first"), QStringLiteral("5"));
     }
     ProgramStore again(dir.path());
     QCOMPARE(again.setting(QStringLiteral("12"), QStringLiteral("notice_first")),
@@ -90,6 +92,7 @@ void TestProgramStore::settingsPerSchoolAndLasting()
         again.setting(QStringLiteral("34"), QStringLiteral("notice_first"), QStringLiteral("3")),
         QStringLiteral("3"));
     QCOMPARE(again.setting(QStringLiteral("12"), QStringLiteral("term2_start")), QString());
+    QCOMPARE(again.setting(QString(), QStringLiteral("notice_first")), QStringLiteral("5"));
 }
 
 void TestProgramStore::upgradeStepsKeepTheRows()

@@ -309,6 +309,8 @@ private slots:
                                   << "Form13";
         QTest::newRow("charts") << "mnuCharts"
                                 << "Form14";
+        QTest::newRow("notices") << "mnuNotices"
+                                 << "Form16";
     }
     void mainMenuKeepsItsEightButtonsAndOpensTheNewWindows()
     {
@@ -332,7 +334,7 @@ private slots:
         }
         auto *more = menu.findChild<QPushButton *>(QStringLiteral("Command9"));
         QVERIFY(more && more->menu());
-        QCOMPARE(more->menu()->actions().size(), 3);
+        QCOMPARE(more->menu()->actions().size(), 4);
         QVERIFY(more->geometry().top() >= 200 + 49);
 
         QString opened;

@@ -356,6 +356,18 @@ void TestReportEngine::brokenTemplateNamed_data()
         << QStringLiteral("line 2");
     QTest::newRow("text before") << QStringLiteral("hello\n[table]\ncolumn = x\n")
                                  << QStringLiteral("line 1");
+    const QString letters = QStringLiteral("[page]\neach = t\n[query t]\nSELECT AMM FROM anwan\n");
+    QTest::newRow("letters of no query")
+        << QStringLiteral("[page]\neach = t\n[letter]\nright = x\n") << QStringLiteral("each = t");
+    QTest::newRow("letter with a table")
+        << letters + QStringLiteral("[letter]\nright = x\n") + table << QStringLiteral("[table]");
+    QTest::newRow("letter without lines") << letters << QStringLiteral("[letter]");
+    QTest::newRow("letter lines without each")
+        << QStringLiteral("[query t]\nSELECT AMM FROM anwan\n") + table +
+               QStringLiteral("[letter]\nright = x\n")
+        << QStringLiteral("each");
+    QTest::newRow("letter field unknown")
+        << letters + QStringLiteral("[letter]\nright = {{x}}\n") << QStringLiteral("\"x\"");
 }
 
 void TestReportEngine::brokenTemplateNamed()

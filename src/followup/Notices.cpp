@@ -1,0 +1,527 @@
+#include "Notices.h"
+
+#include "DateKey.h"
+
+#include "data/Database.h"
+#include "data/Dates.h"
+#include "data/Locations.h"
+#include "data/ProgramStore.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportEngine.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace followup {
+
+namespace {
+
+const QString kFirst = QStringLiteral("notice_first");
+const QString kSecond = QStringLiteral("notice_second");
+const QString kPledge = QStringLiteral("notice_pledge");
+const QString kConsecutive = QStringLiteral("notice_consecutive");
+
+int settingNumber(const data::ProgramStore &store, const QString &school, const QString &key,
+                  int fallback)
+{
+    bool ok = false;
+    const int n = store.setting(school, key).toInt(&ok);
+    return ok ? n : fallback;
+}
+
+// What the register knows of a student in a term.
+struct Sent
+{
+    int highest = 0;       // highest of the levels 1-3 sent
+    qint64 lastRunTo = -1; // the last run notice's last day, as a date key
+};
+
+// The runs of consecutive school days, as (first index, length), in order.
+QList<std::pair<qsizetype, int>> runsOf(const QList<qsizetype> &sorted)
+{
+    QList<std::pair<qsizetype, int>> runs;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && sorted.at(i) == sorted.at(i - 1) + 1)
+            ++runs.last().second;
+        else
+            runs.append({sorted.at(i), 1});
+    }
+    return runs;
+}
+
+std::optional<HijriDate> optionalDate(const QVariant &key)
+{
+    if (key.isNull())
+        return std::nullopt;
+    return dateFromKey(key.toLongLong());
+}
+
+QVariant keyOf(const std::optional<HijriDate> &date)
+{
+    return date ? QVariant(dateKey(*date)) : QVariant();
+}
+
+QString termName(int term)
+{
+    return term == 2 ? QStringLiteral("الفصل الدراسي الثاني")
+                     : QStringLiteral("الفصل الدراسي الأول");
+}
+
+HijriDate today(const QDate &date)
+{
+    const data::HijriDate h = data::ummAlQuraDate(date);
+    return {h.day, h.month, h.year};
+}
+
+const QString kRegisterFields = QStringLiteral(
+    "id, school_year, term, numberh, full_name, grade, section, level, issued, issued_at, "
+    "unexcused, run_days, run_from, run_to, destination");
+
+QList<IssuedNotice> readRegister(const data::ProgramStore &store, const QString &where,
+                                 const QVariantList &values)
+{
+    QList<IssuedNotice> list;
+    store.database().forEach(
+        QStringLiteral("SELECT %1 FROM NoticeRegister WHERE %2").arg(kRegisterFields, where),
+        values, [&list](const QSqlQuery &q) {
+            IssuedNotice n;
+            n.id = q.value(0).toLongLong();
+            n.schoolYear = q.value(1).toString();
+            n.term = q.value(2).toInt();
+            n.number = q.value(3).toString();
+            n.name = q.value(4).toString();
+            n.grade = q.value(5).toString();
+            n.section = q.value(6).toString();
+            n.level = NoticeLevel(std::clamp(q.value(7).toInt(), 1, 4));
+            n.issued = dateFromKey(q.value(8).toLongLong());
+            n.issuedAt = q.value(9).toString();
+            n.unexcused = q.value(10).toInt();
+            n.runDays = q.value(11).toInt();
+            n.runFrom = optionalDate(q.value(12));
+            n.runTo = optionalDate(q.value(13));
+            n.destination = q.value(14).toString();
+            list.append(n);
+        });
+    return list;
+}
+
+} // namespace
+
+QString noticeLevelTitle(NoticeLevel level)
+{
+    switch (level) {
+    case NoticeLevel::First:
+        return QStringLiteral("الإشعار الأول بالغياب");
+    case NoticeLevel::Second:
+        return QStringLiteral("الإشعار الثاني بالغياب");
+    case NoticeLevel::Pledge:
+        return QStringLiteral("تعهد بالانتظام في الحضور");
+    case NoticeLevel::Run:
+        return QStringLiteral("إشعار بالغياب المتصل");
+    }
+    return {};
+}
+
+QString noticeLevelKey(NoticeLevel level)
+{
+    return level == NoticeLevel::Run ? QStringLiteral("run") : QString::number(int(level));
+}
+
+std::optional<NoticeLevel> noticeLevelFromKey(const QString &key)
+{
+    for (NoticeLevel l :
+         {NoticeLevel::First, NoticeLevel::Second, NoticeLevel::Pledge, NoticeLevel::Run}) {
+        if (noticeLevelKey(l) == key)
+            return l;
+    }
+    return std::nullopt;
+}
+
+bool NoticeLevels::isValid() const
+{
+    return first >= 1 && first < second && second < pledge && pledge <= 99 && consecutive >= 1 &&
+           consecutive <= 99;
+}
+
+int NoticeLevels::threshold(NoticeLevel level) const
+{
+    switch (level) {
+    case NoticeLevel::First:
+        return first;
+    case NoticeLevel::Second:
+        return second;
+    case NoticeLevel::Pledge:
+        return pledge;
+    case NoticeLevel::Run:
+        return consecutive;
+    }
+    return 0;
+}
+
+NoticeLevels readNoticeLevels(const data::ProgramStore &store, const QString &school)
+{
+    const NoticeLevels defaults;
+    NoticeLevels l;
+    l.first = settingNumber(store, school, kFirst, defaults.first);
+    l.second = settingNumber(store, school, kSecond, defaults.second);
+    l.pledge = settingNumber(store, school, kPledge, defaults.pledge);
+    l.consecutive = settingNumber(store, school, kConsecutive, defaults.consecutive);
+    // Values set by hand in the file that break the order are not used.
+    return l.isValid() ? l : defaults;
+}
+
+void writeNoticeLevels(data::ProgramStore &store, const QString &school, const NoticeLevels &levels)
+{
+    Q_ASSERT(levels.isValid());
+    store.database().transaction([&] {
+        store.setSetting(school, kFirst, QString::number(levels.first));
+        store.setSetting(school, kSecond, QString::number(levels.second));
+        store.setSetting(school, kPledge, QString::number(levels.pledge));
+        store.setSetting(school, kConsecutive, QString::number(levels.consecutive));
+    });
+}
+
+int currentTerm(const data::Database &working, const data::ProgramStore &store,
+                const QString &school, const QDate &date)
+{
+    const QStringList start =
+        store.setting(school, QStringLiteral("term2_start")).split(QLatin1Char('/'));
+    if (start.size() == 3) {
+        const HijriDate from{start.at(0).toInt(), start.at(1).toInt(), start.at(2).toInt()};
+        if (from.year > 0)
+            return today(date) >= from ? 2 : 1;
+    }
+    const int latest =
+        working.scalar(QStringLiteral("SELECT MAX(term) FROM Ghyab WHERE term IN (1, 2)")).toInt();
+    return latest == 2 ? 2 : 1;
+}
+
+QString schoolYear(const data::Database &working)
+{
+    return working.scalar(QStringLiteral("SELECT aamd FROM mudeer ORDER BY rowid LIMIT 1"))
+        .toString()
+        .trimmed();
+}
+
+QList<DueNotice> findDueNotices(const data::Database &working, const data::ProgramStore &store,
+                                const QString &school, const NoticeLevels &levels,
+                                const NoticeFilter &filter)
+{
+    const int term = filter.term;
+    // The term's school days: the dates of any absence record of the term.
+    QList<qint64> schoolDays;
+    working.forEach(
+        QStringLiteral("SELECT DISTINCT %1 FROM Ghyab WHERE term = ?").arg(dateKeySql()), {term},
+        [&schoolDays](const QSqlQuery &q) {
+            if (!q.value(0).isNull())
+                schoolDays.append(q.value(0).toLongLong());
+        });
+    std::sort(schoolDays.begin(), schoolDays.end());
+    QHash<qint64, qsizetype> dayIndex;
+    for (qsizetype i = 0; i < schoolDays.size(); ++i)
+        dayIndex.insert(schoolDays.at(i), i);
+
+    const QList<Warning> students = scopeStudents(working, filter.scope);
+    QHash<QString, qsizetype> byNumber;
+    for (qsizetype i = 0; i < students.size(); ++i)
+        byNumber.insert(students.at(i).number, i);
+
+    QList<DueNotice> tally(students.size());
+    QList<QList<qint64>> keys(students.size());
+    QVariantList values{term};
+    const QString recordSql =
+        QStringLiteral("SELECT numberh, othr, %1 FROM Ghyab WHERE numberh IS NOT NULL AND "
+                       "term = ?")
+            .arg(dateKeySql()) +
+        scopeRecordCondition(filter.scope, values);
+    working.forEach(recordSql, values, [&](const QSqlQuery &q) {
+        const auto it = byNumber.constFind(q.value(0).toString());
+        if (it == byNumber.cend())
+            return;
+        DueNotice &t = tally[*it];
+        ++t.absences;
+        const QString kind = q.value(1).toString();
+        if (kind == QStringLiteral("2"))
+            ++t.unexcused;
+        else if (kind == QStringLiteral("1"))
+            ++t.excused;
+        if (!q.value(2).isNull())
+            keys[*it].append(q.value(2).toLongLong());
+    });
+
+    // What was sent this term, from the register.
+    QHash<QString, Sent> sent;
+    store.database().forEach(
+        QStringLiteral("SELECT numberh, MAX(CASE WHEN level BETWEEN 1 AND 3 THEN level END), "
+                       "MAX(CASE WHEN level = 4 THEN run_to END) FROM NoticeRegister "
+                       "WHERE school = ? AND COALESCE(school_year, '') = ? AND term = ? "
+                       "GROUP BY numberh"),
+        {data::ProgramStore::key(school), data::ProgramStore::key(schoolYear(working)), term},
+        [&sent](const QSqlQuery &q) {
+            Sent s;
+            s.highest = q.value(1).isNull() ? 0 : q.value(1).toInt();
+            s.lastRunTo = q.value(2).isNull() ? -1 : q.value(2).toLongLong();
+            sent.insert(q.value(0).toString(), s);
+        });
+
+    const auto wanted = [&filter](NoticeLevel l) { return !filter.level || *filter.level == l; };
+    QList<DueNotice> due;
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        DueNotice base = tally.at(i);
+        const Warning &w = students.at(i);
+        base.number = w.number;
+        base.name = w.name;
+        base.grade = w.grade;
+        base.section = w.section;
+        base.term = term;
+        QList<qint64> &k = keys[i];
+        std::sort(k.begin(), k.end());
+        k.erase(std::unique(k.begin(), k.end()), k.end());
+        QList<qsizetype> indices;
+        for (qint64 key : std::as_const(k)) {
+            base.dates.append(dateFromKey(key));
+            indices.append(dayIndex.value(key));
+        }
+        const auto runs = runsOf(indices);
+        const Sent s = sent.value(w.number);
+
+        // The longest run, which the threshold letters mention too.
+        qsizetype longest = -1;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            if (longest < 0 || runs.at(r).second > runs.at(longest).second)
+                longest = r;
+        }
+        const auto setRun = [&](DueNotice &n, qsizetype r) {
+            n.runDays = runs.at(r).second;
+            n.runFrom = dateFromKey(schoolDays.at(runs.at(r).first));
+            n.runTo = dateFromKey(schoolDays.at(runs.at(r).first + runs.at(r).second - 1));
+        };
+
+        int reached = 0;
+        for (NoticeLevel l : {NoticeLevel::First, NoticeLevel::Second, NoticeLevel::Pledge}) {
+            if (base.unexcused >= levels.threshold(l))
+                reached = int(l);
+        }
+        if (reached > s.highest && wanted(NoticeLevel(reached))) {
+            DueNotice n = base;
+            n.level = NoticeLevel(reached);
+            // The letter tells of a run only where it reaches the run's level.
+            if (longest >= 0 && runs.at(longest).second >= levels.consecutive)
+                setRun(n, longest);
+            due.append(n);
+        }
+
+        // The latest run long enough, begun after the last run notice's run.
+        for (qsizetype r = runs.size() - 1; r >= 0; --r) {
+            if (runs.at(r).second < levels.consecutive)
+                continue;
+            if (schoolDays.at(runs.at(r).first) > s.lastRunTo && wanted(NoticeLevel::Run)) {
+                DueNotice n = base;
+                n.level = NoticeLevel::Run;
+                setRun(n, r);
+                due.append(n);
+            }
+            break;
+        }
+    }
+    return due;
+}
+
+void recordNotices(data::ProgramStore &store, const QString &school, const QString &year,
+                   const QList<DueNotice> &notices, const HijriDate &issued,
+                   const QString &destination)
+{
+    const QString at = QDateTime::currentDateTime().toString(Qt::ISODate);
+    QList<QVariantList> rows;
+    rows.reserve(notices.size());
+    for (const DueNotice &n : notices)
+        rows.append({data::ProgramStore::key(school), data::ProgramStore::key(year), n.term,
+                     n.number, n.name, n.grade, n.section, int(n.level), dateKey(issued), at,
+                     n.unexcused, n.runDays, keyOf(n.runFrom), keyOf(n.runTo), destination});
+    data::Database &db = store.database();
+    db.transaction([&] {
+        db.insertMany(
+            QStringLiteral("NoticeRegister"),
+            {QStringLiteral("school"), QStringLiteral("school_year"), QStringLiteral("term"),
+             QStringLiteral("numberh"), QStringLiteral("full_name"), QStringLiteral("grade"),
+             QStringLiteral("section"), QStringLiteral("level"), QStringLiteral("issued"),
+             QStringLiteral("issued_at"), QStringLiteral("unexcused"), QStringLiteral("run_days"),
+             QStringLiteral("run_from"), QStringLiteral("run_to"), QStringLiteral("destination")},
+            rows);
+    });
+}
+
+QList<IssuedNotice> termRegister(const data::ProgramStore &store, const QString &school,
+                                 const QString &year, int term)
+{
+    return readRegister(
+        store,
+        QStringLiteral("school = ? AND COALESCE(school_year, '') = ? AND term = ? ORDER BY id"),
+        {data::ProgramStore::key(school), data::ProgramStore::key(year), term});
+}
+
+QList<IssuedNotice> studentNotices(const data::ProgramStore &store, const QString &school,
+                                   const QString &number)
+{
+    return readRegister(store, QStringLiteral("school = ? AND numberh = ? ORDER BY id DESC"),
+                        {data::ProgramStore::key(school), number});
+}
+
+QString daysText(int days)
+{
+    if (days == 1)
+        return QStringLiteral("يوم واحد");
+    if (days == 2)
+        return QStringLiteral("يومان");
+    if (days >= 3 && days <= 10)
+        return QStringLiteral("%1 أيام").arg(days);
+    return QStringLiteral("%1 يوماً").arg(days);
+}
+
+QString datesSummary(const QList<HijriDate> &dates)
+{
+    if (dates.isEmpty())
+        return {};
+    // A month's worth of dates is listed day by day; more are counted.
+    const bool list = dates.size() <= 31;
+    QStringList months;
+    for (qsizetype i = 0; i < dates.size();) {
+        const HijriDate &d = dates.at(i);
+        QStringList days;
+        qsizetype j = i;
+        for (; j < dates.size() && dates.at(j).month == d.month && dates.at(j).year == d.year; ++j)
+            days << QString::number(dates.at(j).day);
+        const QString month =
+            data::hijriMonthNameAr(d.month) + QLatin1Char(' ') + QString::number(d.year);
+        months << (list ? month + QStringLiteral(": ") + days.join(QStringLiteral("، "))
+                        : month + QStringLiteral(" (") + daysText(int(days.size())) +
+                              QLatin1Char(')'));
+        i = j;
+    }
+    const QString joined = months.join(list ? QStringLiteral(" — ") : QStringLiteral("، "));
+    if (list)
+        return joined;
+    return QStringLiteral("%1 من %2 إلى %3: %4")
+        .arg(daysText(int(dates.size())), dateText(dates.first()), dateText(dates.last()), joined);
+}
+
+namespace {
+
+void ensureNoticeTables(data::Database &working)
+{
+    working.execScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS Notices (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
+        "safname TEXT, faslname TEXT, level INTEGER, level_title TEXT, term INTEGER, "
+        "term_name TEXT, unexcused INTEGER, unexcused_text TEXT, excused INTEGER, "
+        "absences INTEGER, absences_text TEXT, run_days INTEGER, run_text TEXT, "
+        "run_from TEXT, run_to TEXT, dates TEXT);"
+        "CREATE TABLE IF NOT EXISTS NoticeReg (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
+        "safname TEXT, faslname TEXT, level_title TEXT, issued TEXT, unexcused INTEGER, "
+        "run TEXT, destination TEXT)"));
+}
+
+QString fileText(const QString &destination)
+{
+    // A file is named without its folder: the column is narrow, the name tells.
+    if (destination.startsWith(QStringLiteral("printer:")))
+        return QStringLiteral("طابعة ") + destination.mid(8).trimmed();
+    return QFileInfo(destination).fileName();
+}
+
+} // namespace
+
+void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
+{
+    ensureNoticeTables(working);
+    QList<QVariantList> rows;
+    rows.reserve(notices.size());
+    int serial = 0;
+    for (const DueNotice &n : notices) {
+        const bool run = n.runFrom.has_value();
+        rows.append({++serial, n.number, n.name, n.grade, n.section, int(n.level),
+                     noticeLevelTitle(n.level), n.term, termName(n.term), n.unexcused,
+                     daysText(n.unexcused), n.excused, n.absences, daysText(n.absences),
+                     run ? QVariant(n.runDays) : QVariant(),
+                     run ? QVariant(daysText(n.runDays)) : QVariant(),
+                     run ? QVariant(dateText(*n.runFrom)) : QVariant(),
+                     run ? QVariant(dateText(*n.runTo)) : QVariant(), datesSummary(n.dates)});
+    }
+    working.transaction([&] {
+        working.exec(QStringLiteral("DELETE FROM Notices"));
+        working.insertMany(
+            QStringLiteral("Notices"),
+            {QStringLiteral("TTT"), QStringLiteral("numberh"), QStringLiteral("Full_Name"),
+             QStringLiteral("safname"), QStringLiteral("faslname"), QStringLiteral("level"),
+             QStringLiteral("level_title"), QStringLiteral("term"), QStringLiteral("term_name"),
+             QStringLiteral("unexcused"), QStringLiteral("unexcused_text"),
+             QStringLiteral("excused"), QStringLiteral("absences"), QStringLiteral("absences_text"),
+             QStringLiteral("run_days"), QStringLiteral("run_text"), QStringLiteral("run_from"),
+             QStringLiteral("run_to"), QStringLiteral("dates")},
+            rows);
+    });
+}
+
+void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &notices, int term)
+{
+    ensureNoticeTables(working);
+    QList<QVariantList> rows;
+    rows.reserve(notices.size());
+    int serial = 0;
+    for (const IssuedNotice &n : notices) {
+        const QString run =
+            n.runFrom && n.runTo
+                ? QStringLiteral("%1: %2 - %3")
+                      .arg(daysText(n.runDays), dateText(*n.runFrom), dateText(*n.runTo))
+                : QString();
+        rows.append({++serial, n.number, n.name, n.grade, n.section, noticeLevelTitle(n.level),
+                     dateText(n.issued), n.unexcused, run, fileText(n.destination)});
+    }
+    working.transaction([&] {
+        working.exec(QStringLiteral("DELETE FROM NoticeReg"));
+        working.exec(QStringLiteral("DELETE FROM anwan"));
+        working.insertMany(QStringLiteral("NoticeReg"),
+                           {QStringLiteral("TTT"), QStringLiteral("numberh"),
+                            QStringLiteral("Full_Name"), QStringLiteral("safname"),
+                            QStringLiteral("faslname"), QStringLiteral("level_title"),
+                            QStringLiteral("issued"), QStringLiteral("unexcused"),
+                            QStringLiteral("run"), QStringLiteral("destination")},
+                           rows);
+        working.insert(QStringLiteral("anwan"),
+                       {{QStringLiteral("AMM"),
+                         QStringLiteral("سجل إشعارات أولياء الأمور - ") + termName(term)}});
+    });
+}
+
+QString printerDestination(const QString &printerName)
+{
+    return QStringLiteral("printer: ") + printerName;
+}
+
+bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
+                       const QList<DueNotice> &notices, const QString &pdfPath, bool record,
+                       const QDate &date, const LetterProgress &progress)
+{
+    QString year;
+    {
+        data::Database working = data::Database::open(locations.workingDbPath());
+        writeNoticeTables(working, notices);
+        year = schoolYear(working);
+    }
+    reports::ReportEngine engine(locations.workingDbPath());
+    engine.setPrintDate(date);
+    const auto document = engine.render(locations.templatePath(QStringLiteral("notice.rpt")));
+    if (!document->writePdf(pdfPath, progress))
+        return false;
+    // Only a whole file is a letter sent: the register follows it.
+    if (record)
+        recordNotices(store, locations.schoolCode, year, notices, today(date),
+                      QFileInfo(pdfPath).absoluteFilePath());
+    return true;
+}
+
+} // namespace followup

@@ -1,0 +1,446 @@
+#include "NoticesWindow.h"
+
+#include "FollowUpWindows.h"
+#include "ReportingWindow.h"
+
+#include "data/AppError.h"
+#include "data/ArabicText.h"
+#include "data/Database.h"
+#include "data/ProgramStore.h"
+#include "reports/PreviewWindow.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportsData.h"
+#include "ui/Dialogs.h"
+#include "ui/NumberEdit.h"
+#include "ui/Remembered.h"
+#include "ui/Style.h"
+#include "ui/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace followup {
+
+namespace {
+
+QString runText(const DueNotice &n)
+{
+    if (!n.runFrom || !n.runTo)
+        return {};
+    return QStringLiteral("%1 (%2 - %3)")
+        .arg(n.runDays)
+        .arg(dateText(*n.runFrom), dateText(*n.runTo));
+}
+
+} // namespace
+
+NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                             QWidget *parent)
+    : FixedWindow(QStringLiteral("Form16"), QStringLiteral("إشعارات أولياء الأمور"),
+                  Background::Grey, Escape::Closes, parent),
+      m_locations(locations), m_dialogs(dialogs)
+{
+    setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
+
+    // The levels, in their fixed order.
+    auto *levels = new QGridLayout;
+    const QStringList captions{QStringLiteral("الإشعار الأول عند"),
+                               QStringLiteral("الإشعار الثاني عند"), QStringLiteral("التعهد عند"),
+                               QStringLiteral("الغياب المتصل عند")};
+    for (int i = 0; i < 4; ++i) {
+        auto *box = new ui::NumberEdit(this);
+        box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        box->setMaximum(99);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(50);
+        m_level[i] = box;
+        levels->addWidget(new QLabel(captions.at(i), this), 0, 2 * i);
+        levels->addWidget(box, 0, 2 * i + 1);
+    }
+    levels->addWidget(new QLabel(QStringLiteral("يوماً بدون عذر في الفصل؛ أيام متصلة"), this), 1, 0,
+                      1, 6);
+    auto *saveLevels = new QPushButton(QStringLiteral("حفظ المستويات"), this);
+    saveLevels->setObjectName(QStringLiteral("Command5"));
+    saveLevels->setAutoDefault(false);
+    levels->addWidget(saveLevels, 1, 6, 1, 2);
+
+    m_combo1 = new QComboBox(this);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->setMinimumWidth(170);
+    m_combo2 = new QComboBox(this);
+    m_combo2->setObjectName(QStringLiteral("Combo2"));
+    m_combo2->setMinimumWidth(100);
+    m_check1 = new QCheckBox(QStringLiteral("جميع طلاب الصف"), this);
+    m_check1->setObjectName(QStringLiteral("Check1"));
+    m_check2 = new QCheckBox(QStringLiteral("جميع طلاب المدرسة"), this);
+    m_check2->setObjectName(QStringLiteral("Check2"));
+    m_check2->setChecked(true);
+    m_combo3 = new QComboBox(this);
+    m_combo3->setObjectName(QStringLiteral("Combo3"));
+    m_combo3->addItems(
+        {QStringLiteral("الفصل الدراسي الأول"), QStringLiteral("الفصل الدراسي الثاني")});
+    m_combo4 = new QComboBox(this);
+    m_combo4->setObjectName(QStringLiteral("Combo4"));
+    m_combo4->addItem(QStringLiteral("كل الإشعارات"));
+    for (NoticeLevel l :
+         {NoticeLevel::First, NoticeLevel::Second, NoticeLevel::Pledge, NoticeLevel::Run})
+        m_combo4->addItem(noticeLevelTitle(l), int(l));
+
+    auto *scope = new QGridLayout;
+    scope->addWidget(new QLabel(QStringLiteral("الصف"), this), 0, 0);
+    scope->addWidget(m_combo1, 0, 1);
+    scope->addWidget(new QLabel(QStringLiteral("الفصل"), this), 1, 0);
+    scope->addWidget(m_combo2, 1, 1);
+    scope->addWidget(m_check1, 0, 2);
+    scope->addWidget(m_check2, 1, 2);
+    scope->addWidget(new QLabel(QStringLiteral("الفصل الدراسي"), this), 0, 3);
+    scope->addWidget(m_combo3, 0, 4);
+    scope->addWidget(new QLabel(QStringLiteral("الإشعار"), this), 1, 3);
+    scope->addWidget(m_combo4, 1, 4);
+    scope->setColumnStretch(5, 1);
+
+    m_grid = new QTableWidget(0, 8, this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setFont(ui::font(QStringLiteral("Tahoma"), 10));
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("م"), QStringLiteral("اسم الطالب"), QStringLiteral("الصف"),
+         QStringLiteral("الفصل"), QStringLiteral("الإشعار المستحق"), QStringLiteral("بدون عذر"),
+         QStringLiteral("الغياب المتصل"), QStringLiteral("أيام الغياب")});
+    m_grid->verticalHeader()->hide();
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("Label1"));
+
+    const auto button = [this](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(100);
+        return b;
+    };
+    QPushButton *show = button(QStringLiteral("Command1"), QStringLiteral("عرض"));
+    QPushButton *all = button(QStringLiteral("Command2"), QStringLiteral("تحديد الكل"));
+    QPushButton *none = button(QStringLiteral("Command6"), QStringLiteral("إلغاء التحديد"));
+    QPushButton *print = button(QStringLiteral("Command3"), QStringLiteral("معاينة وطباعة"));
+    QPushButton *pdf = button(QStringLiteral("Command4"), QStringLiteral("حفظ PDF"));
+    QPushButton *reg = button(QStringLiteral("Command7"), QStringLiteral("سجل الإشعارات"));
+    QPushButton *close = button(QStringLiteral("Command8"), QStringLiteral("خروج"));
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {show, all, none, print, pdf, reg})
+        buttons->addWidget(b);
+    buttons->addWidget(m_count, 1);
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(levels);
+    layout->addLayout(scope);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+    resize(1000, 620);
+
+    m_letters = [this](std::unique_ptr<reports::ReportDocument> doc, const Delivered &delivered) {
+        reports::PreviewWindow preview(std::move(doc), &m_dialogs, this);
+        preview.setDelivered([delivered](const QString &file, const QString &printer) {
+            delivered(file.isEmpty() ? printerDestination(printer) : file);
+        });
+        preview.exec();
+    };
+    m_register = [this](const QString &name) {
+        previewTemplate(m_locations, name, m_dialogs, this);
+    };
+
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &NoticesWindow::fillSections);
+    connect(m_check1, &QCheckBox::toggled, this, &NoticesWindow::scopeChanged);
+    connect(m_check2, &QCheckBox::toggled, this, &NoticesWindow::scopeChanged);
+    connect(saveLevels, &QPushButton::clicked, this, &NoticesWindow::saveLevels);
+    connect(show, &QPushButton::clicked, this, &NoticesWindow::refresh);
+    connect(all, &QPushButton::clicked, this, [this] { pickAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { pickAll(false); });
+    connect(print, &QPushButton::clicked, this, &NoticesWindow::previewLetters);
+    connect(pdf, &QPushButton::clicked, this, &NoticesWindow::saveLetters);
+    connect(reg, &QPushButton::clicked, this, &NoticesWindow::printRegister);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    scopeChanged();
+}
+
+NoticesWindow::~NoticesWindow() = default;
+
+void NoticesWindow::showError(const QString &text, const QString &details)
+{
+    m_dialogs.error(this, text, details);
+}
+
+void NoticesWindow::tellStore(const data::ProgramStore &store)
+{
+    if (!store.notice().isEmpty())
+        m_dialogs.message(this, store.notice(), QStringLiteral("تنبيه"),
+                          ui::Dialogs::Icon::Warning);
+}
+
+void NoticesWindow::load()
+{
+    const data::Database working = data::Database::open(m_locations.workingDbPath());
+    const data::ProgramStore store(m_locations.workDir);
+    tellStore(store);
+    const NoticeLevels levels = readNoticeLevels(store, m_locations.schoolCode);
+    for (int i = 0; i < 4; ++i) {
+        const int v = levels.threshold(NoticeLevel(i + 1));
+        m_level[i]->setText(QString::number(v));
+        m_level[i]->setRefill(QString::number(v));
+    }
+    m_combo3->setCurrentIndex(
+        currentTerm(working, store, m_locations.schoolCode, QDate::currentDate()) - 1);
+    {
+        const QSignalBlocker block(m_combo1);
+        m_combo1->clear();
+        m_combo1->addItems(reports::gradeNames(working));
+    }
+    fillSections();
+    refresh();
+}
+
+void NoticesWindow::fillSections()
+{
+    m_combo2->clear();
+    if (m_combo1->currentIndex() < 0)
+        return;
+    try {
+        const data::Database working = data::Database::open(m_locations.workingDbPath());
+        m_combo2->addItems(reports::sectionNames(working, m_combo1->currentText()));
+    } catch (const data::AppError &e) {
+        showError(e.userText(), e.technicalText());
+    }
+}
+
+void NoticesWindow::scopeChanged()
+{
+    const bool school = m_check2->isChecked();
+    if (school && m_check1->isChecked()) {
+        const QSignalBlocker block(m_check1);
+        m_check1->setChecked(false);
+    }
+    m_check1->setEnabled(!school);
+    m_combo1->setEnabled(!school);
+    m_combo2->setEnabled(!school && !m_check1->isChecked());
+}
+
+NoticeLevels NoticesWindow::shownLevels() const
+{
+    return {m_level[0]->value(), m_level[1]->value(), m_level[2]->value(), m_level[3]->value()};
+}
+
+NoticeFilter NoticesWindow::filter() const
+{
+    NoticeFilter f;
+    if (!m_check2->isChecked()) {
+        f.scope.grade = m_combo1->currentText();
+        if (!m_check1->isChecked())
+            f.scope.section = m_combo2->currentText();
+    }
+    f.term = m_combo3->currentIndex() + 1;
+    if (m_combo4->currentIndex() > 0)
+        f.level = NoticeLevel(m_combo4->currentData().toInt());
+    return f;
+}
+
+void NoticesWindow::saveLevels()
+{
+    const NoticeLevels levels = shownLevels();
+    if (!levels.isValid()) {
+        m_dialogs.message(this,
+                          QStringLiteral("أيام الإشعار الأول أقل من أيام الإشعار الثاني، وهذه أقل "
+                                         "من أيام التعهد، وكلها من 1 إلى 99"),
+                          QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+        return;
+    }
+    try {
+        data::ProgramStore store(m_locations.workDir);
+        writeNoticeLevels(store, m_locations.schoolCode, levels);
+    } catch (const data::AppError &e) {
+        showError(e.userText(), e.technicalText());
+        return;
+    }
+    refresh();
+}
+
+bool NoticesWindow::refresh()
+{
+    const NoticeFilter f = filter();
+    if (!m_check2->isChecked() &&
+        (f.scope.grade.isEmpty() || (!m_check1->isChecked() && f.scope.section.isEmpty()))) {
+        m_dialogs.message(this, QStringLiteral("اختر الصف والفصل، أو جميع طلاب المدرسة"),
+                          QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+        return false;
+    }
+    try {
+        ui::WaitCursor wait;
+        const data::ProgramStore store(m_locations.workDir);
+        // The levels as saved: the list never follows numbers typed but not saved.
+        m_due = findDueNotices(data::Database::open(m_locations.workingDbPath()), store,
+                               m_locations.schoolCode,
+                               readNoticeLevels(store, m_locations.schoolCode), f);
+    } catch (const data::AppError &e) {
+        showError(e.userText(), e.technicalText());
+        return false;
+    }
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(int(m_due.size()));
+    for (int i = 0; i < m_due.size(); ++i) {
+        const DueNotice &n = m_due.at(i);
+        QTableWidgetItem *number = tableCell(QString::number(i + 1));
+        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
+        number->setCheckState(Qt::Checked);
+        m_grid->setItem(i, 0, number);
+        m_grid->setItem(i, 1, tableCell(n.name.simplified(), false));
+        m_grid->setItem(i, 2, tableCell(n.grade));
+        m_grid->setItem(i, 3, tableCell(n.section));
+        m_grid->setItem(i, 4, tableCell(noticeLevelTitle(n.level), false));
+        m_grid->setItem(i, 5, tableCell(QString::number(n.unexcused)));
+        m_grid->setItem(i, 6, tableCell(runText(n)));
+        m_grid->setItem(i, 7, tableCell(QString::number(n.absences)));
+    }
+    m_count->setText(QStringLiteral("الإشعارات المستحقة: %1").arg(m_due.size()));
+    return true;
+}
+
+QList<DueNotice> NoticesWindow::picked() const
+{
+    QList<DueNotice> out;
+    for (int i = 0; i < m_due.size() && i < m_grid->rowCount(); ++i) {
+        if (m_grid->item(i, 0)->checkState() == Qt::Checked)
+            out << m_due.at(i);
+    }
+    return out;
+}
+
+void NoticesWindow::pickAll(bool on)
+{
+    for (int i = 0; i < m_grid->rowCount(); ++i)
+        m_grid->item(i, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void NoticesWindow::record(const QList<DueNotice> &notices, const QString &destination)
+{
+    try {
+        data::ProgramStore store(m_locations.workDir);
+        const QString year = schoolYear(data::Database::open(m_locations.workingDbPath()));
+        const data::HijriDate today = data::ummAlQuraDate(QDate::currentDate());
+        recordNotices(store, m_locations.schoolCode, year, notices,
+                      {today.day, today.month, today.year}, destination);
+    } catch (const data::AppError &e) {
+        showError(QStringLiteral("طبعت الخطابات لكن تعذر تسجيلها في سجل الإشعارات.\n") +
+                      e.userText(),
+                  e.technicalText());
+    }
+}
+
+void NoticesWindow::previewLetters()
+{
+    const QList<DueNotice> notices = picked();
+    if (notices.isEmpty()) {
+        m_dialogs.message(this, QStringLiteral("اختر طالباً واحداً على الأقل"),
+                          QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+        return;
+    }
+    std::unique_ptr<reports::ReportDocument> doc;
+    try {
+        ui::WaitCursor wait;
+        data::Database working = data::Database::open(m_locations.workingDbPath());
+        writeNoticeTables(working, notices);
+        doc = reports::ReportEngine(m_locations.workingDbPath())
+                  .render(m_locations.templatePath(QStringLiteral("notice.rpt")));
+    } catch (const data::AppError &e) {
+        showError(e.userText(), e.technicalText());
+        return;
+    }
+    // Printed or saved more than once from one preview, the letters are one
+    // issue: recorded the first time only.
+    bool recorded = false;
+    m_letters(std::move(doc), [&](const QString &destination) {
+        if (recorded)
+            return;
+        recorded = true;
+        record(notices, destination);
+    });
+    if (recorded)
+        refresh();
+}
+
+void NoticesWindow::saveLetters()
+{
+    const QList<DueNotice> notices = picked();
+    if (notices.isEmpty()) {
+        m_dialogs.message(this, QStringLiteral("اختر طالباً واحداً على الأقل"),
+                          QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+        return;
+    }
+    QString path;
+    if (m_chooseFile) {
+        path = m_chooseFile();
+    } else {
+        path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("حفظ PDF"),
+            QDir(ui::remembered::saveFolder()).filePath(QStringLiteral("إشعارات.pdf")),
+            QStringLiteral("PDF (*.pdf)"));
+    }
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    try {
+        ui::WaitCursor wait;
+        data::ProgramStore store(m_locations.workDir);
+        saveNoticeLetters(m_locations, store, notices, path, true, QDate::currentDate());
+    } catch (const data::AppError &e) {
+        showError(e.userText(), e.technicalText());
+        return;
+    }
+    ui::remembered::rememberSavedFile(path);
+    m_dialogs.message(this,
+                      QStringLiteral("حُفظت %1 في الملف %2 وسُجلت في سجل الإشعارات")
+                          .arg(notices.size() == 1
+                                   ? QStringLiteral("خطاب واحد")
+                                   : QStringLiteral("%1 خطابات").arg(notices.size()),
+                               data::pathText(path)),
+                      QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+    refresh();
+}
+
+void NoticesWindow::printRegister()
+{
+    const int term = m_combo3->currentIndex() + 1;
+    try {
+        const data::ProgramStore store(m_locations.workDir);
+        data::Database working = data::Database::open(m_locations.workingDbPath());
+        writeRegisterTables(
+            working, termRegister(store, m_locations.schoolCode, schoolYear(working), term), term);
+    } catch (const data::AppError &e) {
+        showError(e.userText(), e.technicalText());
+        return;
+    }
+    m_register(QStringLiteral("noticereg.rpt"));
+}
+
+QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                             QWidget *parent)
+{
+    auto *window = new NoticesWindow(locations, dialogs, parent);
+    return openLoaded(
+        window, [window] { window->load(); }, dialogs);
+}
+
+} // namespace followup
