@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace data {
@@ -42,30 +43,42 @@ CopyLock::CopyLock(const QString &workingDbPath, const Waiting &waiting)
             return;
         }
     }
-    m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0) {
-        throw DbError(DbError::Kind::Engine, workingDbPath,
-                      QStringLiteral("lock %1: %2").arg(lockPath, qt_error_string(errno)));
-    }
+    const QByteArray fileName = QFile::encodeName(lockPath);
     QElapsedTimer waited;
     waited.start();
-    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK && error != EINTR) {
-            ::close(m_fd);
+    for (;;) {
+        m_fd = ::open(fileName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
             throw DbError(DbError::Kind::Engine, workingDbPath,
-                          QStringLiteral("lock %1: %2").arg(lockPath, qt_error_string(error)));
+                          QStringLiteral("lock %1: %2").arg(lockPath, qt_error_string(errno)));
         }
-        if (!waiting || !waiting(int(waited.elapsed()))) {
-            QFile lockFile(lockPath);
-            const QByteArray holder =
-                lockFile.open(QIODevice::ReadOnly) ? lockFile.readLine().trimmed() : QByteArray();
-            ::close(m_fd);
-            throw DbError::because(
-                DbError::Cause::OtherCopy, workingDbPath,
-                QStringLiteral("process %1 holds %2").arg(QString::fromLatin1(holder), lockPath));
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error != EWOULDBLOCK && error != EINTR) {
+                ::close(m_fd);
+                throw DbError(DbError::Kind::Engine, workingDbPath,
+                              QStringLiteral("lock %1: %2").arg(lockPath, qt_error_string(error)));
+            }
+            if (!waiting || !waiting(int(waited.elapsed()))) {
+                QFile lockFile(lockPath);
+                const QByteArray holder = lockFile.open(QIODevice::ReadOnly)
+                                              ? lockFile.readLine().trimmed()
+                                              : QByteArray();
+                ::close(m_fd);
+                throw DbError::because(DbError::Cause::OtherCopy, workingDbPath,
+                                       QStringLiteral("process %1 holds %2")
+                                           .arg(QString::fromLatin1(holder), lockPath));
+            }
+            QThread::msleep(100);
         }
-        QThread::msleep(100);
+        // The holder before us removes the file as it lets go: the lock is
+        // ours only if the file we locked is still the one of that name.
+        struct stat locked = {};
+        struct stat named = {};
+        if (::fstat(m_fd, &locked) == 0 && ::stat(fileName.constData(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+            break;
+        ::close(m_fd);
     }
     {
         const QMutexLocker locker(&heldMutex);
@@ -80,14 +93,16 @@ CopyLock::CopyLock(const QString &workingDbPath, const Waiting &waiting)
 
 CopyLock::~CopyLock()
 {
-    // Closing lets the lock go. The file stays: removing it could let two
-    // copies lock two different files of the same name.
     const QMutexLocker locker(&heldMutex);
     if (--held[m_lockPath] > 0)
         return;
     held.remove(m_lockPath);
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        // Removed while still locked, so no folder is left with a stray file;
+        // a copy that opened it meanwhile sees it gone and opens a new one.
+        ::unlink(QFile::encodeName(m_lockPath).constData());
         ::close(m_fd);
+    }
 }
 
 CopyLock::Waiting CopyLock::giveUpAfter(int ms)

@@ -16,6 +16,7 @@ QString otherCopySentence();
 // "<working database>.lock", which records the holder's process number: the
 // system lets it go when that process ends, however it ends, so the lock of a
 // copy that died is taken over at once; a copy that is stopped still holds it.
+// The holder removes the file as it lets go, so none is left in the folder.
 class CopyLock
 {
 public:
