@@ -7,6 +7,7 @@
 #include "attendance/AttendanceStatements.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/SchoolFacts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,8 +75,10 @@ int main(int argc, char *argv[])
         // One statement to show what was written.
         out << "first student: "
             << school
-                   .scalar(QStringLiteral("SELECT mwazab_1 FROM st_student WHERE all1 = 1000"
-                                          " ORDER BY numberh"))
+                   .scalar(QStringLiteral("SELECT mwazab_1 FROM st_student WHERE %1"
+                                          " ORDER BY numberh")
+                               .arg(data::enrolledCondition()),
+                           {data::EnrolledStatus})
                    .toString()
             << "\n";
     } catch (const data::DbError &e) {

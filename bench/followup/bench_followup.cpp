@@ -15,6 +15,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/SchoolFacts.h"
 #include "followup/ChartData.h"
 #include "followup/StudentCardWindow.h"
 #include "followup/Warnings.h"
@@ -92,10 +93,12 @@ int main(int argc, char *argv[])
 
     const data::Database school = data::Database::open(loc.schoolDbPath);
     data::Database working = data::Database::open(loc.workingDbPath());
+    const QString absences = data::recordTable(data::RecordKind::Absence).table;
     const QString busiest =
         school
             .scalar(QStringLiteral(
-                "SELECT numberh FROM st_tavrin GROUP BY numberh ORDER BY COUNT(*) DESC LIMIT 1"))
+                        "SELECT numberh FROM %1 GROUP BY numberh ORDER BY COUNT(*) DESC LIMIT 1")
+                        .arg(absences))
             .toString();
     const followup::StudentSearch search = followup::StudentSearch::load(school);
     followup::StudentEntry student;
@@ -103,8 +106,7 @@ int main(int argc, char *argv[])
         if (s.number == busiest)
             student = s;
     out << search.students().size() << " enrolled students; card of " << student.number << " with "
-        << school.count(QStringLiteral("st_tavrin"), QStringLiteral("numberh = ?"), {busiest})
-        << " absence records\n";
+        << school.count(absences, QStringLiteral("numberh = ?"), {busiest}) << " absence records\n";
 
     ui::QtDialogs dialogs;
     time("card window", runs, [&] {

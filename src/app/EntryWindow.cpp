@@ -1,21 +1,17 @@
 #include "EntryWindow.h"
 
 #include "data/AppError.h"
-#include "data/ArabicText.h"
 #include "data/CopyLock.h"
-#include "data/Registry.h"
+#include "data/SchoolChoice.h"
 #include "sync/EntrySync.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
-#include "ui/Remembered.h"
 #include "ui/Style.h"
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -24,13 +20,18 @@
 
 namespace app {
 
-EntryWindow::EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
+EntryWindow::EntryWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
     : FixedWindow(QStringLiteral("Form1"), QStringLiteral("دخول"), 5460, 4485, Background::Plain,
                   Escape::Closes, parent),
       m_locations(locations), m_dialogs(dialogs)
 {
     const QFont tahoma = ui::font(QStringLiteral("Tahoma"), 12);
     const QFont tahomaBold = ui::font(QStringLiteral("Tahoma"), 12, true);
+    // The labels stand on the light lower part of the window's picture: dark
+    // text whatever the desktop's theme.
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
 
     m_label = new QLabel(QStringLiteral("المدرسة"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
@@ -89,53 +90,40 @@ EntryWindow::EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidg
 
 bool EntryWindow::load()
 {
-    const QString registry = m_locations.registryPath();
-    if (!QFileInfo(registry).isFile()) {
-        m_dialogs.message(this,
-                          QStringLiteral("هذا الملف غير موجود %1").arg(data::pathText(registry)));
+    if (const auto missing = data::missingRegistry(m_locations)) {
+        m_dialogs.message(this, *missing);
         return false;
     }
-
-    QList<data::School> schools;
+    data::SchoolChoice choice;
     try {
-        schools = data::readRegistry(registry);
+        choice = data::chooseSchool(m_locations, m_preferredCode);
     } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
         return false;
     }
 
-    if (schools.isEmpty()) {
+    if (choice.schools.size() < 2) {
         m_label->hide();
         m_schools->hide();
-        m_locations.schoolDbPath = data::defaultSchoolDbPath(m_locations.schoolRoot);
-        return true;
     }
-    if (schools.size() < 2) {
-        m_label->hide();
-        m_schools->hide();
+    if (choice.schools.isEmpty()) {
+        m_schoolDbPath = choice.schoolDbPath;
+        return true;
     }
 
     const QSignalBlocker blocker(m_schools);
-    for (const data::School &school : schools) {
+    for (const data::School &school : choice.schools) {
         m_schools->addItem(school.name);
         m_codes->addItem(school.code);
     }
-    QStringList codes;
-    for (const data::School &school : schools)
-        codes << school.code;
-    // --school wins; otherwise the school entered last time; otherwise the first listed.
-    int index = qMax(0, int(codes.indexOf(ui::remembered::schoolCode())));
-    if (!m_preferredCode.isEmpty()) {
-        index = qMax(0, int(codes.indexOf(m_preferredCode)));
-        if (!codes.contains(m_preferredCode))
-            m_dialogs.message(this,
-                              QStringLiteral("سجل المدارس لا يذكر مدرسة رمزها \"%1\"، فاختيرت "
-                                             "المدرسة الأولى. الرموز الموجودة: %2")
-                                  .arg(m_preferredCode, codes.join(QStringLiteral("، "))),
-                              QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
-    }
-    m_schools->setCurrentIndex(index);
-    chooseSchool(index);
+    if (choice.wantedUnlisted)
+        m_dialogs.message(this,
+                          QStringLiteral("سجل المدارس لا يذكر مدرسة رمزها \"%1\"، فاختيرت "
+                                         "المدرسة الأولى. الرموز الموجودة: %2")
+                              .arg(m_preferredCode, choice.codes().join(QStringLiteral("، "))),
+                          QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
+    m_schools->setCurrentIndex(choice.index);
+    chooseSchool(choice.index);
     return true;
 }
 
@@ -145,15 +133,14 @@ void EntryWindow::chooseSchool(int index)
         return;
     m_codes->setCurrentRow(index);
     const QString code = m_codes->item(index)->text();
-    const std::optional<QString> path = data::schoolDbPathForCode(m_locations.schoolRoot, code);
-    m_refusedCode = path ? QString() : code;
-    m_locations.schoolDbPath = path.value_or(QString());
-    m_locations.schoolCode = path ? code : QString();
+    m_schoolDbPath = data::schoolDbPathOf(m_locations, code);
+    m_refusedCode = m_schoolDbPath.isEmpty() ? code : QString();
+    m_schoolCode = m_schoolDbPath.isEmpty() ? QString() : code;
 }
 
 void EntryWindow::enter()
 {
-    if (m_locations.schoolDbPath.isEmpty()) {
+    if (m_schoolDbPath.isEmpty()) {
         m_dialogs.error(this, QStringLiteral("رمز المدرسة \"%1\" في سجل المدارس لا يصلح اسماً لملف "
                                              "قاعدة بياناتها، فلا يمكن الدخول إليها")
                                   .arg(m_refusedCode));
@@ -173,7 +160,7 @@ void EntryWindow::enter()
         ui::WaitCursor wait;
         try {
             const entrysync::EntryOutcome outcome = entrysync::runEntry(
-                m_locations.schoolDbPath, m_locations.workingDbPath(),
+                m_schoolDbPath, m_locations.workingDbPath(),
                 [this](const entrysync::Step &step) {
                     endWaiting();
                     m_progress->setText(entrysync::progressText(step));
@@ -184,7 +171,7 @@ void EntryWindow::enter()
                 [this](int) { return waitForOtherCopy(); });
             entered = true;
             if (m_codes->currentItem())
-                ui::remembered::setSchoolCode(m_codes->currentItem()->text());
+                data::rememberSchool(m_codes->currentItem()->text());
             // What had to be mended first is told once, then the program goes on.
             const QString notice = entrysync::recoveryNotice(outcome);
             if (!notice.isEmpty()) {

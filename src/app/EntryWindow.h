@@ -17,12 +17,13 @@ class Dialogs;
 namespace app {
 
 // Form1: checks the school registry, lets the user choose the school and, on
-// "دخول", rebuilds the working database. Accepted when the entry succeeded.
+// "دخول", rebuilds the working database. Accepted when the entry succeeded;
+// schoolDbPath() is then the school entered.
 class EntryWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    EntryWindow(data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+    EntryWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The school to preselect by its registry code (--school); the first
     // school when empty or not listed (the user is told).
@@ -31,6 +32,11 @@ public:
     // Reads the registry and fills the school list. False when the program
     // cannot go on (no registry); the user has been told why.
     bool load();
+
+    // The chosen school's database, empty when its code cannot name a file,
+    // and its registry code, empty when the registry lists no school.
+    QString schoolDbPath() const { return m_schoolDbPath; }
+    QString schoolCode() const { return m_schoolCode; }
 
     // Leaving is refused while the working database is being rebuilt.
     void reject() override;
@@ -47,7 +53,9 @@ private:
     bool waitForOtherCopy();
     void endWaiting();
 
-    data::Locations &m_locations;
+    const data::Locations m_locations;
+    QString m_schoolDbPath;
+    QString m_schoolCode;
     ui::Dialogs &m_dialogs;
     QLabel *m_label;
     QComboBox *m_schools;

@@ -2,18 +2,24 @@
 
 #include "AboutWindow.h"
 #include "attendance/AttendanceWindows.h"
+#include "data/AppError.h"
 #include "deletion/DeletionWindows.h"
 #include "followup/FollowUpWindows.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
+#include "sync/BuildSource.h"
 #include "tools/ToolWindows.h"
 #include "ui/CaptionButton.h"
+#include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
+#include "ui/WaitCursor.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <memory>
@@ -40,7 +46,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addButton(QStringLiteral("Command8"), QStringLiteral("حساب نسبة الغياب"), 480, 2160,
               tools::createPercentageWindow);
     addButton(QStringLiteral("Command5"), QStringLiteral("تقارير الغياب"), 3960, 3000,
-              reports::createReportsWindow);
+              reports::createReportsWindow, true);
     addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
               attendance::createAttendanceWindow);
 
@@ -54,14 +60,21 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     menu->setObjectName(QStringLiteral("Menu9"));
     menu->setLayoutDirection(Qt::RightToLeft);
     menu->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
+    addMenuEntry(menu, QStringLiteral("mnuRollCall"), QStringLiteral("التحضير اليومي"),
+                 followup::createRollCallWindow);
+    menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuCard"), QStringLiteral("بطاقة غياب طالب"),
-                 followup::createStudentCardWindow);
+                 followup::createStudentCardWindow, true);
     addMenuEntry(menu, QStringLiteral("mnuWarnings"), QStringLiteral("قائمة الإنذارات"),
-                 followup::createWarningsWindow);
+                 followup::createWarningsWindow, true);
     addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
-                 followup::createChartsWindow);
+                 followup::createChartsWindow, true);
     addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
                  followup::createNoticesWindow);
+    menu->addSeparator();
+    QAction *refresh = menu->addAction(QStringLiteral("تحديث بيانات التقارير"));
+    refresh->setObjectName(QStringLiteral("mnuRefresh"));
+    connect(refresh, &QAction::triggered, this, [this] { refreshReports(true); });
     more->setMenu(menu);
 
     // The window's own menu (right click anywhere on it, or F1): the About window.
@@ -81,11 +94,70 @@ void MainMenu::showAbout()
 }
 
 void MainMenu::addMenuEntry(QMenu *menu, const QString &name, const QString &caption,
-                            Factory factory)
+                            Factory factory, bool reads)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, factory] { openWindow(factory); });
+    connect(action, &QAction::triggered, this,
+            [this, factory, reads] { reads ? openReportWindow(factory) : openWindow(factory); });
+}
+
+void MainMenu::openReportWindow(const Factory &factory)
+{
+    refreshReports(false);
+    openWindow(factory);
+}
+
+void MainMenu::refreshReports(bool tell)
+{
+    const QString school = m_locations.schoolDbPath;
+    const QString working = m_locations.workingDbPath();
+    if (entrysync::isUpToDate(school, working)) {
+        if (tell)
+            m_dialogs.message(this,
+                              QStringLiteral("بيانات التقارير محدثة: لم تتغير قاعدة بيانات "
+                                             "المدرسة منذ آخر تحديث."),
+                              QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+        return;
+    }
+    // The entry's own progress, in a small window of its own; clicks wait
+    // until the rebuild is done.
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("RefreshProgress"));
+    progress.setWindowTitle(QStringLiteral("تحديث بيانات التقارير"));
+    progress.setLayoutDirection(Qt::RightToLeft);
+    progress.setCancelButton(nullptr);
+    progress.setRange(0, int(entrysync::entrySteps().size()));
+    progress.setMinimumDuration(0);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumWidth(360);
+    ui::WaitCursor wait;
+    try {
+        const entrysync::EntryOutcome outcome =
+            entrysync::runEntry(school, working, [&progress](const entrysync::Step &step) {
+                progress.setLabelText(entrysync::progressText(step));
+                progress.setValue(step.number - 1);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        progress.close();
+        wait.restore();
+        const QString notice = entrysync::recoveryNotice(outcome);
+        if (!notice.isEmpty())
+            m_dialogs.message(this, notice, QStringLiteral("تنبيه"),
+                              ui::Dialogs::Icon::Information);
+        if (tell)
+            m_dialogs.message(this,
+                              QStringLiteral("تم تحديث بيانات التقارير من قاعدة بيانات المدرسة."),
+                              QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+    } catch (const data::AppError &e) {
+        progress.close();
+        wait.restore();
+        m_dialogs.error(this,
+                        QStringLiteral("تعذر تحديث بيانات التقارير، وتبقى التقارير على آخر تحديث "
+                                       "ناجح.\n") +
+                            e.userText(),
+                        e.technicalText());
+    }
 }
 
 void MainMenu::openWindow(const Factory &factory)
@@ -96,14 +168,15 @@ void MainMenu::openWindow(const Factory &factory)
 }
 
 void MainMenu::addButton(const QString &name, const QString &caption, int left, int top,
-                         Factory factory)
+                         Factory factory, bool reads)
 {
     // A caption too long for one line takes two, at the size of the others.
     auto *button = new ui::CaptionButton(caption, this);
     button->setObjectName(name);
     button->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
     ui::place(button, left, top, 3015, 735);
-    connect(button, &QPushButton::clicked, this, [this, factory] { openWindow(factory); });
+    connect(button, &QPushButton::clicked, this,
+            [this, factory, reads] { reads ? openReportWindow(factory) : openWindow(factory); });
 }
 
 } // namespace app

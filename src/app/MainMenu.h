@@ -26,11 +26,21 @@ public:
     // "حول البرنامج", from the window's context menu or F1.
     void showAbout();
 
+    // Rebuilds the reports' data from the school database, with the entry's
+    // progress, when the school changed since the last build. A failure is
+    // told and the last build stays. `tell` also says when all was current
+    // and when it was brought up to date (the menu's own command).
+    void refreshReports(bool tell);
+
 private:
     using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
-    void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);
-    void addMenuEntry(QMenu *menu, const QString &name, const QString &caption, Factory factory);
+    void addButton(const QString &name, const QString &caption, int left, int top, Factory factory,
+                   bool reads = false);
+    void addMenuEntry(QMenu *menu, const QString &name, const QString &caption, Factory factory,
+                      bool reads = false);
     void openWindow(const Factory &factory);
+    // For the windows that read the working database: refreshed first.
+    void openReportWindow(const Factory &factory);
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;

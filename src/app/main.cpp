@@ -1,6 +1,6 @@
-#include "Cli.h"
 #include "EntryWindow.h"
 #include "MainMenu.h"
+#include "cli/Runner.h"
 #include "data/Locations.h"
 #include "data/Log.h"
 #include "ui/Dialogs.h"
@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -31,16 +32,17 @@ void quietRuntimeFolder(QtMsgType type, const QMessageLogContext &context, const
     qtHandler(type, context, text);
 }
 
-// Runs a command without any window. Commands that lay out reports need
-// fonts, so they get a GUI application on the offscreen platform; the others
-// only a core application. Either way no display is ever needed.
-int runCommand(char *program, const app::Invocation &invocation)
+// Runs a command, or prints the help or a usage error, without any window.
+// Commands that lay out reports need fonts, so they get a GUI application on
+// the offscreen platform; the others only a core application. Either way no
+// display is ever needed.
+int runCommand(char *program, const cli::Invocation &invocation)
 {
     // Qt is given only the program's name: the command line is ours.
     int argc = 1;
     char *argv[] = {program, nullptr};
     std::unique_ptr<QCoreApplication> application;
-    if (invocation.command.printing) {
+    if (invocation.action == cli::Invocation::Action::Command && invocation.command.printing) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qtHandler = qInstallMessageHandler(quietRuntimeFolder);
         auto *gui = new QApplication(argc, argv);
@@ -52,7 +54,46 @@ int runCommand(char *program, const app::Invocation &invocation)
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return app::runCommand(invocation, out, err);
+    return cli::run(invocation, out, err);
+}
+
+// Whether the windows have somewhere to open. Without a display Qt ends the
+// program with an English message and an abort; we say why in Arabic first.
+bool displayAvailable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return !platform.isEmpty() || x11 || wayland;
+#else
+    return true;
+#endif
+}
+
+void refuseWindows()
+{
+    QTextStream err(stderr);
+    err << cli::noDisplayText();
+    err.flush();
+}
+
+// While the windows' platform starts: a display named but not reachable is a
+// fatal message of Qt's, told in Arabic before the program ends.
+void platformFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        if (qtHandler)
+            qtHandler(type, context, text);
+        return;
+    }
+    refuseWindows();
+    QTextStream(stderr) << QStringLiteral("التفاصيل: ") << text << '\n';
+    std::_Exit(1);
 }
 
 } // namespace
@@ -70,38 +111,30 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const app::Invocation invocation = app::parseCommandLine(args);
-
-    switch (invocation.action) {
-    case app::Invocation::Action::Help:
-    case app::Invocation::Action::Version:
-        QTextStream(stdout) << invocation.text;
-        return 0;
-    case app::Invocation::Action::UsageError:
-        QTextStream(stderr) << invocation.text;
-        return 2;
-    case app::Invocation::Action::Command:
+    const cli::Invocation invocation = cli::parseCommandLine(args);
+    if (invocation.action != cli::Invocation::Action::Windows)
         return runCommand(argv[0], invocation);
-    case app::Invocation::Action::Windows:
-        break;
-    }
 
+    if (!displayAvailable()) {
+        refuseWindows();
+        return 1;
+    }
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
+    qtHandler = qInstallMessageHandler(platformFailure);
     QApplication application(qtArgc, qtArgv);
+    qInstallMessageHandler(qtHandler);
     ui::setUpApplication(application);
     // Warnings and errors go to the log in the data folder, not to the terminal.
     data::Log::install(data::Log::defaultFolder());
 
     data::Locations locations = invocation.locations;
-    locations.templateDirs = data::defaultTemplateDirs();
     ui::QtDialogs qtDialogs;
     ui::Dialogs &dialogs = qtDialogs;
-    if (const auto problem = data::prepareWorkDir(locations.workDir)) {
+    if (const auto problem = data::prepareWorkFolder(locations)) {
         dialogs.message(nullptr, *problem, QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
         return 1;
     }
-    data::installTemplates(locations.workDir, locations.templateDirs);
 
     app::EntryWindow entry(locations, dialogs);
     entry.preferSchool(invocation.schoolCode);
@@ -109,6 +142,8 @@ int main(int argc, char *argv[])
         return 1;
     if (entry.exec() != QDialog::Accepted)
         return 0;
+    locations.schoolDbPath = entry.schoolDbPath();
+    locations.schoolCode = entry.schoolCode();
 
     app::MainMenu menu(locations, dialogs);
     ui::centreOnScreen(&menu);

@@ -173,7 +173,7 @@ QHash<QString, Counts> countInRange(const data::Database &school, const DateRang
 
 Outcome writeStatements(data::Database &school, const Selection &selection)
 {
-    if (school.count(QStringLiteral("st_student"), QStringLiteral("all1 = ?"), {enrolled}) == 0)
+    if (school.count(QStringLiteral("st_student"), data::enrolledCondition(), {enrolled}) == 0)
         return {true, texts::written, 0};
     if (!selection.term1 && !selection.term2 && !selection.range)
         return {false, texts::noTermChosen, 0};
@@ -194,9 +194,10 @@ Outcome writeStatements(data::Database &school, const Selection &selection)
         // with counted records get their own.
         students = school.update(QStringLiteral("st_student"),
                                  {{QStringLiteral("mwazab_1"), statementText(0, 0)}},
-                                 QStringLiteral("all1 = ?"), {enrolled});
+                                 data::enrolledCondition(), {enrolled});
         QSqlQuery update = school.prepare(
-            QStringLiteral("UPDATE st_student SET mwazab_1 = ? WHERE all1 = ? AND numberh = ?"));
+            QStringLiteral("UPDATE st_student SET mwazab_1 = ? WHERE %1 AND numberh = ?")
+                .arg(data::enrolledCondition()));
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
             if (it->excused == 0 && it->unexcused == 0)
                 continue;
@@ -216,7 +217,7 @@ Outcome clearStatements(data::Database &school)
         // An empty text, not a null.
         students = school.update(QStringLiteral("st_student"),
                                  {{QStringLiteral("mwazab_1"), QString(QLatin1String(""))}},
-                                 QStringLiteral("all1 = ?"), {enrolled});
+                                 data::enrolledCondition(), {enrolled});
     });
     return {true, texts::cleared, students};
 }

@@ -107,7 +107,7 @@ struct Outcome
     qint64 students = 0; // statements written or cleared
 };
 
-// Writes the statement of every enrolled student (all1 = 1000). With no
+// Writes the statement of every enrolled student. With no
 // enrolled student there is nothing to check or write and it reports success.
 // The writes are one transaction: on an engine error (DbError) no statement
 // has changed.

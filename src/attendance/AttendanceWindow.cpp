@@ -63,10 +63,7 @@ AttendanceWindow::AttendanceWindow(const data::Locations &locations, ui::Dialogs
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Picture1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    QPalette panelPal = panel->palette();
-    panelPal.setColor(QPalette::Window, QColor(0xB5, 0xD2, 0xBF));
-    panel->setPalette(panelPal);
+    ui::setBackground(panel, QColor(0xB5, 0xD2, 0xBF));
     ui::place(panel, 1560, 3600, 5175, 735);
 
     const QFont captionFont = ui::font(QStringLiteral("Tahoma"), 12, true);

@@ -46,4 +46,19 @@ private:
     QString m_statement;
 };
 
+// A failure told in one sentence of the program's own, with the technical
+// details, if any, behind it: a template that cannot be read, saved data out
+// of range, a command line the data refuses.
+class UserError : public AppError
+{
+public:
+    explicit UserError(const QString &sentence, QString details = {})
+        : AppError(sentence.toStdString(), std::move(details)), m_sentence(sentence)
+    {}
+    QString userText() const override { return m_sentence; }
+
+private:
+    QString m_sentence;
+};
+
 } // namespace data

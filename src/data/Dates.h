@@ -22,8 +22,29 @@ struct HijriDate
 // day/month/year fields and are never converted.
 HijriDate ummAlQuraDate(const QDate &date);
 
-// The Arabic (Saudi) name of a Hijri month, 1-12: "محرم" … "ذو الحجة".
+// The civil day of an Umm al-Qura date: the inverse of ummAlQuraDate.
+// Invalid when the calendar has no such day (a 30th of a 29-day month).
+// For days the clerk picks (a roll-call date), never for stored records.
+QDate civilDate(const HijriDate &hijri);
+
+// "D/M/Y" written in digits, as a Hijri date; invalid for anything else.
+HijriDate parseHijri(const QString &text);
+
+// "D/M/Y".
+QString hijriText(const HijriDate &date);
+
+// By year, then month, then day.
+bool hijriBefore(const HijriDate &a, const HijriDate &b);
+
+// The Arabic (Saudi) name of a Hijri month, 1-12, as the printed date and the
+// charts show it: "محرم" … "جمادى الأولى" … "ذو الحجة"; empty for any other
+// number.
 QString hijriMonthNameAr(int month);
+
+// The same month as the monthly sheets and the annual record spell it in
+// their titles ("ربيع الثاني", "جماد الأول", "جماد الآخر"): kept as the school
+// forms have them.
+QString sheetMonthName(int month);
 
 // "5 رجب 1448 هـ", falling back to the tabular calendar should ICU fail.
 QString hijriDateText(const QDate &date);

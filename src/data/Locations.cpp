@@ -63,6 +63,16 @@ std::optional<QString> prepareWorkDir(const QString &dir)
     return std::nullopt;
 }
 
+std::optional<QString> prepareWorkFolder(Locations &locations)
+{
+    if (locations.templateDirs.isEmpty())
+        locations.templateDirs = defaultTemplateDirs();
+    if (auto problem = prepareWorkDir(locations.workDir))
+        return problem;
+    installTemplates(locations.workDir, locations.templateDirs);
+    return std::nullopt;
+}
+
 QString defaultSchoolDbPath(const QString &schoolRoot)
 {
     return QDir(schoolRoot).filePath(QStringLiteral("maAREF.mdb"));

@@ -39,6 +39,12 @@ QString defaultWorkDir();
 // when it cannot.
 std::optional<QString> prepareWorkDir(const QString &dir);
 
+// What every start does before it opens a database, for the windows and the
+// commands alike: finds the installed templates (when templateDirs is empty;
+// the application must exist), prepares the work folder and copies the
+// templates into it. The message when the folder cannot be used.
+std::optional<QString> prepareWorkFolder(Locations &locations);
+
 // The school database used when the registry lists no school.
 QString defaultSchoolDbPath(const QString &schoolRoot);
 

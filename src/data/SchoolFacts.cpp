@@ -13,16 +13,46 @@ namespace data {
 
 const RecordTable &recordTable(RecordKind kind)
 {
-    static const RecordTable absence{RecordKind::Absence,     QStringLiteral("st_tavrin"),
-                                     QStringLiteral("Ghyab"), QStringLiteral("othr"),
-                                     QStringLiteral("1"),     QStringLiteral("2")};
+    static const RecordTable absence{RecordKind::Absence,
+                                     QStringLiteral("st_tavrin"),
+                                     QStringLiteral("Ghyab"),
+                                     QStringLiteral("othr"),
+                                     QStringLiteral("1"),
+                                     QStringLiteral("2"),
+                                     QStringLiteral("absent_dissent"),
+                                     QStringLiteral("remark"),
+                                     {QString(), QStringLiteral("تكرر الغياب"),
+                                      QStringLiteral("الغياب في الأسبوع الذي يسبق الإجازة"),
+                                      QStringLiteral("الغياب في الأسبوع الذي يلي الإجازة"),
+                                      QStringLiteral("الغياب في الأسبوع الذي يسبق الاختبارات"),
+                                      QStringLiteral("تغيب عن حصة")}};
     static const RecordTable lateness{RecordKind::Lateness,
                                       QStringLiteral("st_takhir"),
                                       QStringLiteral("Takhir"),
                                       QStringLiteral("is_accept"),
                                       1,
-                                      2};
+                                      2,
+                                      QStringLiteral("late_reson"),
+                                      QStringLiteral("alsabab"),
+                                      {QString(), QStringLiteral("تأخر عن التمارين الصباحية"),
+                                       QStringLiteral("تأخر عن الحصة الدراسية")}};
     return kind == RecordKind::Absence ? absence : lateness;
+}
+
+QString RecordTable::reasonText(const QVariant &code) const
+{
+    if (code.isNull())
+        return {};
+    bool ok = false;
+    const qint64 value = code.toLongLong(&ok);
+    if (ok && value >= 0 && value < reasons.size())
+        return reasons.at(value);
+    return code.toString();
+}
+
+QString enrolledCondition()
+{
+    return QStringLiteral("all1 = ?");
 }
 
 QString displayName(const QVariant &name1, const QVariant &name2, const QVariant &name3,
@@ -85,7 +115,8 @@ QList<ClassStudent> ClassList::students(qint64 gradeCode, qint64 sectionNumber) 
 {
     QList<ClassStudent> students;
     m_school.forEach(QStringLiteral("SELECT numberh, name1, name2, name3, name4 FROM st_student "
-                                    "WHERE all1 = ? AND alsaf = ? AND alfasel = ? ORDER BY rowid"),
+                                    "WHERE %1 AND alsaf = ? AND alfasel = ? ORDER BY rowid")
+                         .arg(enrolledCondition()),
                      {EnrolledStatus, gradeCode, sectionNumber}, [&students](const QSqlQuery &q) {
                          students.append(
                              {q.value(0).isNull() ? QString() : q.value(0).toString(),

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace data {
@@ -11,9 +12,12 @@ class Database;
 // The two kinds of record the school keeps: days of absence and lateness.
 enum class RecordKind { Absence, Lateness };
 
-// Where one kind of record is kept and how its excused records are told from
-// the unexcused ones. Absence keeps the kind as the text "1" or "2" in
-// `othr`; lateness as the number 1 or 2 in `is_accept`.
+// Where one kind of record is kept, how its excused records are told from
+// the unexcused ones, and where their reasons go. Absence keeps the kind as
+// the text "1" or "2" in `othr`, the reason of an unexcused record as a code
+// in `absent_dissent` and the remark of an excused one in `remark`; lateness
+// keeps the kind as the number 1 or 2 in `is_accept`, the reason code in
+// `late_reson` and the excused one's free reason in `alsabab`.
 struct RecordTable
 {
     RecordKind kind;
@@ -22,6 +26,13 @@ struct RecordTable
     QString kindField; // othr, is_accept
     QVariant excused;
     QVariant unexcused;
+    QString reasonField; // the reason code of an unexcused record
+    QString textField;   // the free text of an excused record
+    QStringList reasons; // the reason of each code; code 0 is the empty text
+
+    // The reason of a code; a code outside the list reads as its number, a
+    // null as an empty text.
+    QString reasonText(const QVariant &code) const;
 };
 
 const RecordTable &recordTable(RecordKind kind);
@@ -29,6 +40,10 @@ const RecordTable &recordTable(RecordKind kind);
 // The status (`all1`) of a student who is enrolled; every other value means
 // the student has left.
 constexpr int EnrolledStatus = 1000;
+
+// The condition on st_student that keeps the enrolled students, with
+// EnrolledStatus as its one bound value.
+QString enrolledCondition();
 
 // A grade (`st_sofoof`) or a section (`st_fosool`): its stored code and its name.
 struct ClassChoice

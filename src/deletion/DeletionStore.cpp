@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <limits>
 
@@ -22,6 +23,34 @@ qint64 leadingNumber(const QString &text)
         value = value * 10 + (c.unicode() - u'0');
     }
     return value;
+}
+
+QString termName(int term)
+{
+    switch (term) {
+    case 1:
+        return QStringLiteral("الفصل الدراسي الأول");
+    case 2:
+        return QStringLiteral("الفصل الدراسي الثاني");
+    default:
+        return QStringLiteral("الفصل الدراسي %1").arg(term);
+    }
+}
+
+QString recordCountText(qint64 count)
+{
+    if (count == 1)
+        return QStringLiteral("سجل واحد");
+    if (count == 2)
+        return QStringLiteral("سجلان");
+    // Grouped in thousands with Latin digits, as the program's figures are.
+    const QString number = QLocale(QLocale::English).toString(count);
+    const qint64 lastTwo = count % 100;
+    if (lastTwo >= 3 && lastTwo <= 10)
+        return number + QStringLiteral(" سجلات");
+    if (lastTwo == 0 || lastTwo == 1 || lastTwo == 2)
+        return number + QStringLiteral(" سجل");
+    return number + QStringLiteral(" سجلاً");
 }
 
 BackupError::BackupError(QString source, QString target, QString details, bool diskFull)

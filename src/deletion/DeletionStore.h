@@ -33,6 +33,13 @@ struct DayCounts
 // there are none.
 qint64 leadingNumber(const QString &text);
 
+// "الفصل الدراسي الأول" or "الفصل الدراسي الثاني"; another term by its number.
+QString termName(int term);
+
+// A number of records as a sentence says it: "سجل واحد", "سجلان", "3 سجلات",
+// "1,234 سجلاً".
+QString recordCountText(qint64 count);
+
 // A backup of the school database could not be written.
 class BackupError : public data::AppError
 {

@@ -16,15 +16,10 @@ namespace deletion {
 namespace {
 
 // The result and nothing-to-delete boxes pad their text with eleven blanks
-// before and twelve after; the confirmations with four on both sides.
+// before and twelve after.
 QString resultText(const QString &text)
 {
     return QString(11, QLatin1Char(' ')) + text + QString(12, QLatin1Char(' '));
-}
-
-QString questionText(const QString &text)
-{
-    return QString(4, QLatin1Char(' ')) + text + QString(4, QLatin1Char(' '));
 }
 
 const QString warningTitle = QStringLiteral("تحذير");
@@ -45,8 +40,7 @@ struct DeletionWindow::Texts
     QString unexcusedCaption;
     QString deleteStudentCaption;
     QString deleteTermCaption;
-    QString confirmStudent;
-    QString confirmTerm;
+    QString records; // what the confirmations call the records: "غياب", "تأخير"
     QString deleted;
     QString nothingForStudent;
     QString nothingForTerm;
@@ -61,10 +55,7 @@ const DeletionWindow::Texts &DeletionWindow::textsFor(RecordKind kind)
         QStringLiteral("عدد أيام الغياب بدون عذر"),
         QStringLiteral("حذف غياب الطالب في الفصل الدراسي المحدد"),
         QStringLiteral("حذف غياب جميع طلاب المدرسة في الفصل الدراسي المحدد"),
-        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام الغياب لهذا الطالب في الفصل "
-                                    "الدراسي المحدد")),
-        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام الغياب لجميع الطلاب في الفصل "
-                                    "الدراسي المحدد")),
+        QStringLiteral("غياب"),
         resultText(QStringLiteral("تم حذف أيام الغياب بنجاح")),
         resultText(QStringLiteral("لا يوجد غياب للطالب في الفصل الدراسي المحدد")),
         resultText(QStringLiteral("لا يوجد غياب للطلاب في الفصل الدراسي المحدد")),
@@ -76,10 +67,7 @@ const DeletionWindow::Texts &DeletionWindow::textsFor(RecordKind kind)
         QStringLiteral("عدد أيام التأخير بدون عذر"),
         QStringLiteral("حذف تأخير الطالب في الفصل الدراسي المحدد"),
         QStringLiteral("حذف تأخير جميع طلاب المدرسة في الفصل الدراسي المحدد"),
-        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام التأخير لهذا الطالب في الفصل "
-                                    "الدراسي المحدد")),
-        questionText(QStringLiteral("هل تريد بالتأكيد حذف أيام التأخير لجميع الطلاب في الفصل "
-                                    "الدراسي المحدد")),
+        QStringLiteral("تأخير"),
         resultText(QStringLiteral("تم حذف أيام التأخير بنجاح")),
         resultText(QStringLiteral("لا يوجد تأخير للطالب في الفصل الدراسي المحدد")),
         resultText(QStringLiteral("لا يوجد تأخير للطلاب في الفصل الدراسي المحدد")),
@@ -119,10 +107,7 @@ DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &di
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Box);
-        label->setAutoFillBackground(true);
-        QPalette white = label->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        label->setPalette(white);
+        ui::setBackground(label, Qt::white);
         ui::place(label, left, 2040, 615, 375);
         return label;
     };
@@ -305,12 +290,18 @@ void DeletionWindow::deleteStudentTerm()
     const std::optional<QString> student = chosenStudent();
     const int term = chosenTerm();
     try {
-        if (!student || m_store->studentRecords(*student, term) == 0) {
+        const qint64 records = student ? m_store->studentRecords(*student, term) : 0;
+        if (records == 0) {
             m_dialogs.message(this, m_texts.nothingForStudent, sorryTitle,
                               ui::Dialogs::Icon::Warning);
             return;
         }
-        if (!m_dialogs.confirm(this, m_texts.confirmStudent, warningTitle))
+        // The question names what goes; Enter alone keeps it.
+        const QString question =
+            QStringLiteral("حذف %1 %2 للطالب %3 (%4)؟")
+                .arg(m_texts.records, termName(term), m_students->currentText().simplified(),
+                     recordCountText(records));
+        if (!m_dialogs.confirmDeletion(this, question, warningTitle))
             return;
         m_store->deleteStudentTerm(*student, term);
     } catch (const data::AppError &e) {
@@ -328,11 +319,15 @@ void DeletionWindow::deleteWholeTerm()
     const int term = chosenTerm();
     TermDeletion done;
     try {
-        if (m_store->termRecords(term) == 0) {
+        const qint64 records = m_store->termRecords(term);
+        if (records == 0) {
             m_dialogs.message(this, m_texts.nothingForTerm, sorryTitle, ui::Dialogs::Icon::Warning);
             return;
         }
-        if (!m_dialogs.confirm(this, m_texts.confirmTerm, warningTitle))
+        const QString question =
+            QStringLiteral("حذف %1 %2 لجميع طلاب المدرسة (%3)؟")
+                .arg(m_texts.records, termName(term), recordCountText(records));
+        if (!m_dialogs.confirmDeletion(this, question, warningTitle))
             return;
         done = m_store->deleteTerm(term, m_clock());
     } catch (const BackupError &e) {

@@ -111,7 +111,8 @@ StudentSearch StudentSearch::load(const data::Database &school)
 
     QList<StudentEntry> students;
     school.forEach(QStringLiteral("SELECT numberh, name1, name2, name3, name4, alsaf, alfasel "
-                                  "FROM st_student WHERE all1 = ? ORDER BY rowid"),
+                                  "FROM st_student WHERE %1 ORDER BY rowid")
+                       .arg(data::enrolledCondition()),
                    {data::EnrolledStatus}, [&](const QSqlQuery &q) {
                        if (q.value(0).isNull())
                            return; // no number, no records can be found for him

@@ -32,7 +32,7 @@ class StudentSearch
 public:
     StudentSearch() = default;
 
-    // Reads the students with all1 = 1000 from the school database, sorted
+    // Reads the enrolled students from the school database, sorted
     // by name. Throws data::DbError.
     static StudentSearch load(const data::Database &school);
 

@@ -1,5 +1,8 @@
 #include "ChartData.h"
 
+#include "data/Dates.h"
+#include "data/SchoolFacts.h"
+
 #include "DateKey.h"
 
 #include "data/Database.h"
@@ -17,12 +20,6 @@ namespace followup {
 
 namespace {} // namespace
 
-QString hijriMonthName(int month)
-{
-    static const QCalendar calendar(QCalendar::System::IslamicCivil);
-    return calendar.standaloneMonthName(QLocale(QLocale::Arabic, QLocale::SaudiArabia), month);
-}
-
 MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grade)
 {
     // The enrolled students of the scope; then one scan of the records, which
@@ -39,30 +36,30 @@ MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grad
 
     MonthlyAbsence result;
     std::map<int, MonthBar> months; // year * 100 + month
-    working.forEach(
-        QStringLiteral("SELECT numberh, %1, CASE othr WHEN '1' THEN 1 WHEN '2' THEN 2 ELSE 0 "
-                       "END FROM Ghyab WHERE numberh IS NOT NULL")
-            .arg(dateKeySql()),
-        {}, [&](const QSqlQuery &q) {
-            if (!students.contains(q.value(0).toString()))
-                return;
-            const QVariant key = q.value(1);
-            if (key.isNull()) {
-                ++result.undated;
-                return;
-            }
-            MonthBar &bar = months[int(key.toLongLong() / 100)];
-            switch (q.value(2).toInt()) {
-            case 1:
-                ++bar.excused;
-                break;
-            case 2:
-                ++bar.unexcused;
-                break;
-            default:
-                ++bar.other;
-            }
-        });
+    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
+    working.forEach(QStringLiteral("SELECT numberh, %1, CASE %2 WHEN ? THEN 1 WHEN ? THEN 2 ELSE 0 "
+                                   "END FROM %3 WHERE numberh IS NOT NULL")
+                        .arg(dateKeySql(), absence.kindField, absence.datedCopy),
+                    {absence.excused, absence.unexcused}, [&](const QSqlQuery &q) {
+                        if (!students.contains(q.value(0).toString()))
+                            return;
+                        const QVariant key = q.value(1);
+                        if (key.isNull()) {
+                            ++result.undated;
+                            return;
+                        }
+                        MonthBar &bar = months[int(key.toLongLong() / 100)];
+                        switch (q.value(2).toInt()) {
+                        case 1:
+                            ++bar.excused;
+                            break;
+                        case 2:
+                            ++bar.unexcused;
+                            break;
+                        default:
+                            ++bar.other;
+                        }
+                    });
     if (months.empty())
         return result;
 
@@ -76,7 +73,7 @@ MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grad
         bar.year = key / 100;
         bar.month = key % 100;
         // The year is named only when the months run into a second year.
-        bar.label = hijriMonthName(bar.month);
+        bar.label = data::hijriMonthNameAr(bar.month);
         if (first / 100 != last / 100)
             bar.label += QLatin1Char(' ') + QString::number(bar.year);
         result.months.append(bar);
@@ -119,14 +116,7 @@ QList<GradeRatio> ratioByGrade(const data::Database &working, int studyDays)
                     });
     for (GradeRatio &g : grades) {
         if (g.students > 0 && studyDays > 0) {
-            // Hundredths, halves to even, on whole numbers.
-            const qint64 num = g.days * 10000;
-            const qint64 den = qint64(g.students) * studyDays;
-            qint64 q = num / den;
-            const qint64 r = num % den;
-            if (2 * r > den || (2 * r == den && q % 2 == 1))
-                ++q;
-            g.ratio = double(q) / 100.0;
+            g.ratio = *data::absenceRatio(g.days, qint64(g.students) * studyDays, 2);
         }
     }
     return grades;

@@ -51,7 +51,4 @@ struct GradeRatio
 // study days. Throws data::DbError.
 QList<GradeRatio> ratioByGrade(const data::Database &working, int studyDays);
 
-// The Hijri month name as Qt's calendar gives it in Arabic (Saudi Arabia).
-QString hijriMonthName(int month);
-
 } // namespace followup

@@ -18,7 +18,6 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -158,8 +157,8 @@ void ChartsWindow::redraw()
             const QString grade = m_scope->currentIndex() > 0 ? m_scope->currentText() : QString();
             drawMonthly(monthlyAbsence(working, grade), m_scope->currentText());
         } else {
-            const std::optional<CardDays> days = readCardDays(working);
-            const int total = days ? days->total() : 0;
+            const std::optional<CardDays> days = data::readStudyDays(working);
+            const int total = days ? int(days->total()) : 0;
             drawRatios(ratioByGrade(working, total), total);
         }
     } catch (const data::AppError &e) {
@@ -220,6 +219,14 @@ void ChartsWindow::drawRatios(const QList<GradeRatio> &grades, int studyDays)
     chart->setTitle(QStringLiteral("نسبة الغياب حسب الصف"));
     chart->setTitleFont(chartFont(13, true));
     chart->legend()->hide();
+    if (studyDays <= 0) {
+        // No bars of a guessed ratio: the note says what is missing.
+        m_note->setText(reports::noStudyDaysMessage());
+        QChart *old = m_view->chart();
+        m_view->setChart(chart);
+        delete old;
+        return;
+    }
 
     auto *ratios = new QBarSet(QStringLiteral("نسبة الغياب %"));
     ratios->setObjectName(QStringLiteral("ratio"));
@@ -244,9 +251,7 @@ void ChartsWindow::drawRatios(const QList<GradeRatio> &grades, int studyDays)
     series->attachAxis(axis);
 
     m_note->setText(
-        studyDays > 0 ? QStringLiteral("النسبة = أيام غياب طلاب الصف ÷ (عدد طلابه × %1 يوم دراسة)")
-                            .arg(studyDays)
-                      : QStringLiteral("لم تحفظ أيام الدراسة في نافذة التقارير، فلا نسبة."));
+        QStringLiteral("النسبة = أيام غياب طلاب الصف ÷ (عدد طلابه × %1 يوم دراسة)").arg(studyDays));
 
     QChart *old = m_view->chart();
     m_view->setChart(chart);
@@ -289,8 +294,8 @@ void ChartsWindow::printOn(QPrinter &printer)
 void ChartsWindow::askAndSave()
 {
     QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("حفظ صورة"), ui::remembered::saveFolder(),
-                                     QStringLiteral("PNG (*.png)"));
+        m_dialogs.saveFile(this, QStringLiteral("حفظ صورة"), ui::remembered::saveFolder(),
+                           {QStringLiteral("PNG (*.png)")});
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))

@@ -19,21 +19,10 @@ namespace followup {
 // it. Takes the template's file name ("card.rpt").
 using PrintRunner = std::function<void(const QString &templateName)>;
 
-// Lays the template out from the working database and opens the preview;
-// a template or database error is shown under "خطأ".
-void previewTemplate(const data::Locations &locations, const QString &templateName,
-                     ui::Dialogs &dialogs, QWidget *parent);
-
 // Where the spreadsheet export plugs in: called with the template's file name
 // once the report tables are filled. A window's export button stays disabled
-// while it has none; the factories below give exportTemplate.
+// while it has none; the factories below give reports::exportReport.
 using ExportRunner = std::function<void(const QString &templateName, QWidget *parent)>;
-
-// Lays the template out from the working database and saves its table as an
-// Excel workbook or a CSV file chosen by the user, in the folder of the last
-// spreadsheet saved; an error is shown under "خطأ".
-void exportTemplate(const data::Locations &locations, const QString &templateName,
-                    ui::Dialogs &dialogs, QWidget *parent);
 
 // The factories' last step: reads the new window's data. A failure is told
 // under "خطأ" and the window still opens, empty.
@@ -43,6 +32,8 @@ QDialog *openLoaded(QDialog *window, const std::function<void()> &load, ui::Dial
 QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                  QWidget *parent);
 QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                              QWidget *parent);
+QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                               QWidget *parent);
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                             QWidget *parent);

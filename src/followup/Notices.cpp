@@ -6,6 +6,7 @@
 #include "data/Dates.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolFacts.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 
@@ -234,10 +235,10 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
     QList<DueNotice> tally(students.size());
     QList<QList<qint64>> keys(students.size());
     QVariantList values{term};
+    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
     const QString recordSql =
-        QStringLiteral("SELECT numberh, othr, %1 FROM Ghyab WHERE numberh IS NOT NULL AND "
-                       "term = ?")
-            .arg(dateKeySql()) +
+        QStringLiteral("SELECT numberh, %2, %1 FROM %3 WHERE numberh IS NOT NULL AND term = ?")
+            .arg(dateKeySql(), absence.kindField, absence.datedCopy) +
         scopeRecordCondition(filter.scope, values);
     working.forEach(recordSql, values, [&](const QSqlQuery &q) {
         const auto it = byNumber.constFind(q.value(0).toString());
@@ -246,9 +247,9 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
         DueNotice &t = tally[*it];
         ++t.absences;
         const QString kind = q.value(1).toString();
-        if (kind == QStringLiteral("2"))
+        if (kind == absence.unexcused.toString())
             ++t.unexcused;
-        else if (kind == QStringLiteral("1"))
+        else if (kind == absence.excused.toString())
             ++t.excused;
         if (!q.value(2).isNull())
             keys[*it].append(q.value(2).toLongLong());

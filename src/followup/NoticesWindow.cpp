@@ -10,6 +10,7 @@
 #include "reports/PreviewWindow.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportViewer.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/NumberEdit.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -160,7 +160,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
         preview.exec();
     };
     m_register = [this](const QString &name) {
-        previewTemplate(m_locations, name, m_dialogs, this);
+        reports::previewReport(m_locations, name, m_dialogs, this);
     };
 
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &NoticesWindow::fillSections);
@@ -392,10 +392,10 @@ void NoticesWindow::saveLetters()
     if (m_chooseFile) {
         path = m_chooseFile();
     } else {
-        path = QFileDialog::getSaveFileName(
+        path = m_dialogs.saveFile(
             this, QStringLiteral("حفظ PDF"),
             QDir(ui::remembered::saveFolder()).filePath(QStringLiteral("إشعارات.pdf")),
-            QStringLiteral("PDF (*.pdf)"));
+            {QStringLiteral("PDF (*.pdf)")});
     }
     if (path.isEmpty())
         return;
@@ -411,11 +411,9 @@ void NoticesWindow::saveLetters()
     }
     ui::remembered::rememberSavedFile(path);
     m_dialogs.message(this,
-                      QStringLiteral("حُفظت %1 في الملف %2 وسُجلت في سجل الإشعارات")
-                          .arg(notices.size() == 1
-                                   ? QStringLiteral("خطاب واحد")
-                                   : QStringLiteral("%1 خطابات").arg(notices.size()),
-                               data::pathText(path)),
+                      QStringLiteral("حُفظت الخطابات (عددها %1) في الملف %2 وسُجلت في سجل الإشعارات")
+                          .arg(notices.size())
+                          .arg(data::pathText(path)),
                       QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
     refresh();
 }

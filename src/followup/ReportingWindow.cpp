@@ -2,6 +2,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "reports/ReportViewer.h"
 #include "ui/Dialogs.h"
 
 #include <QPushButton>
@@ -15,7 +16,9 @@ ReportingWindow::ReportingWindow(const QString &objectName, const QString &capti
     : FixedWindow(objectName, caption, Background::Grey, Escape::Closes, parent),
       m_locations(locations), m_dialogs(dialogs), m_template(std::move(templateName))
 {
-    m_print = [this](const QString &name) { previewTemplate(m_locations, name, m_dialogs, this); };
+    m_print = [this](const QString &name) {
+        reports::previewReport(m_locations, name, m_dialogs, this);
+    };
 }
 
 void ReportingWindow::setExportButton(QPushButton *button)
@@ -82,7 +85,7 @@ QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &loc
                              ui::Dialogs &dialogs)
 {
     window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
-        exportTemplate(locations, name, dialogs, owner);
+        reports::exportReport(locations, name, dialogs, owner);
     });
     return openLoaded(
         window, [window] { window->load(); }, dialogs);

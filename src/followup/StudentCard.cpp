@@ -1,6 +1,7 @@
 #include "StudentCard.h"
 
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -10,35 +11,6 @@
 namespace followup {
 
 namespace {
-
-const QStringList &absenceReasons()
-{
-    static const QStringList reasons{QString(),
-                                     QStringLiteral("تكرر الغياب"),
-                                     QStringLiteral("الغياب في الأسبوع الذي يسبق الإجازة"),
-                                     QStringLiteral("الغياب في الأسبوع الذي يلي الإجازة"),
-                                     QStringLiteral("الغياب في الأسبوع الذي يسبق الاختبارات"),
-                                     QStringLiteral("تغيب عن حصة")};
-    return reasons;
-}
-
-const QStringList &latenessReasons()
-{
-    static const QStringList reasons{QString(), QStringLiteral("تأخر عن التمارين الصباحية"),
-                                     QStringLiteral("تأخر عن الحصة الدراسية")};
-    return reasons;
-}
-
-QString reasonText(const QStringList &reasons, const QVariant &code)
-{
-    if (code.isNull())
-        return {};
-    bool ok = false;
-    const qint64 value = code.toLongLong(&ok);
-    if (ok && value >= 0 && value < reasons.size())
-        return reasons.at(value);
-    return code.toString();
-}
 
 std::optional<int> wholeNumber(const QVariant &value)
 {
@@ -114,12 +86,12 @@ QString dateText(const HijriDate &date)
 
 QString absenceReasonText(const QVariant &code)
 {
-    return reasonText(absenceReasons(), code);
+    return data::recordTable(data::RecordKind::Absence).reasonText(code);
 }
 
 QString latenessReasonText(const QVariant &code)
 {
-    return reasonText(latenessReasons(), code);
+    return data::recordTable(data::RecordKind::Lateness).reasonText(code);
 }
 
 StudentCard loadCard(const data::Database &school, const StudentEntry &student)
@@ -127,73 +99,50 @@ StudentCard loadCard(const data::Database &school, const StudentEntry &student)
     StudentCard card;
     card.student = student;
 
-    school.forEach(QStringLiteral("SELECT othr, term, absent_dissent, remark, date1_d, date1_m, "
-                                  "date1_y, mosalsal FROM st_tavrin WHERE numberh = ? "
-                                  "ORDER BY rowid"),
-                   {student.number}, [&card](const QSqlQuery &q) {
-                       CardRecord r;
-                       r.kind = CardKind::Absence;
-                       const QString othr = q.value(0).toString();
-                       r.excuse = othr == QLatin1String("1")   ? Excuse::Excused
-                                  : othr == QLatin1String("2") ? Excuse::Unexcused
-                                                               : Excuse::Other;
-                       r.term = wholeNumber(q.value(1)).value_or(0);
-                       if (r.excuse == Excuse::Unexcused)
-                           r.reason = absenceReasonText(q.value(2));
-                       r.remark = q.value(3).toString();
-                       r.date = readDate(q.value(4), q.value(5), q.value(6));
-                       r.serial = q.value(7).toLongLong();
-                       count(card.absence, r);
-                       card.absences.append(r);
-                   });
+    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
+    const data::RecordTable &lateness = data::recordTable(data::RecordKind::Lateness);
+    const QString select = QStringLiteral("SELECT %1, term, %2, %3, date1_d, date1_m, date1_y, "
+                                          "mosalsal FROM %4 WHERE numberh = ? ORDER BY rowid");
+    school.forEach(
+        select.arg(absence.kindField, absence.reasonField, absence.textField, absence.table),
+        {student.number}, [&card, &absence](const QSqlQuery &q) {
+            CardRecord r;
+            r.kind = CardKind::Absence;
+            const QString kind = q.value(0).toString();
+            r.excuse = kind == absence.excused.toString()     ? Excuse::Excused
+                       : kind == absence.unexcused.toString() ? Excuse::Unexcused
+                                                              : Excuse::Other;
+            r.term = wholeNumber(q.value(1)).value_or(0);
+            if (r.excuse == Excuse::Unexcused)
+                r.reason = absenceReasonText(q.value(2));
+            r.remark = q.value(3).toString();
+            r.date = readDate(q.value(4), q.value(5), q.value(6));
+            r.serial = q.value(7).toLongLong();
+            count(card.absence, r);
+            card.absences.append(r);
+        });
 
-    school.forEach(QStringLiteral("SELECT is_accept, term, alsabab, late_reson, date1_d, "
-                                  "date1_m, date1_y, mosalsal FROM st_takhir WHERE numberh = ? "
-                                  "ORDER BY rowid"),
-                   {student.number}, [&card](const QSqlQuery &q) {
-                       CardRecord r;
-                       r.kind = CardKind::Lateness;
-                       const auto accept = wholeNumber(q.value(0));
-                       r.excuse = accept == 1   ? Excuse::Excused
-                                  : accept == 2 ? Excuse::Unexcused
-                                                : Excuse::Other;
-                       r.term = wholeNumber(q.value(1)).value_or(0);
-                       r.reason = r.excuse == Excuse::Unexcused ? latenessReasonText(q.value(3))
-                                                                : q.value(2).toString();
-                       r.date = readDate(q.value(4), q.value(5), q.value(6));
-                       r.serial = q.value(7).toLongLong();
-                       count(card.lateness, r);
-                       card.latenesses.append(r);
-                   });
+    school.forEach(
+        select.arg(lateness.kindField, lateness.reasonField, lateness.textField, lateness.table),
+        {student.number}, [&card, &lateness](const QSqlQuery &q) {
+            CardRecord r;
+            r.kind = CardKind::Lateness;
+            const auto accept = wholeNumber(q.value(0));
+            r.excuse = accept == lateness.excused.toInt()     ? Excuse::Excused
+                       : accept == lateness.unexcused.toInt() ? Excuse::Unexcused
+                                                              : Excuse::Other;
+            r.term = wholeNumber(q.value(1)).value_or(0);
+            r.reason = r.excuse == Excuse::Unexcused ? latenessReasonText(q.value(2))
+                                                     : q.value(3).toString();
+            r.date = readDate(q.value(4), q.value(5), q.value(6));
+            r.serial = q.value(7).toLongLong();
+            count(card.lateness, r);
+            card.latenesses.append(r);
+        });
 
     sortRecords(card.absences);
     sortRecords(card.latenesses);
     return card;
-}
-
-std::optional<CardDays> readCardDays(const data::Database &working)
-{
-    const QList<data::Row> rows =
-        working.select(QStringLiteral("SELECT f1, f2 FROM Ayam ORDER BY rowid LIMIT 1"));
-    if (rows.isEmpty())
-        return std::nullopt;
-    auto day = [](const QVariant &v) { return v.isNull() ? 1 : v.toInt(); };
-    return CardDays{day(rows.first().value(QStringLiteral("f1"))),
-                    day(rows.first().value(QStringLiteral("f2")))};
-}
-
-std::optional<double> absenceRatio(int days, int studyDays)
-{
-    if (studyDays <= 0)
-        return std::nullopt;
-    // Thousandths of a per cent on whole numbers, halves to the even digit,
-    // so no binary near-miss decides a rounding.
-    const qint64 numerator = qint64(days) * 100000;
-    qint64 q = numerator / studyDays;
-    const qint64 r = numerator % studyDays;
-    if (2 * r > studyDays || (2 * r == studyDays && (q % 2) == 1))
-        ++q;
-    return double(q) / 1000.0;
 }
 
 QString ratioText(const std::optional<double> &ratio)
@@ -217,25 +166,15 @@ std::array<std::optional<double>, 3> cardRatios(const StudentCard &card)
             absenceRatio(card.absence[2].all, card.days->term2)};
 }
 
-void ensureFollowUpTables(data::Database &working)
-{
-    working.execScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS Bitaqa (numberh TEXT, Full_Name TEXT, safname TEXT, "
-        "faslname TEXT, ga1 INTEGER, gb1 INTEGER, g1 INTEGER, ga2 INTEGER, gb2 INTEGER, "
-        "g2 INTEGER, ga INTEGER, gb INTEGER, g INTEGER, ta1 INTEGER, tb1 INTEGER, t1 INTEGER, "
-        "ta2 INTEGER, tb2 INTEGER, t2 INTEGER, ta INTEGER, tb INTEGER, t INTEGER, f1 INTEGER, "
-        "f2 INTEGER, All_F INTEGER, n1 TEXT, n2 TEXT, n TEXT);"
-        "CREATE TABLE IF NOT EXISTS BitaqaSjl (TTT INTEGER, naw INTEGER, nawText TEXT, "
-        "tarikh TEXT, term INTEGER, hala TEXT, sabab TEXT, mlahza TEXT);"
-        "CREATE TABLE IF NOT EXISTS Endhar (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
-        "safname TEXT, faslname TEXT, b1 INTEGER, b2 INTEGER, mutasil INTEGER, "
-        "mn TEXT, ila TEXT, sabab TEXT);"
-        "CREATE TABLE IF NOT EXISTS EndharShart (hadd INTEGER, mutasil INTEGER, nitaq TEXT)"));
-}
-
 void writeCardTables(data::Database &working, const StudentCard &card)
 {
-    ensureFollowUpTables(working);
+    working.addMissingTables(QStringLiteral(":/sql/working.sql"));
+    // A card table written by an older version lacks the note on missing days.
+    if (working
+            .select(QStringLiteral("SELECT 1 FROM pragma_table_info('Bitaqa') "
+                                   "WHERE name = 'daysNote'"))
+            .isEmpty())
+        working.exec(QStringLiteral("ALTER TABLE Bitaqa ADD COLUMN daysNote TEXT"));
     const auto ratios = cardRatios(card);
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Bitaqa"));
@@ -270,9 +209,13 @@ void writeCardTables(data::Database &working, const StudentCard &card)
              {QStringLiteral("f1"), card.days ? QVariant(card.days->term1) : QVariant()},
              {QStringLiteral("f2"), card.days ? QVariant(card.days->term2) : QVariant()},
              {QStringLiteral("All_F"), card.days ? QVariant(card.days->total()) : QVariant()},
-             {QStringLiteral("n"), ratioText(ratios[0])},
-             {QStringLiteral("n1"), ratioText(ratios[1])},
-             {QStringLiteral("n2"), ratioText(ratios[2])}});
+             // Without study days the ratio line is left out and the note
+             // takes its place.
+             {QStringLiteral("n"), card.days ? ratioText(ratios[0]) : QVariant()},
+             {QStringLiteral("n1"), card.days ? ratioText(ratios[1]) : QVariant()},
+             {QStringLiteral("n2"), card.days ? ratioText(ratios[2]) : QVariant()},
+             {QStringLiteral("daysNote"),
+              card.days ? QVariant() : QVariant(data::noStudyDaysMessage())}});
         QList<QVariantList> rows;
         int serial = 0;
         auto add = [&rows, &serial](const CardRecord &r) {

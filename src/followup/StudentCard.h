@@ -2,6 +2,8 @@
 
 #include "ArabicSearch.h"
 
+#include "data/StudyDays.h"
+
 #include <QList>
 #include <QString>
 
@@ -64,12 +66,7 @@ struct CardCount
 using TermCounts = std::array<CardCount, 3>;
 
 // The study days of the two terms, as the reports window keeps them.
-struct CardDays
-{
-    int term1 = 0;
-    int term2 = 0;
-    int total() const { return term1 + term2; }
-};
+using CardDays = data::StudyDays;
 
 struct StudentCard
 {
@@ -92,13 +89,9 @@ QString latenessReasonText(const QVariant &code);
 // database. Throws data::DbError.
 StudentCard loadCard(const data::Database &school, const StudentEntry &student);
 
-// The study days of Ayam's first row (a null day reads as 1, as the reports
-// window shows it); nothing when the table is empty. Throws data::DbError.
-std::optional<CardDays> readCardDays(const data::Database &working);
-
 // days / studyDays in per cent, rounded to 3 places with halves to the even
 // digit; nothing when there are no study days.
-std::optional<double> absenceRatio(int days, int studyDays);
+using data::absenceRatio;
 
 // The ratio as the card shows it ("12.5%"), or "—" when there is none.
 QString ratioText(const std::optional<double> &ratio);
@@ -110,9 +103,5 @@ std::array<std::optional<double>, 3> cardRatios(const StudentCard &card);
 // BitaqaSjl, one row per record) and anwan, in one transaction, creating the
 // tables when an older working database lacks them. Throws data::DbError.
 void writeCardTables(data::Database &working, const StudentCard &card);
-
-// The report tables of this part of the program, for working databases made
-// before they existed.
-void ensureFollowUpTables(data::Database &working);
 
 } // namespace followup

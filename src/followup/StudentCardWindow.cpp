@@ -2,9 +2,11 @@
 
 #include "Notices.h"
 #include "data/ProgramStore.h"
+#include "reports/ReportCatalogue.h"
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -35,7 +37,8 @@ QString termText(int term)
 StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                      QWidget *parent)
     : ReportingWindow(QStringLiteral("Form12"), QStringLiteral("بطاقة غياب طالب"),
-                      QStringLiteral("card.rpt"), locations, dialogs, parent)
+                      reports::templateOf(reports::ReportId::StudentCard), locations, dialogs,
+                      parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
@@ -85,6 +88,12 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
                              3 * m_totals->verticalHeader()->defaultSectionSize() + 4);
     m_totals->setSelectionMode(QAbstractItemView::NoSelection);
 
+    // One line in place of the ratios while no study days were saved.
+    m_noDays = new QLabel(reports::noStudyDaysMessage(), this);
+    m_noDays->setObjectName(QStringLiteral("noStudyDays"));
+    m_noDays->setFont(bold);
+    m_noDays->setWordWrap(true);
+    m_noDays->hide();
     // The notices sent to the guardian, from the program's own register.
     m_notices = new QTableWidget(0, 4, this);
     m_notices->setObjectName(QStringLiteral("Grid3"));
@@ -126,6 +135,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     layout->addWidget(m_list1);
     layout->addWidget(m_student);
     layout->addWidget(m_records, 1);
+    layout->addWidget(m_noDays);
     layout->addWidget(m_totals);
     layout->addWidget(m_notices);
     layout->addLayout(buttons);
@@ -149,7 +159,7 @@ void StudentCardWindow::load()
     // The study days live in the working database; without it the card
     // simply shows no ratio.
     try {
-        m_days = readCardDays(data::Database::open(m_locations.workingDbPath()));
+        m_days = data::readStudyDays(data::Database::open(m_locations.workingDbPath()));
     } catch (const data::AppError &) {
         m_days.reset();
     }
@@ -240,6 +250,7 @@ void StudentCardWindow::fillCard()
         m_totals->setItem(r, 6, tableCell(QString::number(card.lateness[t].unexcused)));
         m_totals->setItem(r, 7, tableCell(QString::number(card.lateness[t].all)));
     }
+    m_noDays->setVisible(!card.days);
     fillNotices();
     m_printButton->setEnabled(true);
     updateExportButton();

@@ -55,6 +55,7 @@ private:
     QLabel *m_student = nullptr;
     QTableWidget *m_records = nullptr;
     QTableWidget *m_totals = nullptr;
+    QLabel *m_noDays = nullptr;
     QTableWidget *m_notices = nullptr;
     QPushButton *m_printButton = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "DateKey.h"
 
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 #include <QHash>
 #include <QSet>
@@ -123,11 +124,12 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
     QList<Tally> tallies(students.size());
     // Per record: the number, the term of an unexcused absence (0 for any
     // other) and the date key.
+    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
     QString recordSql =
-        QStringLiteral("SELECT numberh, CASE WHEN othr = '2' AND term IN (1, 2) THEN term "
-                       "ELSE 0 END, %1 FROM Ghyab WHERE numberh IS NOT NULL")
-            .arg(dateKeySql());
-    QVariantList recordValues;
+        QStringLiteral("SELECT numberh, CASE WHEN %2 = ? AND term IN (1, 2) THEN term "
+                       "ELSE 0 END, %1 FROM %3 WHERE numberh IS NOT NULL")
+            .arg(dateKeySql(), absence.kindField, absence.datedCopy);
+    QVariantList recordValues{absence.unexcused};
     recordSql += scopeRecordCondition(scope, recordValues);
     working.forEach(recordSql, recordValues, [&](const QSqlQuery &q) {
         const auto it = byNumber.constFind(q.value(0).toString());
@@ -195,7 +197,7 @@ QString warningTitle(const WarningScope &scope)
 void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
                         const WarningRules &rules, const WarningScope &scope)
 {
-    ensureFollowUpTables(working);
+    working.addMissingTables(QStringLiteral(":/sql/working.sql"));
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Endhar"));
         working.exec(QStringLiteral("DELETE FROM EndharShart"));

@@ -1,5 +1,7 @@
 #include "WarningsWindow.h"
 
+#include "reports/ReportCatalogue.h"
+
 #include "data/AppError.h"
 #include "data/Database.h"
 #include "reports/ReportsData.h"
@@ -39,7 +41,7 @@ ui::NumberEdit *ruleBox(const QString &name, QWidget *parent)
 WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                QWidget *parent)
     : ReportingWindow(QStringLiteral("Form13"), QStringLiteral("قائمة الإنذارات"),
-                      QStringLiteral("endhar.rpt"), locations, dialogs, parent)
+                      reports::templateOf(reports::ReportId::Warnings), locations, dialogs, parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     setFont(bold);

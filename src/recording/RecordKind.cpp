@@ -4,10 +4,7 @@ namespace recording {
 
 QStringList absenceReasonsWithoutEmpty()
 {
-    return {QStringLiteral("تكرر الغياب"), QStringLiteral("الغياب في الأسبوع الذي يسبق الإجازة"),
-            QStringLiteral("الغياب في الأسبوع الذي يلي الإجازة"),
-            QStringLiteral("الغياب في الأسبوع الذي يسبق الاختبارات"),
-            QStringLiteral("تغيب عن حصة")};
+    return data::recordTable(RecordKind::Absence).reasons.mid(1);
 }
 
 const KindSettings &settingsFor(RecordKind kind)
@@ -17,7 +14,7 @@ const KindSettings &settingsFor(RecordKind kind)
         QStringLiteral("Form4"),
         QStringLiteral("تسجيل الغياب"),
         QStringLiteral("إضافة الغياب"),
-        QStringList{QString()} + absenceReasonsWithoutEmpty(),
+        data::recordTable(RecordKind::Absence).reasons,
         QStringLiteral("تمت إضافة سجلات الغياب\nبعذر: %1\nبدون عذر: %2"),
         120,
         9255,
@@ -27,8 +24,7 @@ const KindSettings &settingsFor(RecordKind kind)
         QStringLiteral("Form11"),
         QStringLiteral("تسجيل التأخير"),
         QStringLiteral("إضافة التأخير"),
-        QStringList{QString(), QStringLiteral("تأخر عن التمارين الصباحية"),
-                    QStringLiteral("تأخر عن الحصة الدراسية")},
+        data::recordTable(RecordKind::Lateness).reasons,
         QStringLiteral("تمت إضافة سجلات التأخير\nبعذر: %1\nبدون عذر: %2"),
         240,
         9375,

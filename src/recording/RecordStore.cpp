@@ -100,16 +100,17 @@ void RecordStore::append(const QList<NewRecord> &records)
     // Two statements, so that each kind of record gets exactly its own fields
     // and a field not written keeps the table's default. They run in turns to
     // keep the records in grid order.
-    const QString table = data::recordTable(m_kind).table;
+    const data::RecordTable &facts = data::recordTable(m_kind);
+    const QString table = facts.table;
     const bool absence = m_kind == RecordKind::Absence;
-    const QString kindField = data::recordTable(m_kind).kindField;
+    const QString kindField = facts.kindField;
+    // An excused absence also gets reason code 0; an excused lateness none.
     const QString excusedFields =
         QStringLiteral("numberh, mosalsal, %1, term, %2")
-            .arg(kindField,
-                 absence ? QStringLiteral("absent_dissent, remark") : QStringLiteral("alsabab"));
-    const QString unexcusedFields = QStringLiteral("numberh, mosalsal, %1, term, %2")
-                                        .arg(kindField, absence ? QStringLiteral("absent_dissent")
-                                                                : QStringLiteral("late_reson"));
+            .arg(kindField, absence ? facts.reasonField + QStringLiteral(", ") + facts.textField
+                                    : facts.textField);
+    const QString unexcusedFields =
+        QStringLiteral("numberh, mosalsal, %1, term, %2").arg(kindField, facts.reasonField);
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)");
     QSqlQuery excused = m_school.prepare(
         insert.arg(table, excusedFields,

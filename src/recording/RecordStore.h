@@ -48,7 +48,7 @@ struct SaveResult
     QList<int> savedRows; // grid rows that received records
 };
 
-// Appends absence records to st_tavrin or lateness records to st_takhir.
+// Appends absence or lateness records to the school record table of their kind.
 class RecordStore
 {
 public:

@@ -123,10 +123,7 @@ void RecordingWindow::buildControls()
     ui::place(makeLabel(QStringLiteral("Label7"), QStringLiteral("الصف"), tahoma, this), 8760, 360,
               735, 255);
     m_gradeList = makeList(QStringLiteral("Combo1"), tahoma, this);
-    QPalette white = m_gradeList->palette();
-    white.setColor(QPalette::Button, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    m_gradeList->setPalette(white);
+    ui::setLightField(m_gradeList);
     ui::place(m_gradeList, 5880, 360, 2775, 330);
 
     ui::place(makeLabel(QStringLiteral("Label6"), QStringLiteral("الفصل"), tahoma, this), 4320, 360,
@@ -365,6 +362,7 @@ void RecordingWindow::resetRow(Row &row)
     row.hasStudent = false;
     row.number.clear();
     row.name->clear();
+    row.name->setToolTip(QString());
 }
 
 void RecordingWindow::dayChanged(ui::NumberEdit *day, QWidget *reason)
@@ -419,8 +417,7 @@ void RecordingWindow::display()
         if (r > 0)
             m_rows.append(createRow(r));
         Row &row = m_rows[r];
-        row.name->setText(students.at(r).displayName);
-        row.name->setCursorPosition(0);
+        ui::showElided(row.name, students.at(r).displayName);
         row.hasStudent = true;
         row.number = students.at(r).number;
     }

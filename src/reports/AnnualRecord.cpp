@@ -107,7 +107,7 @@ std::optional<int> parseMonthAnswer(const QString &answer)
 QString calendarMonthName(int month)
 {
     const QString name = data::hijriMonthNameAr(month);
-    return name.isEmpty() ? hijriMonthName(month) : name;
+    return name.isEmpty() ? data::sheetMonthName(month) : name;
 }
 
 QString annualRecordTitle(int term, const QString &schoolYear, const QString &grade,

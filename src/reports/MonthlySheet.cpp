@@ -1,6 +1,7 @@
 #include "MonthlySheet.h"
 
 #include "data/Database.h"
+#include "data/Dates.h"
 #include "data/SchoolFacts.h"
 
 #include <QHash>
@@ -12,17 +13,6 @@
 namespace reports {
 
 namespace {
-
-const std::array<QString, 12> &monthNames()
-{
-    static const std::array<QString, 12> names = {
-        QStringLiteral("محرم"),        QStringLiteral("صفر"),        QStringLiteral("ربيع الأول"),
-        QStringLiteral("ربيع الثاني"), QStringLiteral("جماد الأول"), QStringLiteral("جماد الآخر"),
-        QStringLiteral("رجب"),         QStringLiteral("شعبان"),      QStringLiteral("رمضان"),
-        QStringLiteral("شوال"),        QStringLiteral("ذو القعدة"),  QStringLiteral("ذو الحجة"),
-    };
-    return names;
-}
 
 // What one student has in the chosen month.
 struct MonthRecords
@@ -58,20 +48,13 @@ std::optional<int> parseSheetMonth(const QString &answer)
     return std::nullopt;
 }
 
-QString hijriMonthName(int month)
-{
-    if (month < 1 || month > 12)
-        return {};
-    return monthNames()[std::size_t(month - 1)];
-}
-
 QString monthlySheetTitle(SheetKind kind, int month, const QString &schoolYear,
                           const QString &grade, const QString &section)
 {
     const QString opening = kind == SheetKind::Absence
                                 ? QStringLiteral("كشف متابعة الغياب الشهري خلال شهر ")
                                 : QStringLiteral("كشف متابعة التأخير الشهري خلال شهر ");
-    return opening + hijriMonthName(month) + QStringLiteral(" من عام ") + schoolYear +
+    return opening + data::sheetMonthName(month) + QStringLiteral(" من عام ") + schoolYear +
            QStringLiteral("هـ للصف ") + grade + QStringLiteral(" / ") + section;
 }
 

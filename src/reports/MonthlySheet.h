@@ -25,9 +25,6 @@ inline constexpr int kSheetDayFields = 31;
 // blank, sign or leading zero.
 std::optional<int> parseSheetMonth(const QString &answer);
 
-// The program's own names of the Hijri months 1-12; empty for any other number.
-QString hijriMonthName(int month);
-
 // The sheet's title: month text, school year, grade and section.
 QString monthlySheetTitle(SheetKind kind, int month, const QString &schoolYear,
                           const QString &grade, const QString &section);

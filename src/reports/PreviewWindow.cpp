@@ -8,11 +8,11 @@
 
 #include "data/ArabicText.h"
 #include "ui/Dialogs.h"
+#include "ui/Geometry.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -245,6 +245,16 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
 
 PreviewWindow::~PreviewWindow() = default;
 
+void PreviewWindow::showEvent(QShowEvent *event)
+{
+    // Once, inside the screen; a window the user moved stays where it was put.
+    if (!m_placed) {
+        ui::keepOnScreen(this);
+        m_placed = true;
+    }
+    QDialog::showEvent(event);
+}
+
 void PreviewWindow::done(int result)
 {
     ui::remembered::setPreviewZoom(qRound(m_view->zoom() * 100));
@@ -376,6 +386,13 @@ void PreviewWindow::printReport()
         m_delivered({}, printer.printerName());
 }
 
+ui::Dialogs &PreviewWindow::dialogs()
+{
+    // A preview opened without a facade still asks through the real one.
+    static ui::QtDialogs real;
+    return m_dialogs ? *m_dialogs : real;
+}
+
 void PreviewWindow::savePdf()
 {
     QString path;
@@ -383,9 +400,9 @@ void PreviewWindow::savePdf()
         path = m_chooseFile();
     } else {
         const QString folder = ui::remembered::saveFolder();
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("حفظ PDF"),
-                                            QDir(folder).filePath(QStringLiteral("تقرير.pdf")),
-                                            QStringLiteral("PDF (*.pdf)"));
+        path = dialogs().saveFile(this, QStringLiteral("حفظ PDF"),
+                                  QDir(folder).filePath(QStringLiteral("تقرير.pdf")),
+                                  {QStringLiteral("PDF (*.pdf)")});
     }
     if (path.isEmpty())
         return;
@@ -417,7 +434,7 @@ bool PreviewWindow::saveSpreadsheet(const QString &path)
 
 void PreviewWindow::saveExcel()
 {
-    const QString path = askSpreadsheetPath(this, QStringLiteral("حفظ Excel"));
+    const QString path = askSpreadsheetPath(dialogs(), this, QStringLiteral("حفظ Excel"));
     if (path.isEmpty() || !saveSpreadsheet(path))
         return;
     ui::remembered::rememberSavedFile(path);

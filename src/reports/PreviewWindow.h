@@ -92,6 +92,9 @@ public:
     // Reports of more pages than this show a progress window when printed or saved.
     static constexpr int kProgressPages = 10;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void printReport();
     void savePdf();
@@ -103,6 +106,9 @@ private:
     bool withProgress(const QString &label,
                       const std::function<bool(const std::function<bool(int, int)> &)> &work);
 
+    // The facade given, else the real boxes.
+    ui::Dialogs &dialogs();
+
     std::unique_ptr<ReportDocument> m_doc;
     ui::Dialogs *m_dialogs;
     PageView *m_view = nullptr;
@@ -111,6 +117,7 @@ private:
     QSpinBox *m_pageBox = nullptr;
     FileChooser m_chooseFile;
     PrinterChooser m_choosePrinter;
+    bool m_placed = false;
     Delivered m_delivered;
 };
 

@@ -49,12 +49,7 @@ RatioBand ratioBand(int index, int totalDays)
 
 double absenceRatio(qint64 days, int totalDays)
 {
-    const qint64 numerator = days * 100 * 1000;
-    qint64 thousandths = numerator / totalDays;
-    const qint64 twiceRest = 2 * (numerator % totalDays);
-    if (twiceRest > totalDays || (twiceRest == totalDays && thousandths % 2 != 0))
-        ++thousandths;
-    return double(thousandths) / 1000.0;
+    return data::absenceRatio(days, totalDays).value_or(0.0);
 }
 
 qsizetype buildRatioReport(data::Database &working, int index, const ReportScope &scope,

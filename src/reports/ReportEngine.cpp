@@ -14,12 +14,6 @@ namespace reports {
 
 namespace {
 
-[[noreturn]] void broken(const QString &path, const QString &detail)
-{
-    throw ReportError(
-        QStringLiteral("قالب التقرير غير صالح: %1\n%2").arg(data::pathText(path), detail));
-}
-
 // A value as the report prints it: numbers in plain digits, null as nothing.
 QString valueText(const QVariant &value)
 {
@@ -110,7 +104,7 @@ void fillLetters(ReportContent &c, const data::Database &db, const QString &sql,
     try {
         db.forEach(sql, {}, [&rows](const QSqlQuery &q) { rows << q.record(); });
     } catch (const data::DbError &e) {
-        broken(t.path, QStringLiteral("query \"%1\": %2").arg(t.each, e.technicalText()));
+        templateBroken(t.path, QStringLiteral("query \"%1\": %2").arg(t.each, e.technicalText()));
     }
     values.insert(t.each + QStringLiteral("_count"), QString::number(rows.size()));
     // Every name a letter uses is a value of the report or a field of the
@@ -125,7 +119,7 @@ void fillLetters(ReportContent &c, const data::Database &db, const QString &sql,
                         values.contains(p.name) || record.indexOf(p.name) >= 0 ||
                         p.name == QStringLiteral("page") || p.name == QStringLiteral("pages"))
                         continue;
-                    broken(
+                    templateBroken(
                         t.path,
                         QStringLiteral("query \"%1\" gives no field \"%2\"").arg(t.each, p.name));
                 }
@@ -186,7 +180,8 @@ ReportContent ReportEngine::content(const QString &templatePath) const
                                   valueText(record.value(i)));
             });
         } catch (const data::DbError &e) {
-            broken(t.path, QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
+            templateBroken(t.path,
+                           QStringLiteral("query \"%1\": %2").arg(query.name, e.technicalText()));
         }
         values.insert(query.name + QStringLiteral("_count"), QString::number(count));
     }
@@ -214,7 +209,8 @@ ReportContent ReportEngine::content(const QString &templatePath) const
                             continue;
                         p.field = record.indexOf(p.name);
                         if (p.field < 0)
-                            broken(t.path, QStringLiteral("query \"%1\" gives no field \"%2\"")
+                            templateBroken(t.path,
+                                           QStringLiteral("query \"%1\" gives no field \"%2\"")
                                                .arg(t.table.source, p.name));
                     }
                 }
@@ -241,7 +237,8 @@ ReportContent ReportEngine::content(const QString &templatePath) const
             c.rows << row;
         });
     } catch (const data::DbError &e) {
-        broken(t.path, QStringLiteral("query \"%1\": %2").arg(t.table.source, e.technicalText()));
+        templateBroken(t.path,
+                       QStringLiteral("query \"%1\": %2").arg(t.table.source, e.technicalText()));
     }
     values.insert(t.table.source + QStringLiteral("_count"), QString::number(c.rows.size()));
 

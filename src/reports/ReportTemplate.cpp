@@ -10,13 +10,22 @@
 
 namespace reports {
 
-namespace {
-
-[[noreturn]] void broken(const QString &path, const QString &detail)
+void templateBroken(const QString &path, const QString &detail, int line)
 {
-    throw ReportError(
-        QStringLiteral("قالب التقرير غير صالح: %1\n%2").arg(data::pathText(path), detail));
+    const QString file = data::pathText(path);
+    if (line > 0)
+        throw ReportError(QStringLiteral("قالب التقرير غير صالح: %1، في سطره %2. صحّح هذا السطر، أو "
+                                         "احذف الملف ليعود القالب الأصلي.")
+                              .arg(file)
+                              .arg(line),
+                          QStringLiteral("line %1: %2").arg(line).arg(detail));
+    throw ReportError(QStringLiteral("قالب التقرير غير صالح: %1. صحّحه، أو احذف الملف ليعود "
+                                     "القالب الأصلي.")
+                          .arg(file),
+                      detail);
 }
+
+namespace {
 
 // A read-only query: one SELECT statement and nothing after it.
 bool isPlainSelect(const QString &sql)
@@ -35,10 +44,7 @@ class Reader
 public:
     Reader(ReportTemplate &t, const QString &path) : m_t(t), m_path(path) {}
 
-    [[noreturn]] void fail(const QString &what) const
-    {
-        broken(m_path, QStringLiteral("line %1: %2").arg(m_line).arg(what));
-    }
+    [[noreturn]] void fail(const QString &what) const { templateBroken(m_path, what, m_line); }
 
     void setLine(int line) { m_line = line; }
 
@@ -484,7 +490,8 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
 
     for (const ReportQuery &q : std::as_const(t.queries)) {
         if (!isPlainSelect(q.sql))
-            broken(path, QStringLiteral("query \"%1\" must be a single SELECT").arg(q.name));
+            templateBroken(path,
+                           QStringLiteral("query \"%1\" must be a single SELECT").arg(q.name));
     }
     const auto knownQuery = [&t](const QString &name) {
         return std::any_of(t.queries.cbegin(), t.queries.cend(),
@@ -492,21 +499,24 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
     };
     if (t.isLetter()) {
         if (!knownQuery(t.each))
-            broken(path, QStringLiteral("[page] each = %1 names no query").arg(t.each));
+            templateBroken(path, QStringLiteral("[page] each = %1 names no query").arg(t.each));
         if (seen.contains(QStringLiteral("table")) || seen.contains(QStringLiteral("summary")))
-            broken(path, QStringLiteral("a letter ([page] each) has no [table] or [summary]"));
+            templateBroken(path,
+                           QStringLiteral("a letter ([page] each) has no [table] or [summary]"));
         if (t.letter.isEmpty())
-            broken(path, QStringLiteral("a letter ([page] each) needs its lines in [letter]"));
+            templateBroken(path,
+                           QStringLiteral("a letter ([page] each) needs its lines in [letter]"));
         return t;
     }
     if (!t.letter.isEmpty() || !t.slip.isEmpty())
-        broken(path, QStringLiteral("[letter] and [slip] need [page] each = NAME"));
+        templateBroken(path, QStringLiteral("[letter] and [slip] need [page] each = NAME"));
     if (!seen.contains(QStringLiteral("table")))
-        broken(path, QStringLiteral("the template has no [table]"));
+        templateBroken(path, QStringLiteral("the template has no [table]"));
     if (t.table.columns.isEmpty())
-        broken(path, QStringLiteral("[table] has no column"));
+        templateBroken(path, QStringLiteral("[table] has no column"));
     if (!knownQuery(t.table.source))
-        broken(path, QStringLiteral("[table] rows = %1 names no query").arg(t.table.source));
+        templateBroken(path,
+                       QStringLiteral("[table] rows = %1 names no query").arg(t.table.source));
     if (t.table.headerRows.isEmpty()) {
         // Without header rows every column is headed by its own caption.
         HeaderRow row;
@@ -516,7 +526,7 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
     }
     QString why;
     if (placeHeader(t.table, &why).isEmpty())
-        broken(path, why);
+        templateBroken(path, why);
     return t;
 }
 

@@ -1,8 +1,9 @@
 #include "ReportsWindows.h"
 
-#include "PreviewWindow.h"
 #include "RatioReport.h"
+#include "ReportCatalogue.h"
 #include "ReportDocument.h"
+#include "ReportViewer.h"
 
 #include "data/Database.h"
 #include "ui/Dialogs.h"
@@ -86,7 +87,7 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     ui::place(m_text2, 2280, 480, 735, 375);
     for (ui::NumberEdit *box : {m_text1, m_text2}) {
         box->setFont(formFont());
-        box->setMaximum(999);
+        box->setMaximum(::data::kMaxStudyDays);
         box->setRefill(QStringLiteral("1"));
         box->setAlignment(Qt::AlignCenter);
         box->setEnabled(false);
@@ -184,6 +185,7 @@ void ReportsWindow::load()
     std::optional<StudyDays> days;
     try {
         days = readStudyDays(working);
+        m_daysSaved = days.has_value();
     } catch (const ReportError &e) {
         // The boxes show 1 and wait for the right days.
         m_dialogs.message(this, e.userText());
@@ -285,6 +287,7 @@ void ReportsWindow::editOrSaveDays()
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
+    m_daysSaved = true;
     m_command1->setText(kEdit);
     m_text1->setEnabled(false);
     m_text2->setEnabled(false);
@@ -295,6 +298,14 @@ void ReportsWindow::runRatioReport(int index)
     const ReportScope s = scope();
     if (studyDays().total() == 0) {
         m_dialogs.message(this, zeroDaysMessage());
+        return;
+    }
+    if (!m_daysSaved) {
+        m_dialogs.message(this, noStudyDaysMessage());
+        if (m_command1->text() == kEdit)
+            editOrSaveDays(); // the boxes open for the days
+        else
+            m_text1->setFocus(Qt::OtherFocusReason);
         return;
     }
     std::unique_ptr<QProgressDialog> progress;
@@ -324,7 +335,7 @@ void ReportsWindow::runRatioReport(int index)
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
-    m_runner(QStringLiteral("repot1.rpt"));
+    m_runner(templateOf(ReportId::Ratio));
 }
 
 void ReportsWindow::runSheet(const std::function<void()> &flow)
@@ -338,20 +349,7 @@ void ReportsWindow::runSheet(const std::function<void()> &flow)
 
 void ReportsWindow::previewReport(const QString &templateName)
 {
-    ReportEngine engine(m_locations.workingDbPath());
-    std::unique_ptr<ReportDocument> doc;
-    {
-        ui::WaitCursor wait; // laying out a long report takes a moment
-        try {
-            doc = engine.renderReport(m_locations.templatePath(templateName));
-        } catch (const data::AppError &e) {
-            wait.restore();
-            m_dialogs.error(this, e.userText(), e.technicalText());
-            return;
-        }
-    }
-    PreviewWindow preview(std::move(doc), &m_dialogs, this);
-    preview.exec();
+    reports::previewReport(m_locations, templateName, m_dialogs, this);
 }
 
 QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,

@@ -59,6 +59,9 @@ private:
     ui::Dialogs &m_dialogs;
     ReportRunner m_runner;
     bool m_warningZero = false;
+    // Whether the working database holds saved study days: until then no
+    // ratio report runs on the boxes' "1".
+    bool m_daysSaved = false;
 
     ui::NumberEdit *m_text1 = nullptr;
     ui::NumberEdit *m_text2 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "AnnualRecord.h"
 #include "MonthlySheet.h"
+#include "ReportCatalogue.h"
 #include "data/AppError.h"
 #include "data/ArabicText.h"
 #include "data/Database.h"
@@ -113,7 +114,7 @@ void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &w
         dialogs.error(parent, badMonthText());
         return;
     }
-    buildAndRun(workingDbPath, dialogs, parent, run, QStringLiteral("gshr.rpt"),
+    buildAndRun(workingDbPath, dialogs, parent, run, templateOf(ReportId::MonthlySheet),
                 [&](data::Database &working) {
                     buildMonthlySheet(working, kind, *month, scope.grade, scope.section);
                 });
@@ -127,7 +128,7 @@ void annualRecordFlow(const ReportScope &scope, const QString &workingDbPath, ui
     const auto choice = askAnnualChoice(dialogs, parent);
     if (!choice)
         return;
-    buildAndRun(workingDbPath, dialogs, parent, run, QStringLiteral("gsnwy.rpt"),
+    buildAndRun(workingDbPath, dialogs, parent, run, templateOf(ReportId::AnnualRecord),
                 [&](data::Database &working) {
                     buildAnnualRecord(working, *choice, scope.grade, scope.section);
                 });

@@ -14,11 +14,12 @@ class Dialogs;
 
 namespace reports {
 
-// The monthly sheet buttons: asks the month, fills the sheet tables, runs gshr.rpt.
+// The monthly sheet buttons: asks the month, fills the sheet tables, runs its template.
 void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &workingDbPath,
                       ui::Dialogs &dialogs, QWidget *parent, const ReportRunner &run);
 
-// The annual record button: asks the term and four months, fills the tables, runs gsnwy.rpt.
+// The annual record button: asks the term and four months, fills the tables, runs its
+// template.
 void annualRecordFlow(const ReportScope &scope, const QString &workingDbPath, ui::Dialogs &dialogs,
                       QWidget *parent, const ReportRunner &run);
 

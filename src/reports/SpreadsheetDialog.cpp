@@ -1,22 +1,20 @@
 #include "SpreadsheetDialog.h"
 
+#include "ui/Dialogs.h"
 #include "ui/Remembered.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 
 namespace reports {
 
-QString askSpreadsheetPath(QWidget *parent, const QString &caption)
+QString askSpreadsheetPath(ui::Dialogs &dialogs, QWidget *parent, const QString &caption)
 {
     const QString folder = ui::remembered::saveFolder();
     const QString xlsx = QStringLiteral("Excel (*.xlsx)");
     const QString csv = QStringLiteral("CSV (*.csv)");
     QString filter = xlsx;
-    QString path = QFileDialog::getSaveFileName(parent, caption,
-                                                QDir(folder).filePath(QStringLiteral("تقرير.xlsx")),
-                                                xlsx + QStringLiteral(";;") + csv, &filter);
+    QString path = dialogs.saveFile(
+        parent, caption, QDir(folder).filePath(QStringLiteral("تقرير.xlsx")), {xlsx, csv}, &filter);
     if (path.isEmpty())
         return {};
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) &&

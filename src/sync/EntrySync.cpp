@@ -1,8 +1,9 @@
 #include "EntrySync.h"
 
+#include "BuildSource.h"
+
 #include "data/ArabicText.h"
 #include "data/Database.h"
-#include "data/Locations.h"
 #include "data/Recovery.h"
 #include "data/SchoolFacts.h"
 
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTextStream>
 
 #include <optional>
 
@@ -258,7 +258,8 @@ void EntrySequence::readStudents(const QStringList &absentNumbers)
     m_working.forEachStored(
         schoolTable(QStringLiteral("st_student")),
         QStringLiteral("numberh, name1, name2, name3, name4, alsaf, alfasel, "
-                       "CASE WHEN all1 = ? THEN 1 ELSE 0 END"),
+                       "CASE WHEN %1 THEN 1 ELSE 0 END")
+            .arg(data::enrolledCondition()),
         {data::EnrolledStatus}, [&](const QSqlQuery &q) {
             const NameRow row{q.value(0), fullName(q, 1), q.value(5), q.value(6)};
             if (q.value(7).toInt() == 1)
@@ -387,14 +388,20 @@ QString progressText(const Step &step)
 namespace {
 
 // Runs the entry sequence on an open working database.
+// The school's identity, taken before it is read, is kept with what was built.
 QList<TableCount> fill(data::Database &working, const QString &workingPath,
                        const QString &schoolDbPath, const StepProgress &progress)
 {
     EntrySequence sequence(working, workingPath, progress);
+    const SchoolIdentity source = identifySchool(schoolDbPath);
     QList<TableCount> counts;
     try {
-        working.withAttached(schoolDbPath, schoolAlias,
-                             [&] { working.transaction([&] { counts = sequence.run(); }); });
+        working.withAttached(schoolDbPath, schoolAlias, [&] {
+            working.transaction([&] {
+                counts = sequence.run();
+                recordBuildSource(working, source);
+            });
+        });
     } catch (const data::DbError &e) {
         throw sequence.explain(e, schoolDbPath);
     }
@@ -433,7 +440,6 @@ std::optional<data::Database> openSound(const QString &workingDbPath)
 EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
                       const StepProgress &progress, const data::CopyLock::Waiting &waiting)
 {
-
     // Checked before the working database is created, so a missing school
     // leaves nothing behind. The school is attached read-only, which cannot
     // roll back what a killed job left in it: the check does that, once, as
@@ -493,33 +499,6 @@ QString recoveryNotice(const EntryOutcome &outcome)
                      .arg(data::pathText(outcome.setAside));
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-cli::Command syncCommand()
-{
-    cli::Command c;
-    c.words = QStringList{QStringLiteral("sync")};
-    c.summary =
-        QStringLiteral("يعيد بناء قاعدة بيانات العمل من قاعدة بيانات المدرسة، كما يفعل الدخول.");
-    c.needs = cli::Needs::Both;
-    c.prepare = [](const cli::Arguments &) -> cli::Work { return runSyncCommand; };
-    return c;
-}
-
-int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err)
-{
-    try {
-        const EntryOutcome outcome = runEntry(locations.schoolDbPath, locations.workingDbPath());
-        for (const TableCount &c : outcome.counts)
-            out << c.table << '\t' << c.rows << '\n';
-        const QString notice = recoveryNotice(outcome);
-        if (!notice.isEmpty())
-            err << notice << '\n';
-        return 0;
-    } catch (const data::DbError &e) {
-        err << e.fullText() << '\n';
-        return 1;
-    }
 }
 
 } // namespace entrysync

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "data/CommandLine.h"
 #include "data/CopyLock.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
-
-class QTextStream;
-
-namespace data {
-struct Locations;
-}
 
 namespace entrysync {
 
@@ -73,9 +67,5 @@ QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &w
 // What the user is told about the mending of an entry, or nothing when none
 // was needed.
 QString recoveryNotice(const EntryOutcome &outcome);
-
-// "tavrin sync": the entry sequence without windows.
-cli::Command syncCommand();
-int runSyncCommand(const data::Locations &locations, QTextStream &out, QTextStream &err);
 
 } // namespace entrysync

@@ -1,6 +1,7 @@
 #include "NoticeRepair.h"
 
 #include "data/Database.h"
+#include "data/SchoolFacts.h"
 
 namespace tools {
 
@@ -8,8 +9,9 @@ int repairNotices(data::Database &school)
 {
     int repaired = 0;
     school.transaction([&] {
-        repaired = school.exec(QStringLiteral("UPDATE st_tavrin SET absent_dissent = ? "
-                                              "WHERE absent_dissent IS NULL"),
+        const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
+        repaired = school.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL")
+                                   .arg(absence.table, absence.reasonField),
                                {0});
     });
     return repaired;

@@ -8,10 +8,9 @@ class Database;
 
 namespace tools {
 
-// Sets the reason code absent_dissent to 0 on every absence record where it
-// is null, so that the school system's notices show those absences. One
-// transaction: every such record or none. Lateness records are not touched.
-// Returns the number of records repaired. Throws data::DbError.
+// Sets the reason code to 0 on every absence record where it is null, so that the school system's
+// notices show those absences. One transaction: every such record or none. Lateness records are not
+// touched. Returns the number of records repaired. Throws data::DbError.
 int repairNotices(data::Database &school);
 
 // The same on the school database file at `schoolDbPath`.

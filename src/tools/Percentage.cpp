@@ -1,5 +1,7 @@
 #include "Percentage.h"
 
+#include "data/StudyDays.h"
+
 namespace tools {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr qint64 power10(int n)
 
 std::optional<qint64> percentageHundredths(int absence, int study)
 {
-    if (study <= 0 || study > 999 || absence < 0 || absence > 999)
+    if (study <= 0 || study > data::kMaxStudyDays || absence < 0 || absence > data::kMaxStudyDays)
         return std::nullopt;
     if (absence == 0)
         return 0;
@@ -35,12 +37,7 @@ std::optional<qint64> percentageHundredths(int absence, int study)
         ++n;
 
     // × 100 and two places: hundredths = n / 10^(k-4), half to even.
-    const qint64 unit = power10(k - 4);
-    qint64 hundredths = n / unit;
-    const qint64 rest = n % unit;
-    if (2 * rest > unit || (2 * rest == unit && hundredths % 2 != 0))
-        ++hundredths;
-    return hundredths;
+    return data::roundHalfEven(n, power10(k - 4));
 }
 
 QString formatHundredths(qint64 hundredths, const QString &decimalPoint)

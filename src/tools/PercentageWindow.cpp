@@ -1,6 +1,7 @@
 #include "PercentageWindow.h"
 
 #include "Percentage.h"
+#include "data/StudyDays.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -41,10 +42,7 @@ PercentageWindow::PercentageWindow(ui::Dialogs &dialogs, QWidget *parent)
     m_result->setObjectName(QStringLiteral("Label2"));
     m_result->setAlignment(Qt::AlignCenter);
     m_result->setFrameShape(QFrame::Box);
-    m_result->setAutoFillBackground(true);
-    QPalette white = m_result->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_result->setPalette(white);
+    ui::setBackground(m_result, Qt::white);
     ui::place(m_result, 2160, 1440, 855, 375);
 
     m_compute = new QPushButton(QStringLiteral("أحسب"), this);
@@ -68,7 +66,7 @@ ui::NumberEdit *PercentageWindow::addField(int index, const QString &caption, in
     // Whole numbers 0-999, so at most three characters: typing takes digits
     // only, pasting only such a number. (No maxLength: it would cut a pasted
     // "1000" down to "100" instead of refusing it.)
-    field->setMaximum(999);
+    field->setMaximum(::data::kMaxStudyDays);
     field->setAlignment(Qt::AlignCenter);
     field->setText(QStringLiteral("0"));
     ui::place(field, 2160, top, 855, 375);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "data/CommandLine.h"
-
 class QDialog;
-class QTextStream;
 class QWidget;
 
 namespace data {
@@ -21,9 +18,5 @@ QDialog *createNoticeRepairWindow(const data::Locations &locations, ui::Dialogs 
 // Form7: the absence percentage calculator.
 QDialog *createPercentageWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                 QWidget *parent);
-
-// "tavrin repair-notices", declared and run.
-cli::Command repairNoticesCommand();
-int runRepairNoticesCommand(const data::Locations &locations, QTextStream &out, QTextStream &err);
 
 } // namespace tools

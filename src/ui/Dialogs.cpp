@@ -1,5 +1,9 @@
 #include "Dialogs.h"
 
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,7 +29,36 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Fits the buttons when the dialog is shown: some dialogs (the input box)
+// build their buttons only then.
+class ButtonFitter : public QObject
+{
+public:
+    explicit ButtonFitter(QWidget *dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            fitDialogButtons(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
 } // namespace
+
+void fitDialogButtons(QWidget *dialog)
+{
+    for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
+        for (QAbstractButton *button : box->buttons()) {
+            button->setIcon(QIcon());
+            const int text = button->fontMetrics().horizontalAdvance(button->text());
+            // Room for the frame and a blank either side, as the style draws it.
+            const int least = text + 2 * button->fontMetrics().averageCharWidth() + 16;
+            button->setMinimumWidth(qMax(button->sizeHint().width(), least));
+        }
+    }
+}
 
 void Dialogs::error(QWidget *parent, const QString &text, const QString &details)
 {
@@ -60,6 +93,7 @@ std::unique_ptr<QMessageBox> QtDialogs::errorBox(QWidget *parent, const QString 
     // Behind Qt's details button ("إظهار التفاصيل..." in its Arabic translation).
     if (!details.isEmpty())
         box->setDetailedText(details);
+    fitDialogButtons(box.get());
     return box;
 }
 
@@ -68,28 +102,84 @@ bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &title
     return message(parent, text, title, icon, Buttons::OkCancel) == Answer::Ok;
 }
 
+bool Dialogs::confirmDeletion(QWidget *parent, const QString &text, const QString &title)
+{
+    return message(parent, text, title, Icon::Question, Buttons::OkCancelSafe) == Answer::Ok;
+}
+
+QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString &suggested,
+                          const QStringList &filters, QString *chosenFilter)
+{
+    // Qt's own dialog, not the desktop's: the same right-to-left buttons
+    // everywhere, and a test can drive it.
+    QFileDialog dialog(parent, caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    const QFileInfo offered(suggested);
+    if (offered.isDir()) {
+        dialog.setDirectory(suggested);
+    } else {
+        dialog.setDirectory(offered.absolutePath());
+        dialog.selectFile(offered.fileName());
+    }
+    new ButtonFitter(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
+}
+
+QString Dialogs::folder(QWidget *parent, const QString &caption, const QString &start)
+{
+    QFileDialog dialog(parent, caption, start);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setFileMode(QFileDialog::Directory);
+    new ButtonFitter(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::messageBox(QWidget *parent, const QString &text,
+                                                   const QString &title, Icon icon, Buttons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->setIcon(toQt(icon));
+    switch (buttons) {
+    case Buttons::Ok:
+        box->setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancelSafe:
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    fitDialogButtons(box.get());
+    return box;
+}
+
 Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const QString &title,
                                    Icon icon, Buttons buttons)
 {
-    QMessageBox box(parent);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setIcon(toQt(icon));
-    switch (buttons) {
-    case Buttons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case Buttons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
-        break;
-    case Buttons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
-    }
-    switch (box.exec()) {
+    const auto box = messageBox(parent, text, title, icon, buttons);
+    switch (box->exec()) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     case QMessageBox::Yes:
@@ -100,8 +190,8 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const Q
         break;
     }
     // Closing an OK/Cancel box by its close button counts as Cancel.
-    return buttons == Buttons::OkCancel && box.clickedButton() == nullptr ? Answer::Cancel
-                                                                          : Answer::Ok;
+    const bool okCancel = buttons == Buttons::OkCancel || buttons == Buttons::OkCancelSafe;
+    return okCancel && box->clickedButton() == nullptr ? Answer::Cancel : Answer::Ok;
 }
 
 std::optional<QString> QtDialogs::input(QWidget *parent, const QString &prompt,
@@ -112,6 +202,7 @@ std::optional<QString> QtDialogs::input(QWidget *parent, const QString &prompt,
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    new ButtonFitter(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

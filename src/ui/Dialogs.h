@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,9 @@ class Dialogs
 {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { Ok, OkCancel, YesNo };
+    // OkCancelSafe: OK and Cancel with Cancel the default, for questions
+    // before something is destroyed.
+    enum class Buttons { Ok, OkCancel, YesNo, OkCancelSafe };
     enum class Answer { Ok, Cancel, Yes, No };
 
     static QString defaultTitle() { return QStringLiteral("Tavrin"); }
@@ -46,7 +49,23 @@ public:
     // A question answered with OK or Cancel: true for OK.
     bool confirm(QWidget *parent, const QString &text, const QString &title,
                  Icon icon = Icon::Question);
+    // The same before a deletion: Cancel is the default, so Enter keeps the data.
+    bool confirmDeletion(QWidget *parent, const QString &text, const QString &title);
+
+    // A file to save: the path chosen, or empty when cancelled. `suggested`
+    // is the folder and name offered; `filters` are "Name (*.ext)" entries,
+    // and `chosenFilter` (when given) receives the one in use.
+    virtual QString saveFile(QWidget *parent, const QString &caption, const QString &suggested,
+                             const QStringList &filters, QString *chosenFilter = nullptr);
+    // A folder to open: its path, or empty when cancelled.
+    virtual QString folder(QWidget *parent, const QString &caption, const QString &start);
 };
+
+// Standard dialog buttons show their whole words: no style icon beside the
+// text (laid out right to left it pushes the word out of the button) and
+// at least the width of their text. Applied to every box and dialog the
+// facade opens.
+void fitDialogButtons(QWidget *dialog);
 
 // The real boxes: right to left, Arabic standard buttons.
 class QtDialogs : public Dialogs
@@ -61,6 +80,10 @@ public:
     // The error box as error() shows it, not yet shown.
     static std::unique_ptr<QMessageBox> errorBox(QWidget *parent, const QString &text,
                                                  const QString &details);
+    // A message box as message() shows it, not yet shown.
+    static std::unique_ptr<QMessageBox> messageBox(QWidget *parent, const QString &text,
+                                                   const QString &title, Icon icon,
+                                                   Buttons buttons);
 };
 
 } // namespace ui

@@ -4,7 +4,10 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 namespace ui {
@@ -53,6 +56,18 @@ void fitCaption(QWidget *control, const QString &caption, int margin)
     control->setFont(f);
 }
 
+void showElided(QLineEdit *field, const QString &text)
+{
+    // Room inside the frame and the field's own margins.
+    const int room = field->width() -
+                     2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) -
+                     field->textMargins().left() - field->textMargins().right() - 6;
+    const QString shown = field->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    field->setText(shown);
+    field->setToolTip(shown == text ? QString() : text);
+    field->setCursorPosition(0);
+}
+
 QColor windowGrey()
 {
     return QColor(0xE0, 0xE0, 0xE0);
@@ -63,6 +78,24 @@ void setBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
     QPalette pal = widget->palette();
     pal.setColor(QPalette::Window, colour);
+    // Text of our own colour too: on a dark desktop theme the palette's light
+    // text would vanish on our light grey.
+    const bool light = colour.lightnessF() >= 0.5;
+    pal.setColor(QPalette::WindowText, light ? Qt::black : Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                 light ? QColor(0x78, 0x78, 0x78) : QColor(0xa0, 0xa0, 0xa0));
+    widget->setPalette(pal);
+}
+
+void setLightField(QWidget *widget)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Button, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x78, 0x78, 0x78));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x78, 0x78, 0x78));
     widget->setPalette(pal);
 }
 
@@ -83,11 +116,92 @@ void setUpFixedWindow(QWidget *window, const QString &objectName, const QString 
 
 void centreOnScreen(QWidget *window)
 {
+    keepOnScreen(window);
+}
+
+QRect placeWithin(const QSize &size, const QMargins &frame, const QRect &available,
+                  Qt::LayoutDirection direction)
+{
+    const int roomW = available.width() - frame.left() - frame.right();
+    const int roomH = available.height() - frame.top() - frame.bottom();
+    const int w = qMin(size.width(), roomW);
+    const int h = qMin(size.height(), roomH);
+    int x;
+    if (size.width() <= roomW)
+        x = available.left() + (available.width() - (w + frame.left() + frame.right())) / 2;
+    else if (direction == Qt::RightToLeft)
+        x = available.right() + 1 - (w + frame.left() + frame.right());
+    else
+        x = available.left();
+    int y = available.top();
+    if (size.height() <= roomH)
+        y += (available.height() - (h + frame.top() + frame.bottom())) / 2;
+    return QRect(x + frame.left(), y + frame.top(), w, h);
+}
+
+namespace {
+
+// What the window manager adds around a window: known once it is shown,
+// a usual title bar and border before.
+QMargins frameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (outer != inner)
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return QMargins(2, 32, 2, 2);
+}
+
+// Moves a fixed window's controls into a scroll area of the visible size.
+void scrollContents(QWidget *window, const QSize &visible)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("windowContent"));
+    content->setLayoutDirection(window->layoutDirection());
+    content->setPalette(window->palette());
+    content->setAutoFillBackground(window->autoFillBackground());
+    content->setFixedSize(window->size());
+    const QList<QWidget *> children =
+        window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (child->isWindow())
+            continue;
+        const QRect place = child->geometry();
+        const bool hidden = child->isHidden();
+        child->setParent(content);
+        child->setGeometry(place);
+        child->setVisible(!hidden);
+    }
+    auto *area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("windowScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    area->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    window->setFixedSize(visible);
+    area->setGeometry(window->rect());
+    area->show();
+}
+
+} // namespace
+
+void keepOnScreen(QWidget *window)
+{
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    window->move(area.center() - window->rect().center());
+    const QMargins frame = frameOf(window);
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    const QSize wanted = window->size();
+    const QRect place = placeWithin(wanted, frame, area, window->layoutDirection());
+    if (fixed && place.size() != wanted && !window->layout() &&
+        !window->findChild<QScrollArea *>(QStringLiteral("windowScroll"),
+                                          Qt::FindDirectChildrenOnly))
+        scrollContents(window, place.size());
+    else if (!fixed)
+        window->resize(place.size().expandedTo(window->minimumSize()));
+    window->move(place.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 } // namespace ui

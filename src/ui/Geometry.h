@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QGroupBox;
+class QLineEdit;
 class QWidget;
 
 namespace ui {
@@ -31,11 +34,19 @@ void setFixedTwipsSize(QWidget *window, int width, int height);
 // the text fits the width left inside the control's frame.
 void fitCaption(QWidget *control, const QString &caption, int margin = 12);
 
+// Shows a text in a read-only field too narrow for it: cut with "…" at its
+// end, whole in the field's tooltip.
+void showElided(QLineEdit *field, const QString &text);
+
 // The light grey of the program's windows (&H00E0E0E0&).
 QColor windowGrey();
 
-// Fills a widget's background with a colour.
+// Fills a widget's background with a colour and gives its text black or
+// white to match, whatever the desktop's palette.
 void setBackground(QWidget *widget, const QColor &colour);
+
+// A white list or field with black text, whatever the desktop's palette.
+void setLightField(QWidget *widget);
 
 enum class TitleButtons { CloseOnly, MinimiseAndClose };
 
@@ -44,7 +55,22 @@ enum class TitleButtons { CloseOnly, MinimiseAndClose };
 void setUpFixedWindow(QWidget *window, const QString &objectName, const QString &caption, int width,
                       int height, TitleButtons buttons = TitleButtons::CloseOnly);
 
-// Centres a top-level window on its screen.
+// Centres a top-level window on its screen, keeping it inside the screen's
+// available area (keepOnScreen).
 void centreOnScreen(QWidget *window);
+
+// Where a window goes on a screen: `size` is the window's own size, `frame`
+// what the title bar and borders add, `available` the screen's area without
+// panels. On each axis where it fits the window is centred; where it does not
+// it takes the whole of that axis and starts at its top, or at its right edge
+// for right to left. The rectangle returned is the window's own, frame left out.
+QRect placeWithin(const QSize &size, const QMargins &frame, const QRect &available,
+                  Qt::LayoutDirection direction);
+
+// Places a top-level window inside the available area of its screen
+// (placeWithin). A window of a fixed size that does not fit keeps its layout
+// inside a scroll area ("windowScroll") as large as the area allows; a
+// resizable one is shrunk, not below its least size.
+void keepOnScreen(QWidget *window);
 
 } // namespace ui

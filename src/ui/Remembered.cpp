@@ -8,22 +8,11 @@ namespace ui::remembered {
 
 namespace {
 
-const QString kSchool = QStringLiteral("entry/school");
 const QString kFileFolder = QStringLiteral("files/folder");
 const QString kPreviewZoom = QStringLiteral("preview/zoom");
 const QString kPreviewSize = QStringLiteral("preview/size");
 
 } // namespace
-
-QString schoolCode()
-{
-    return QSettings().value(kSchool).toString();
-}
-
-void setSchoolCode(const QString &code)
-{
-    QSettings().setValue(kSchool, code);
-}
 
 QString fileFolder()
 {

@@ -5,13 +5,11 @@
 
 namespace ui {
 
-// The few choices the program keeps between runs (QSettings, the user's
-// configuration): the school last entered, the folder of the last saved PDF
-// or export, and the preview's zoom and size. Nothing else is remembered.
+// The few choices the windows keep between runs (QSettings, the user's
+// configuration): the folder of the last saved PDF or export, and the
+// preview's zoom and size. (The school last entered is kept by
+// data::rememberSchool.) Nothing else is remembered.
 namespace remembered {
-
-QString schoolCode();
-void setSchoolCode(const QString &code);
 
 // The folder of the last file saved; empty when none was saved yet.
 QString fileFolder();

@@ -14,7 +14,9 @@ private slots:
     void usageAndHelp_data();
     void usageAndHelp();
     void demoRefusesAFolderInUse();
+    void windowsNeedADisplay();
     void commandsRunHeadless();
+    void refreshOnlyWhenTheSchoolChanged();
 
 private:
     struct Result
@@ -82,8 +84,9 @@ void TestCommandLine::usageAndHelp_data()
         << QStringList{"--work-dir", "NEWDIR", "--help"} << 0 << "--work-dir DIR";
     QTest::newRow("version with a new work folder")
         << QStringList{"--version", "--work-dir", "NEWDIR"} << 0 << "tavrin 0.";
-    for (const char *command : {"demo", "sync", "report", "report ratio", "report monthly",
-                                "report annual", "attendance", "repair-notices"}) {
+    for (const char *command :
+         {"demo", "sync", "report", "report ratio", "report monthly", "report annual",
+          "report warnings", "attendance", "repair-notices"}) {
         const QStringList words = QString::fromLatin1(command).split(QLatin1Char(' '));
         QTest::newRow(qPrintable(QStringLiteral("%1 --help").arg(QLatin1String(command))))
             << words + QStringList{"--help"} << 0
@@ -143,6 +146,22 @@ void TestCommandLine::usageAndHelp_data()
         << QStringList{"attendance"} << 2 << "يجب أن تحدد الفصل الدراسي";
     QTest::newRow("repair-notices extra")
         << QStringList{"repair-notices", "now"} << 2 << "معامل زائد: now";
+
+    // An empty path would mean the current folder; a file to write is not a folder.
+    QTest::newRow("empty work folder")
+        << QStringList{"--work-dir", "", "sync"} << 2 << "قيمة --work-dir فارغة";
+    QTest::newRow("empty school folder")
+        << QStringList{"--school-root=", "sync"} << 2 << "قيمة --school-root فارغة";
+    QTest::newRow("empty demo folder") << QStringList{"demo", ""} << 2 << "قيمة DIR فارغة";
+    for (const char *file : {"pdf", "xlsx", "csv"}) {
+        const QString option = QStringLiteral("--") + QLatin1String(file);
+        QTest::newRow(qPrintable(QStringLiteral("empty %1").arg(option)))
+            << QStringList{"report", "ratio", "--band", "1", "--school-wide", option, ""} << 2
+            << QStringLiteral("قيمة %1 فارغة").arg(option);
+        QTest::newRow(qPrintable(QStringLiteral("%1 a folder").arg(option)))
+            << QStringList{"report", "ratio", "--band", "1", "--school-wide", option, "."} << 2
+            << QStringLiteral("قيمة %1 مجلد").arg(option);
+    }
 }
 
 // Status, message and usage; and nothing at all is created, not even the
@@ -161,9 +180,26 @@ void TestCommandLine::usageAndHelp()
     const QString &shown = code == 0 ? r.out : r.err;
     const QString &quiet = code == 0 ? r.err : r.out;
     QVERIFY2(shown.contains(said), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QLatin1Char('\n')), qPrintable(shown)); // nothing runs on after it
     QVERIFY2(quiet.isEmpty(), qPrintable(quiet));
     if (code == 2)
         QVERIFY2(shown.contains(QStringLiteral("الاستعمال: tavrin")), qPrintable(shown));
+    QCOMPARE(tree(), before);
+}
+
+// Without a display and without a command the program says why the windows
+// cannot open and which commands run without them, and creates nothing.
+void TestCommandLine::windowsNeedADisplay()
+{
+    const QStringList before = tree();
+    for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("--")}}) {
+        const Result r = run(args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("نوافذ البرنامج تحتاج إلى سطح مكتب رسومي")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("report ratio")), qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    }
     QCOMPARE(tree(), before);
 }
 
@@ -204,7 +240,13 @@ void TestCommandLine::commandsRunHeadless()
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QVERIFY(r.out.contains(QStringLiteral("Full_Tabel\t")));
+    // No study days saved after a first entry: no ratio on a guess.
     r = run(root + QStringList{"report", "ratio", "--band", "0", "--school-wide", "--pdf", pdf});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("لم تُحفظ أيام الدراسة")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
+    r = run(root + QStringList{"report", "ratio", "--band", "0", "--school-wide", "--days1", "90",
+                               "--days2", "95", "--pdf", pdf});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     QFile file(pdf);
@@ -227,6 +269,42 @@ void TestCommandLine::commandsRunHeadless()
                                "الأول الابتدائي", "--section", "ز", "--pdf", pdf});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("الفصول الموجودة:")), qPrintable(r.err));
+}
+
+// sync --if-changed and report --refresh rebuild the working database only
+// after the school database changed.
+void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
+{
+    const QString school = m_dir->filePath(QStringLiteral("school"));
+    const QString pdf = m_dir->filePath(QStringLiteral("ratio.pdf"));
+    const QStringList root{QStringLiteral("--school-root"), school};
+    // The study days given: a fresh working database has none saved.
+    const QStringList report{"report",  "ratio", "--band", "0", "--school-wide", "--days1", "90",
+                             "--days2", "95",    "--pdf",  pdf, "--refresh"};
+    QCOMPARE(run({QStringLiteral("demo"), school}).code, 0);
+    // Never built: both rebuild.
+    Result r = run(root + report);
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("أعيد بناء بيانات التقارير")), qPrintable(r.err));
+    r = run(root + QStringList{"sync", "--if-changed"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("لم تتغير")), qPrintable(r.out));
+    r = run(root + report);
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+
+    // Reading the school changes nothing; a repair writes to it, and the next
+    // sync rebuilds.
+    r = run(root + QStringList{"roll-call", "--missing", "--date", "5/7/1448"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(!r.out.isEmpty());
+    QVERIFY(
+        run(root + QStringList{"sync", "--if-changed"}).out.contains(QStringLiteral("لم تتغير")));
+    r = run(root + QStringList{"repair-notices"});
+    QCOMPARE(r.code, 0);
+    r = run(root + QStringList{"sync", "--if-changed"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Full_Tabel\t")), qPrintable(r.out));
 }
 
 TAVRIN_TEST_MAIN(TestCommandLine)

@@ -170,6 +170,8 @@ void TestDiskFull::reportOnAFullDisk()
     const Result r = run(m_work + QStringList{QStringLiteral("report"), QStringLiteral("ratio"),
                                               QStringLiteral("--band"), QStringLiteral("0"),
                                               QStringLiteral("--school-wide"),
+                                              QStringLiteral("--days1"), QStringLiteral("90"),
+                                              QStringLiteral("--days2"), QStringLiteral("90"),
                                               QStringLiteral("--") + format, target});
     QCOMPARE(r.code, 1);
     // The program's sentence comes first; the library's words only after it, as details.

@@ -83,7 +83,7 @@ void TestEntryWindow::emptyRegistryUsesDefaultSchool()
     w.show();
     QVERIFY(!w.findChild<QComboBox *>(QStringLiteral("Combo1"))->isVisible());
     QVERIFY(!w.findChild<QLabel *>(QStringLiteral("Label1"))->isVisible());
-    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("maAREF.mdb")));
+    QCOMPARE(w.schoolDbPath(), fx.path(QStringLiteral("maAREF.mdb")));
     QVERIFY(dialogs.calls().isEmpty());
 }
 
@@ -98,7 +98,7 @@ void TestEntryWindow::oneSchoolHidesListAndUsesItsCode()
     w.show();
     QVERIFY(!w.findChild<QComboBox *>(QStringLiteral("Combo1"))->isVisible());
     QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo1"))->count(), 1);
-    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("mxAREF.mdb")));
+    QCOMPARE(w.schoolDbPath(), fx.path(QStringLiteral("mxAREF.mdb")));
 }
 
 void TestEntryWindow::severalSchoolsListedInStoredOrder()
@@ -116,13 +116,13 @@ void TestEntryWindow::severalSchoolsListedInStoredOrder()
     QCOMPARE(combo1Text(w, 0), QStringLiteral("ب المدرسة"));
     QCOMPARE(combo1Text(w, 2), QStringLiteral("ج المدرسة"));
     QCOMPARE(combo->currentIndex(), 0);
-    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m2AREF.mdb")));
+    QCOMPARE(w.schoolDbPath(), fx.path(QStringLiteral("m2AREF.mdb")));
     testsupport::saveScreenshot(&w, QStringLiteral("Form1"));
 
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     QCOMPARE(combo->currentIndex(), 1);
-    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m1AREF.mdb")));
+    QCOMPARE(w.schoolDbPath(), fx.path(QStringLiteral("m1AREF.mdb")));
 }
 
 // --school CODE: that school is chosen on opening; an unlisted code is said
@@ -153,7 +153,7 @@ void TestEntryWindow::preferredSchoolIsPreselected()
     w.preferSchool(code);
     QVERIFY(w.load());
     QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), index);
-    QCOMPARE(loc.schoolDbPath, fx.path(file));
+    QCOMPARE(w.schoolDbPath(), fx.path(file));
     QCOMPARE(dialogs.calls().size(), told ? 1 : 0);
     if (told) {
         QVERIFY(dialogs.last().text.contains(QStringLiteral("\"9\"")));
@@ -173,7 +173,7 @@ void TestEntryWindow::rowsWithNullCodeOrName()
     QVERIFY(w.load());
     QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Combo1"))->count(), 2);
     QCOMPARE(combo1Text(w, 0), QStringLiteral("9"));
-    QCOMPARE(loc.schoolDbPath, fx.path(QStringLiteral("m9AREF.mdb")));
+    QCOMPARE(w.schoolDbPath(), fx.path(QStringLiteral("m9AREF.mdb")));
 }
 
 void TestEntryWindow::enterKeyEntersEscapeLeaves()
@@ -212,7 +212,7 @@ void TestEntryWindow::unsafeCodeIsRefused()
     ScriptedDialogs dialogs;
     app::EntryWindow w(loc, dialogs);
     QVERIFY(w.load());
-    QVERIFY(loc.schoolDbPath.isEmpty());
+    QVERIFY(w.schoolDbPath().isEmpty());
     w.show();
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     QCOMPARE(dialogs.calls().size(), 1);
@@ -307,6 +307,9 @@ void TestEntryWindow::mainMenuOpensEachWindowModally()
     QVERIFY(b);
     QCOMPARE(b->text(), caption);
 
+    // The reports' data brought up to date first, so that opening the reports
+    // window shows no progress of a rebuild.
+    menu.refreshReports(false);
     QString opened;
     bool modal = false;
     QTimer::singleShot(0, [&] {

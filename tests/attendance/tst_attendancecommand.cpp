@@ -2,7 +2,7 @@
 #include "TestMain.h"
 
 #include "attendance/AttendanceStatements.h"
-#include "attendance/AttendanceWindows.h"
+#include "cli/Runner.h"
 
 #include <QTextStream>
 
@@ -49,7 +49,7 @@ Run run(const SchoolFixture &fx, const QStringList &args)
     Run r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
-    r.code = runAttendanceCommand(args, fx.locations(), out, err);
+    r.code = cli::run(QStringList{QStringLiteral("attendance")} + args, fx.locations(), out, err);
     out.flush();
     err.flush();
     return r;
@@ -91,7 +91,7 @@ void TestAttendanceCommand::writesAndClears()
     const QString done =
         args.first() == QStringLiteral("--clear") ? texts::cleared : texts::written;
     QVERIFY(r.out.startsWith(done.trimmed() + QLatin1Char('\n')));
-    QVERIFY(r.out.contains(QStringLiteral(" 2 students")));
+    QVERIFY(r.out.endsWith(QStringLiteral("\nعدد الطلاب: 2\n")));
     QCOMPARE(statementOf(fx, QStringLiteral("S1")), expected);
     QCOMPARE(statementOf(fx, QStringLiteral("S2")),
              expected.isEmpty() ? QString() : statementText(0, 0));

@@ -8,9 +8,14 @@
 //       the deletion of the first listed student's records of term 1
 //   tavrin_kill_driver SCHOOL delete-term absence|lateness
 //       the deletion of every record of term 2, after its backup
+//   tavrin_kill_driver SCHOOL roll-call absence|lateness
+//       the roll call of the day and section of the first dated record:
+//       every third student unmarked, the others marked excused and
+//       unexcused in turn (records added, changed and removed)
 
 #include "data/Database.h"
 #include "deletion/DeletionStore.h"
+#include "followup/RollCall.h"
 #include "recording/RecordStore.h"
 
 #include <QCoreApplication>
@@ -62,6 +67,36 @@ int remove(data::Database &school, deletion::RecordKind kind, bool wholeTerm)
     return 0;
 }
 
+int rollCall(data::Database &school, data::RecordKind kind)
+{
+    const QList<data::Row> first = school.select(
+        QStringLiteral("SELECT t.date1_d AS d, t.date1_m AS m, t.date1_y AS y, s.alsaf AS g, "
+                       "s.alfasel AS f FROM %1 t JOIN st_student s ON s.numberh = t.numberh "
+                       "WHERE t.date1_d IS NOT NULL AND s.all1 = ? ORDER BY t.rowid LIMIT 1")
+            .arg(data::recordTable(kind).table),
+        {data::EnrolledStatus});
+    if (first.isEmpty())
+        return 1;
+    const data::Row &at = first.first();
+    const followup::RollKey key{{at.value(QStringLiteral("y")).toInt(),
+                                 at.value(QStringLiteral("m")).toInt(),
+                                 at.value(QStringLiteral("d")).toInt()},
+                                kind,
+                                at.value(QStringLiteral("g")).toLongLong(),
+                                at.value(QStringLiteral("f")).toLongLong()};
+    followup::RollCall roll(school);
+    QList<followup::RollStudent> students = roll.load(key);
+    for (int i = 0; i < students.size(); ++i) {
+        followup::RollMark &mark = students[i].mark;
+        mark = i % 3 == 2 ? followup::RollMark{}
+                          : followup::RollMark{true, i % 3 == 0, 1, QStringLiteral("مراجعة")};
+    }
+    const followup::RollChanges changes = roll.save(key, 1, students);
+    QTextStream(stdout) << "added " << changes.added << ", changed " << changes.changed
+                        << ", removed " << changes.removed << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -70,7 +105,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3 ||
         !QStringList{QStringLiteral("absence"), QStringLiteral("lateness")}.contains(args.at(2))) {
-        std::fputs("usage: tavrin_kill_driver SCHOOL save|delete-student|delete-term "
+        std::fputs("usage: tavrin_kill_driver SCHOOL save|delete-student|delete-term|roll-call "
                    "absence|lateness\n",
                    stderr);
         return 2;
@@ -78,6 +113,9 @@ int main(int argc, char *argv[])
     const bool absence = args.at(2) == QStringLiteral("absence");
     try {
         data::Database school = data::Database::open(args.at(0));
+        if (args.at(1) == QStringLiteral("roll-call"))
+            return rollCall(school,
+                            absence ? data::RecordKind::Absence : data::RecordKind::Lateness);
         if (args.at(1) == QStringLiteral("save"))
             return save(school,
                         absence ? recording::RecordKind::Absence : recording::RecordKind::Lateness);

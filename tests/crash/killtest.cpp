@@ -13,9 +13,9 @@
 // Prints one line per job and a total; the exit status is 1 when any trial
 // failed. Runs on the demo school, a few hundred students.
 
+#include "cli/Runner.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
-#include "sync/EntrySync.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -77,7 +77,10 @@ public:
         return q.value(0).toString();
     }
     // Every table's rows in stored order, hashed; the columns named in
-    // `skip` are left out (times and paths that differ from run to run).
+    // `skip` are left out (times and paths that differ from run to run). What
+    // identified the school at a build (its path, modification time, the time
+    // of the build) differs between two builds of the same content and is
+    // left out too.
     QByteArray fingerprint(const QStringList &skip = {}) const
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -86,8 +89,10 @@ public:
         QSqlQuery names(db);
         names.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        while (names.next())
-            tables << names.value(0).toString();
+        while (names.next()) {
+            if (names.value(0).toString() != QStringLiteral("BuildSource"))
+                tables << names.value(0).toString();
+        }
         for (const QString &table : tables) {
             hash.addData(table.toUtf8() + '\n');
             QSqlQuery rows(db);
@@ -388,6 +393,16 @@ QList<Job> jobs()
                     false,
                     {},
                     {}};
+    for (const QString &kind : {QStringLiteral("absence"), QStringLiteral("lateness")})
+        list << Job{QStringLiteral("roll call, ") + kind,
+                    true,
+                    {QStringLiteral("roll-call"), kind},
+                    false,
+                    QStringLiteral("a"),
+                    {},
+                    false,
+                    {},
+                    {}};
     list << Job{QStringLiteral("delete student, absence"),
                 true,
                 {QStringLiteral("delete-student"), QStringLiteral("absence")},
@@ -490,7 +505,7 @@ public:
         QTextStream o(&printed);
         QTextStream e(&said);
         quiet = true;
-        const int result = entrysync::runSyncCommand(loc, o, e);
+        const int result = cli::run({QStringLiteral("sync")}, loc, o, e);
         quiet = false;
         return result;
     }

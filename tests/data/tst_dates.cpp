@@ -12,6 +12,8 @@ private slots:
     void ummAlQura();
     void texts();
     void invalidDate();
+    void parse_data();
+    void parse();
 };
 
 void TestDates::ummAlQura_data()
@@ -45,6 +47,8 @@ void TestDates::ummAlQura()
 
     const data::HijriDate expected{year, month, day};
     QCOMPARE(data::ummAlQuraDate(civil), expected);
+    // And back, as the roll call turns a picked Hijri day into its weekday.
+    QCOMPARE(data::civilDate(expected), civil);
 
     const QCalendar::YearMonthDay tabular =
         QCalendar(QCalendar::System::IslamicCivil).partsFromDate(civil);
@@ -64,6 +68,35 @@ void TestDates::texts()
 void TestDates::invalidDate()
 {
     QVERIFY(!data::ummAlQuraDate(QDate()).isValid());
+}
+
+void TestDates::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "5/7/1448" << true;
+    QTest::newRow("leading zeros") << "05/07/1448" << true;
+    QTest::newRow("day 31") << "31/7/1448" << false;
+    QTest::newRow("month 13") << "1/13/1448" << false;
+    QTest::newRow("day 0") << "0/7/1448" << false;
+    QTest::newRow("two parts") << "5/1448" << false;
+    QTest::newRow("blank") << " 5/7/1448" << false;
+    QTest::newRow("letters") << "a/7/1448" << false;
+    QTest::newRow("empty part") << "5//1448" << false;
+}
+
+void TestDates::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    const data::HijriDate date = data::parseHijri(text);
+    QCOMPARE(date.isValid(), valid);
+    if (valid)
+        QCOMPARE(data::hijriText(date), QStringLiteral("5/7/1448"));
+    // Jumada II 1448 has 29 days in Umm al-Qura: its 30th is no day.
+    QVERIFY(!data::civilDate({1448, 6, 30}).isValid());
+    QVERIFY(data::hijriBefore({1448, 6, 29}, {1448, 7, 1}));
+    QVERIFY(!data::hijriBefore({1448, 7, 1}, {1448, 7, 1}));
 }
 
 TAVRIN_TEST_MAIN(TestDates)

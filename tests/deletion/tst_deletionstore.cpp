@@ -17,6 +17,8 @@ class TestDeletionStore : public QObject
 private slots:
     void leadingNumber_data();
     void leadingNumber();
+    void recordCountText_data();
+    void recordCountText();
     void countsAndStudentDeletion();
     void latenessCountsByNumber();
     void termDeletionReachesEveryStudentAndBacksUp();
@@ -48,6 +50,26 @@ qint64 rows(const data::Database &db, const QString &table, const QString &where
 }
 
 } // namespace
+
+void TestDeletionStore::recordCountText_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << qint64(1) << QStringLiteral("سجل واحد");
+    QTest::newRow("two") << qint64(2) << QStringLiteral("سجلان");
+    QTest::newRow("three to ten") << qint64(10) << QStringLiteral("10 سجلات");
+    QTest::newRow("eleven and more") << qint64(11) << QStringLiteral("11 سجلاً");
+    QTest::newRow("hundred") << qint64(100) << QStringLiteral("100 سجل");
+    QTest::newRow("hundred and three") << qint64(103) << QStringLiteral("103 سجلات");
+    QTest::newRow("thousands grouped") << qint64(1234) << QStringLiteral("1,234 سجلاً");
+}
+
+void TestDeletionStore::recordCountText()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    QCOMPARE(deletion::recordCountText(count), text);
+}
 
 void TestDeletionStore::leadingNumber_data()
 {

@@ -32,8 +32,8 @@ const QString saad = QStringLiteral("سعد فهد ناصر عمر"); // two stu
 
 struct Texts
 {
-    QString caption, excused, unexcused, command1, command3, confirmOne, confirmAll, deleted,
-        nothingOne, nothingAll;
+    QString caption, excused, unexcused, command1, command3, records, deleted, nothingOne,
+        nothingAll;
 };
 
 Texts textsFor(RecordKind kind)
@@ -45,10 +45,7 @@ Texts textsFor(RecordKind kind)
             QStringLiteral("عدد أيام الغياب بدون عذر"),
             QStringLiteral("حذف غياب الطالب في الفصل الدراسي المحدد"),
             QStringLiteral("حذف غياب جميع طلاب المدرسة في الفصل الدراسي المحدد"),
-            QStringLiteral(
-                "    هل تريد بالتأكيد حذف أيام الغياب لهذا الطالب في الفصل الدراسي المحدد    "),
-            QStringLiteral(
-                "    هل تريد بالتأكيد حذف أيام الغياب لجميع الطلاب في الفصل الدراسي المحدد    "),
+            QStringLiteral("غياب"),
             QStringLiteral("           تم حذف أيام الغياب بنجاح            "),
             QStringLiteral("           لا يوجد غياب للطالب في الفصل الدراسي المحدد            "),
             QStringLiteral("           لا يوجد غياب للطلاب في الفصل الدراسي المحدد            "),
@@ -59,10 +56,7 @@ Texts textsFor(RecordKind kind)
         QStringLiteral("عدد أيام التأخير بدون عذر"),
         QStringLiteral("حذف تأخير الطالب في الفصل الدراسي المحدد"),
         QStringLiteral("حذف تأخير جميع طلاب المدرسة في الفصل الدراسي المحدد"),
-        QStringLiteral(
-            "    هل تريد بالتأكيد حذف أيام التأخير لهذا الطالب في الفصل الدراسي المحدد    "),
-        QStringLiteral(
-            "    هل تريد بالتأكيد حذف أيام التأخير لجميع الطلاب في الفصل الدراسي المحدد    "),
+        QStringLiteral("تأخير"),
         QStringLiteral("           تم حذف أيام التأخير بنجاح            "),
         QStringLiteral("           لا يوجد تأخير للطالب في الفصل الدراسي المحدد            "),
         QStringLiteral("           لا يوجد تأخير للطلاب في الفصل الدراسي المحدد            "),
@@ -298,10 +292,13 @@ void TestDeletionWindow::deleteStudentTerm()
     click(*w, "Command1");
     QCOMPARE(dialogs.calls().size(), 2);
     const auto &confirm = dialogs.calls().at(0);
-    QCOMPARE(confirm.text, texts.confirmOne);
+    // The question names the term, the student and how many records go;
+    // Cancel is its default.
+    QCOMPARE(confirm.text, QStringLiteral("حذف %1 الفصل الدراسي الأول للطالب %2 (5 سجلات)؟")
+                               .arg(texts.records, khalid));
     QCOMPARE(confirm.title, QStringLiteral("تحذير"));
     QCOMPARE(confirm.icon, Icon::Question);
-    QCOMPARE(confirm.buttons, Buttons::OkCancel);
+    QCOMPARE(confirm.buttons, Buttons::OkCancelSafe);
     const auto &done = dialogs.calls().at(1);
     QCOMPARE(done.text, texts.deleted);
     QCOMPARE(done.title, QStringLiteral("  مبروك  "));
@@ -340,7 +337,7 @@ void TestDeletionWindow::cancelDeletesNothing()
     dialogs.answerNext(Answer::Cancel);
     click(*w, button.constData());
     QCOMPARE(dialogs.calls().size(), 1);
-    QCOMPARE(dialogs.last().buttons, Buttons::OkCancel);
+    QCOMPARE(dialogs.last().buttons, Buttons::OkCancelSafe);
     QCOMPARE(records(fx, RecordKind::Absence, {}, {}), 16);
     QCOMPARE(countText(*w, "Label8"), QStringLiteral("3"));
     QCOMPARE(countText(*w, "Label9"), QStringLiteral("2"));
@@ -408,10 +405,12 @@ void TestDeletionWindow::wholeTermReachesEveryStudentAndNamesBackup()
     click(*w, "Command3");
 
     QCOMPARE(dialogs.calls().size(), 2);
-    QCOMPARE(dialogs.calls().at(0).text, texts.confirmAll);
+    QCOMPARE(dialogs.calls().at(0).text,
+             QStringLiteral("حذف %1 الفصل الدراسي الثاني لجميع طلاب المدرسة (7 سجلات)؟")
+                 .arg(texts.records));
     QCOMPARE(dialogs.calls().at(0).title, QStringLiteral("تحذير"));
     QCOMPARE(dialogs.calls().at(0).icon, Icon::Question);
-    QCOMPARE(dialogs.calls().at(0).buttons, Buttons::OkCancel);
+    QCOMPARE(dialogs.calls().at(0).buttons, Buttons::OkCancelSafe);
     const QString backup = fx.path(QStringLiteral("maAREF.mdb.20240901-083000.bak"));
     QVERIFY(QFileInfo(backup).isFile());
     QCOMPARE(data::Database::open(backup).count(tableOf(kind), QStringLiteral("term = ?"), {2}), 7);

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "FollowUpFixture.h"
 #include "TestMain.h"
+#include "data/Dates.h"
 
 #include "followup/ChartData.h"
 
@@ -60,8 +61,8 @@ private slots:
         QCOMPARE(chart.months.at(3).unexcused, 1);
         QCOMPARE(chart.months.at(3).other, 1);
         QCOMPARE(chart.undated, 2);
-        QCOMPARE(chart.months.at(0).label, hijriMonthName(11) + QStringLiteral(" 1445"));
-        QVERIFY(!hijriMonthName(11).isEmpty());
+        QCOMPARE(chart.months.at(0).label, data::hijriMonthNameAr(11) + QStringLiteral(" 1445"));
+        QVERIFY(!data::hijriMonthNameAr(11).isEmpty());
         QCOMPARE(chart.years, QStringLiteral("1445 - 1446"));
     }
 
@@ -76,7 +77,7 @@ private slots:
         QCOMPARE(second.months.at(0).unexcused, 1);
         QCOMPARE(second.undated, 1);
         // one year: the months are named without it
-        QCOMPARE(second.months.at(0).label, hijriMonthName(2));
+        QCOMPARE(second.months.at(0).label, data::hijriMonthNameAr(2));
         QCOMPARE(second.years, QStringLiteral("1446"));
         QVERIFY(monthlyAbsence(working, QStringLiteral("الثالث")).months.isEmpty());
     }

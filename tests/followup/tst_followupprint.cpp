@@ -2,7 +2,7 @@
 #include "FollowUpFixture.h"
 #include "TestMain.h"
 
-#include "app/Cli.h"
+#include "cli/Runner.h"
 #include "data/Locations.h"
 #include "followup/StudentCard.h"
 #include "followup/Warnings.h"
@@ -124,12 +124,13 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");
-        QTest::newRow("whole school") << QStringList{} << 0 << "1 students";
-        QTest::newRow("threshold 5")
-            << QStringList{"--threshold", "5", "--consecutive", "9"} << 0 << "0 students";
-        QTest::newRow("grade") << QStringList{"--grade", "الأول"} << 0 << "1 students";
+        QTest::newRow("whole school") << QStringList{} << 0 << "عدد الطلاب في التقرير: 1";
+        QTest::newRow("threshold 5") << QStringList{"--threshold", "5", "--consecutive", "9"} << 0
+                                     << "عدد الطلاب في التقرير: 0";
+        QTest::newRow("grade") << QStringList{"--grade", "الأول"} << 0
+                               << "عدد الطلاب في التقرير: 1";
         QTest::newRow("section") << QStringList{"--grade", "الأول", "--section", "ب"} << 0
-                                 << "0 students";
+                                 << "عدد الطلاب في التقرير: 0";
         QTest::newRow("section without grade") << QStringList{"--section", "أ"} << 2 << "--grade";
         QTest::newRow("threshold 0") << QStringList{"--threshold", "0"} << 2 << "--threshold";
         QTest::newRow("unknown") << QStringList{"--days", "3"} << 2 << "--days";
@@ -156,13 +157,12 @@ private slots:
         const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("w.pdf"));
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
-        const app::Invocation inv =
-            app::parseCommandLine(QStringList{"--school-root", fx.root(), "--work-dir",
+        const cli::Invocation inv =
+            cli::parseCommandLine(QStringList{"--school-root", fx.root(), "--work-dir",
                                               fx.workDir(), "report", "warnings"} +
                                   args + QStringList{"--pdf", pdf});
-        const int got = inv.action == app::Invocation::Action::Command
-                            ? app::runCommand(inv, out, err)
-                            : (err << inv.text, 2);
+        const int got = inv.action == cli::Invocation::Action::Command ? cli::run(inv, out, err)
+                                                                       : (err << inv.text, 2);
         QCOMPARE(got, status);
         out.flush();
         err.flush();

@@ -8,6 +8,7 @@
 #include "followup/ChartsWindow.h"
 #include "followup/StudentCardWindow.h"
 #include "followup/WarningsWindow.h"
+#include "reports/ReportsData.h"
 #include "sync/EntrySync.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -76,6 +78,21 @@ private:
     {
         for (QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), {});
+    }
+
+    // Closes the modal window `name` once it is up; other modal windows on
+    // the way (the refresh's progress) are left to finish.
+    static void closeWhenOpen(const QString &name, QString *opened, int tries = 100000)
+    {
+        QTimer::singleShot(0, [name, opened, tries] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w && w->objectName() == name) {
+                *opened = name;
+                w->close();
+            } else if (tries > 0) {
+                closeWhenOpen(name, opened, tries - 1);
+            }
+        });
     }
 
 private slots:
@@ -247,6 +264,47 @@ private slots:
         QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
     }
 
+    // With no study days saved the card and the chart say so in one line and
+    // show no guessed ratio; the printed card carries the same line.
+    void cardAndChartWithoutStudyDays()
+    {
+        SchoolFixture fx;
+        fill(fx);
+        data::Database working = data::Database::open(fx.locations().workingDbPath());
+        working.exec(QStringLiteral("DELETE FROM Ayam"));
+        ScriptedDialogs dialogs;
+
+        std::unique_ptr<QDialog> dialog(createStudentCardWindow(fx.locations(), dialogs, nullptr));
+        auto *card = qobject_cast<StudentCardWindow *>(dialog.get());
+        card->show();
+        auto *line = card->findChild<QLabel *>(QStringLiteral("noStudyDays"));
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+        auto *text1 = card->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        text1->setFocus();
+        typeArabic(text1, QStringLiteral("احمد"));
+        QTest::keyClick(text1, Qt::Key_Return);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), reports::noStudyDaysMessage());
+        auto *totals = card->findChild<QTableWidget *>(QStringLiteral("Grid2"));
+        QCOMPARE(totals->item(2, 4)->text(), QStringLiteral("—"));
+        card->setPrintRunner([](const QString &) {});
+        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QCOMPARE(working.scalar(QStringLiteral("SELECT daysNote FROM Bitaqa")).toString(),
+                 reports::noStudyDaysMessage());
+        QVERIFY(working.scalar(QStringLiteral("SELECT n FROM Bitaqa")).isNull());
+
+        std::unique_ptr<QDialog> chartDialog(createChartsWindow(fx.locations(), dialogs, nullptr));
+        auto *charts = qobject_cast<ChartsWindow *>(chartDialog.get());
+        charts->findChild<QComboBox *>(QStringLiteral("Combo1"))
+            ->setCurrentIndex(int(ChartsWindow::Kind::GradeRatio));
+        QVERIFY(charts->chart()->series().isEmpty());
+        QCOMPARE(charts->findChild<QLabel *>(QStringLiteral("Label3"))->text(),
+                 reports::noStudyDaysMessage());
+        QVERIFY(dialogs.calls().isEmpty());
+    }
+
     // The three windows on the demo school after an entry: the card of the
     // student with most records, the whole school's warning list, the chart.
     void onTheDemoSchool()
@@ -309,6 +367,8 @@ private slots:
                                   << "Form13";
         QTest::newRow("charts") << "mnuCharts"
                                 << "Form14";
+        QTest::newRow("roll call") << "mnuRollCall"
+                                   << "Form15";
         QTest::newRow("notices") << "mnuNotices"
                                  << "Form16";
     }
@@ -334,18 +394,70 @@ private slots:
         }
         auto *more = menu.findChild<QPushButton *>(QStringLiteral("Command9"));
         QVERIFY(more && more->menu());
-        QCOMPARE(more->menu()->actions().size(), 4);
+        QStringList entries;
+        for (const QAction *a : more->menu()->actions()) {
+            if (!a->isSeparator())
+                entries << a->objectName();
+        }
+        QCOMPARE(entries, (QStringList{"mnuRollCall", "mnuCard", "mnuWarnings", "mnuCharts",
+                                       "mnuNotices", "mnuRefresh"}));
         QVERIFY(more->geometry().top() >= 200 + 49);
 
+        // The reports' data is rebuilt first (with its progress), then the window opens.
         QString opened;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                opened = w->objectName();
-                w->close();
-            }
-        });
+        closeWhenOpen(form, &opened);
         menu.findChild<QAction *>(action)->trigger();
         QCOMPARE(opened, form);
+    }
+
+    // The reports' data is rebuilt from the school only when it changed: by
+    // the menu's own command, and before a window that reads it opens.
+    void mainMenuRefreshesTheReportsData()
+    {
+        SchoolFixture fx;
+        fill(fx);
+        ScriptedDialogs dialogs;
+        app::MainMenu menu(fx.locations(), dialogs);
+        menu.show();
+        auto *refresh = menu.findChild<QAction *>(QStringLiteral("mnuRefresh"));
+        QVERIFY(refresh);
+        const QString done = QStringLiteral("تم تحديث بيانات التقارير من قاعدة بيانات المدرسة.");
+        const QString current =
+            QStringLiteral("بيانات التقارير محدثة: لم تتغير قاعدة بيانات المدرسة منذ آخر تحديث.");
+        // The hand-made working database names no build: rebuilt.
+        refresh->trigger();
+        QCOMPARE(dialogs.messageTexts(), QStringList{done});
+        refresh->trigger();
+        QCOMPARE(dialogs.messageTexts(), (QStringList{done, current}));
+
+        // A record added elsewhere reaches the warning list when it opens.
+        {
+            data::Database school = data::Database::open(fx.locations().schoolDbPath);
+            fx.addAbsence(school, "201", 1, "2", 1, 7, 3, 1446, 1);
+        }
+        QString opened;
+        closeWhenOpen(QStringLiteral("Form13"), &opened);
+        menu.findChild<QAction *>(QStringLiteral("mnuWarnings"))->trigger();
+        QCOMPARE(opened, QStringLiteral("Form13"));
+        QCOMPARE(data::Database::open(fx.locations().workingDbPath())
+                     .count(QStringLiteral("Ghyab"), QStringLiteral("numberh = ?"),
+                            {QStringLiteral("201")}),
+                 1);
+        QCOMPARE(dialogs.calls().size(), 2);
+
+        // A failing rebuild is told, and the last build stays.
+        {
+            data::Database school = data::Database::open(fx.locations().schoolDbPath);
+            fx.addAbsence(school, "201", 2, "2", 1, 8, 3, 1446, 1);
+            school.exec(QStringLiteral("DROP TABLE st_takhir"));
+        }
+        refresh->trigger();
+        QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+        QVERIFY(dialogs.last().text.startsWith(QStringLiteral("تعذر تحديث بيانات التقارير")));
+        QCOMPARE(data::Database::open(fx.locations().workingDbPath())
+                     .count(QStringLiteral("Ghyab"), QStringLiteral("numberh = ?"),
+                            {QStringLiteral("201")}),
+                 1);
     }
 };
 

@@ -109,15 +109,15 @@ private slots:
         data::Database working = fx.createWorking();
         StudentCard card = loadCard(school, student5());
 
-        card.days = readCardDays(working);
+        card.days = data::readStudyDays(working);
         QVERIFY(!card.days);
         QCOMPARE(ratioText(cardRatios(card)[0]), QStringLiteral("—"));
 
         working.insert(QStringLiteral("Ayam"), {{QStringLiteral("f1"), 90},
                                                 {QStringLiteral("f2"), 95},
                                                 {QStringLiteral("All_F"), 185}});
-        card.days = readCardDays(working);
-        QCOMPARE(card.days->total(), 185);
+        card.days = data::readStudyDays(working);
+        QCOMPARE(card.days->total(), qint64(185));
         const auto ratios = cardRatios(card);
         QCOMPARE(ratioText(ratios[0]), QStringLiteral("2.703%")); // 5 / 185
         QCOMPARE(ratioText(ratios[1]), QStringLiteral("4.444%")); // 4 / 90

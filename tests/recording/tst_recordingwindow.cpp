@@ -154,6 +154,7 @@ private slots:
     void missingSchoolDatabaseIsReported();
     void displayShowsNamesSortedWhateverTheTableOrder();
     void nullNamePartLeavesNoGap();
+    void longNameElidedWithTooltip();
     void fortyThenFiveLeavesFiveRows();
     void emptySectionLeavesOneRowForNoStudent();
     void displayResetsEveryRow();
@@ -332,6 +333,35 @@ void TestRecordingWindow::nullNamePartLeavesNoGap()
     Opened w(RecordKind::Absence, school.fx);
     w.display();
     QCOMPARE(rowNames(w.window), QStringList{QStringLiteral("سعد محمد الشهري")});
+}
+
+// A name longer than its cell ends in "…" and shows whole in the tooltip.
+void TestRecordingWindow::longNameElidedWithTooltip()
+{
+    School school;
+    const QStringList parts{
+        QStringLiteral("عبدالرحمن بن عبدالمحسن"), QStringLiteral("عبدالعزيز بن عبدالكريم"),
+        QStringLiteral("عبدالمطلب بن عبدالرزاق"), QStringLiteral("آل عبدالكريم الفلاني")};
+    SchoolFixture::addStudent(school.db, QStringLiteral("1"), parts, 10, 1);
+    SchoolFixture::addStudent(school.db, QStringLiteral("2"),
+                              {QStringLiteral("سعد"), QStringLiteral("محمد"), QStringLiteral("علي"),
+                               QStringLiteral("الشهري")},
+                              10, 1);
+    Opened w(RecordKind::Absence, school.fx);
+    w.display();
+    QLineEdit *shortName = w.get<QLineEdit>(QStringLiteral("Text5(0)"));
+    QLineEdit *longName = w.get<QLineEdit>(QStringLiteral("Text5(1)"));
+    QCOMPARE(shortName->text(), QStringLiteral("سعد محمد علي الشهري"));
+    QVERIFY(shortName->toolTip().isEmpty());
+    QCOMPARE(longName->toolTip(), parts.join(QLatin1Char(' ')));
+    // Qt writes "..." (joined to the letter before) when the font has no "…".
+    QString kept = longName->text();
+    QVERIFY2(kept.endsWith(QChar(0x2026)) || kept.endsWith(QLatin1String("...")), qPrintable(kept));
+    kept.remove(QChar(0x2026)).remove(QLatin1String("...")).remove(QChar(0x200D));
+    QVERIFY(!kept.isEmpty());
+    QVERIFY(parts.join(QLatin1Char(' ')).startsWith(kept));
+    QVERIFY(longName->fontMetrics().horizontalAdvance(longName->text()) <
+            longName->contentsRect().width());
 }
 
 void TestRecordingWindow::fortyThenFiveLeavesFiveRows()

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "SheetTestData.h"
 #include "TestMain.h"
+#include "data/Dates.h"
 
 #include "reports/AnnualRecord.h"
 #include "reports/MonthlySheet.h"
@@ -176,7 +177,7 @@ void TestAnnualRecord::calendarNamesEveryMonth()
     const QLocale saudi(QLocale::Arabic, QLocale::SaudiArabia);
     for (int m = 1; m <= 12; ++m) {
         const QString platform = calendar.isValid() ? calendar.monthName(saudi, m) : QString();
-        const QString expected = platform.isEmpty() ? reports::hijriMonthName(m) : platform;
+        const QString expected = platform.isEmpty() ? data::sheetMonthName(m) : platform;
         QCOMPARE(reports::calendarMonthName(m), expected);
         QVERIFY(!reports::calendarMonthName(m).isEmpty());
     }

@@ -2,8 +2,8 @@
 #include "TestMain.h"
 #include "WorkingFixture.h"
 
+#include "cli/Runner.h"
 #include "reports/RatioReport.h"
-#include "reports/ReportCommand.h"
 #include "reports/ReportEngine.h"
 
 #include <QFile>
@@ -304,8 +304,8 @@ CommandRun runRatio(const data::Locations &loc, const QStringList &args)
     CommandRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.code =
-        reports::runReportCommand(QStringList{QStringLiteral("ratio")} + args, loc, out, err);
+    run.code = cli::run(QStringList{QStringLiteral("report"), QStringLiteral("ratio")} + args, loc,
+                        out, err);
     return run;
 }
 
@@ -378,6 +378,12 @@ void TestRatioReport::commandRefusals_data()
     QTest::newRow("zero days") << QStringList{"--band",  "0", "--school-wide", "--days1", "0",
                                               "--days2", "0", "--pdf",         "x.pdf"}
                                << 1 << QStringLiteral("غير مسموح أن يكون عدد الأيام صفر");
+    // No saved study days: no ratio on a guess of one day a term.
+    QTest::newRow("no saved days") << QStringList{"--band", "0", "--school-wide", "--pdf", "x.pdf"}
+                                   << 1 << reports::noStudyDaysMessage();
+    QTest::newRow("one term given, none saved")
+        << QStringList{"--band", "0", "--school-wide", "--days1", "90", "--pdf", "x.pdf"} << 1
+        << reports::noStudyDaysMessage();
     QTest::newRow("band 6") << QStringList{"--band", "6", "--school-wide", "--pdf", "x.pdf"} << 2
                             << QStringLiteral("--band");
     QTest::newRow("no scope") << QStringList{"--band", "1", "--pdf", "x.pdf"} << 2

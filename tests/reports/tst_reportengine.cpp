@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using testsupport::SchoolFixture;
 using namespace reporttest;
@@ -388,7 +389,16 @@ void TestReportEngine::brokenTemplateNamed()
     } catch (const reports::ReportError &e) {
         QVERIFY(e.userText().startsWith(QStringLiteral("قالب التقرير غير صالح")));
         QVERIFY(e.userText().contains(QDir::toNativeSeparators(path)));
-        QVERIFY2(e.userText().contains(detail), qPrintable(e.userText()));
+        // The clerk reads Arabic only; what is wrong in the template's own
+        // terms stands in the details, and a line at fault is named in both.
+        QString sentence = e.userText();
+        sentence.remove(QDir::toNativeSeparators(path));
+        QVERIFY2(!sentence.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(e.userText()));
+        QVERIFY2(e.technicalText().contains(detail), qPrintable(e.technicalText()));
+        if (detail.startsWith(QStringLiteral("line ")))
+            QVERIFY2(e.userText().contains(QStringLiteral("في سطره ") + detail.mid(5)),
+                     qPrintable(e.userText()));
     }
     QCOMPARE(working.count(QStringLiteral("anwan")), 1);
 }

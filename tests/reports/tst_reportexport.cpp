@@ -5,9 +5,9 @@
 
 #include "ScriptedDialogs.h"
 
+#include "cli/Runner.h"
 #include "reports/PreviewWindow.h"
 #include "reports/RatioReport.h"
-#include "reports/ReportCommand.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
@@ -475,7 +475,7 @@ void TestReportExport::commandWritesFiles()
     QString errText;
     QTextStream out(&outText);
     QTextStream err(&errText);
-    QCOMPARE(reports::runReportCommand(args, fx.locations(), out, err), 0);
+    QCOMPARE(cli::run(QStringList{QStringLiteral("report")} + args, fx.locations(), out, err), 0);
     out.flush();
     err.flush();
     QVERIFY2(errText.isEmpty(), qPrintable(errText));
@@ -501,12 +501,11 @@ void TestReportExport::commandNeedsAFile()
     QString errText;
     QTextStream out(&outText);
     QTextStream err(&errText);
-    QCOMPARE(reports::runReportCommand({"ratio", "--band", "0", "--school-wide"}, fx.locations(),
-                                       out, err),
-             2);
-    QCOMPARE(reports::runReportCommand(
-                 {"monthly", "--kind", "absence", "--month", "5", "--grade", "x", "--section", "y"},
-                 fx.locations(), out, err),
+    QCOMPARE(
+        cli::run({"report", "ratio", "--band", "0", "--school-wide"}, fx.locations(), out, err), 2);
+    QCOMPARE(cli::run({"report", "monthly", "--kind", "absence", "--month", "5", "--grade", "x",
+                       "--section", "y"},
+                      fx.locations(), out, err),
              2);
     err.flush();
     QVERIFY(errText.contains(QStringLiteral("--xlsx")));

@@ -36,6 +36,7 @@ private slots:
     void saveRefusesZeroDays();
     void ratioButtonsUseUnsavedDays_data();
     void ratioButtonsUseUnsavedDays();
+    void ratioRefusedUntilDaysSaved();
     void zeroTotalRefusedAndNothingEmptied();
     void wholeSchoolReportShowsProgress();
     void sheetButtonsAnswer_data();
@@ -400,6 +401,41 @@ void TestReportsWindow::ratioButtonsUseUnsavedDays()
     QVERIFY(f.dialogs.calls().isEmpty());
 }
 
+// With no study days ever saved the boxes' "1" prints no ratio: the window
+// asks for the days, opens the boxes, and runs the report once they are saved.
+void TestReportsWindow::ratioRefusedUntilDaysSaved()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillSchool(working);
+    Form2 f(fx);
+    QVERIFY(f.showActive());
+    QPushButton *command1 = f.command(QStringLiteral("Command1"));
+    QTest::mouseClick(f.command(QStringLiteral("Command2(5)")), Qt::LeftButton);
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{reports::noStudyDaysMessage()});
+    QVERIFY(f.runs.isEmpty());
+    QCOMPARE(working.count(QStringLiteral("Report1")), 0);
+    QCOMPARE(command1->text(), QStringLiteral("حفظ"));
+    QVERIFY(f.text1()->isEnabled());
+    QVERIFY(f.text2()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), f.text1());
+
+    // Typed but not saved: still refused, the boxes stay open.
+    f.text1()->setText(QStringLiteral("90"));
+    f.text2()->setText(QStringLiteral("95"));
+    QTest::mouseClick(f.command(QStringLiteral("Command2(5)")), Qt::LeftButton);
+    QCOMPARE(f.dialogs.calls().size(), 2);
+    QCOMPARE(command1->text(), QStringLiteral("حفظ"));
+    QVERIFY(f.runs.isEmpty());
+
+    QTest::mouseClick(command1, Qt::LeftButton);
+    QTest::mouseClick(f.command(QStringLiteral("Command2(2)")), Qt::LeftButton);
+    QCOMPARE(f.runs, QStringList{"repot1.rpt"});
+    QCOMPARE(column(working, QStringLiteral("SELECT Full_Name FROM Report1 ORDER BY TTT")),
+             QStringList{"خالد"});
+    QCOMPARE(f.dialogs.calls().size(), 2);
+}
+
 void TestReportsWindow::zeroTotalRefusedAndNothingEmptied()
 {
     SchoolFixture fx;
@@ -471,6 +507,7 @@ void TestReportsWindow::reportOpensInPreview()
     SchoolFixture fx;
     data::Database working = fx.createWorking();
     fillSchool(working);
+    reports::saveStudyDays(working, {90, 95});
     QVERIFY(data::installTemplates(fx.workDir()));
     ScriptedDialogs dialogs;
     reports::ReportsWindow window(fx.locations(), dialogs);
@@ -499,6 +536,7 @@ void TestReportsWindow::missingTemplateIsReported()
     SchoolFixture fx;
     data::Database working = fx.createWorking();
     fillSchool(working);
+    reports::saveStudyDays(working, {90, 95});
     ScriptedDialogs dialogs;
     reports::ReportsWindow window(fx.locations(), dialogs);
     window.load();

@@ -2,7 +2,7 @@
 #include "SheetTestData.h"
 #include "TestMain.h"
 
-#include "reports/ReportCommand.h"
+#include "cli/Runner.h"
 
 #include <QTextStream>
 
@@ -55,7 +55,7 @@ int TestSheetCommands::run(const QStringList &args)
 {
     QTextStream out(&m_out);
     QTextStream err(&m_err);
-    return reports::runReportCommand(args, m_work->fx.locations(), out, err);
+    return cli::run(QStringList{QStringLiteral("report")} + args, m_work->fx.locations(), out, err);
 }
 
 void TestSheetCommands::badArguments_data()
@@ -140,7 +140,7 @@ void TestSheetCommands::writesPdf()
                         QStringLiteral("--pdf"),   pdf};
     QCOMPARE(run(args), 0);
     QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
-    QVERIFY(m_out.contains(QStringLiteral("1 students")));
+    QVERIFY(m_out.contains(QStringLiteral("عدد الطلاب في التقرير: 1\n")));
     QCOMPARE(m_work->db.count(table), 1);
     QVERIFY(
         m_work->db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString().startsWith(title));

@@ -26,6 +26,26 @@ void ScriptedDialogs::error(QWidget *parent, const QString &text, const QString 
     m_calls.last().details = details;
 }
 
+QString ScriptedDialogs::saveFile(QWidget *parent, const QString &caption, const QString &suggested,
+                                  const QStringList &filters, QString *chosenFilter)
+{
+    if (m_paths.isEmpty())
+        return Dialogs::saveFile(parent, caption, suggested, filters, chosenFilter);
+    m_calls.append({Call::Kind::File, caption, {}, Icon::None, Buttons::OkCancel, suggested});
+    const QString path = m_paths.dequeue();
+    if (chosenFilter && !filters.isEmpty())
+        *chosenFilter = filters.first();
+    return path;
+}
+
+QString ScriptedDialogs::folder(QWidget *parent, const QString &caption, const QString &start)
+{
+    if (m_paths.isEmpty())
+        return Dialogs::folder(parent, caption, start);
+    m_calls.append({Call::Kind::Folder, caption, {}, Icon::None, Buttons::OkCancel, start});
+    return m_paths.dequeue();
+}
+
 QStringList ScriptedDialogs::messageTexts() const
 {
     QStringList texts;

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include "app/EntryWindow.h"
+#include "cli/Runner.h"
 #include "data/Database.h"
 #include "sync/EntrySync.h"
 
@@ -240,7 +241,7 @@ void TestEntryRecovery::syncCommandTellsOnItsErrorStream()
     QString err;
     QTextStream o(&out);
     QTextStream e(&err);
-    QCOMPARE(entrysync::runSyncCommand(fx.locations(), o, e), 0);
+    QCOMPARE(cli::run({QStringLiteral("sync")}, fx.locations(), o, e), 0);
     o.flush();
     e.flush();
     QVERIFY(out.contains(QStringLiteral("Ghyab\t1200")));

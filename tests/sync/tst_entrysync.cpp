@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
-#include "app/Cli.h"
+#include "cli/Runner.h"
 #include "data/Database.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportScope.h"
@@ -642,10 +642,9 @@ void TestEntrySync::syncCommandPrintsRowsPerTable()
     auto run = [&](const QStringList &args, QString &out, QString &err) {
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        const app::Invocation inv = app::parseCommandLine(args);
-        return inv.action == app::Invocation::Action::Command
-                   ? app::runCommand(inv, outStream, errStream)
-                   : -1;
+        const cli::Invocation inv = cli::parseCommandLine(args);
+        return inv.action == cli::Invocation::Action::Command ? cli::run(inv, outStream, errStream)
+                                                              : -1;
     };
     QString out, err;
     QCOMPARE(run({QStringLiteral("sync"), QStringLiteral("--school-root"), fx.root(),
@@ -659,7 +658,7 @@ void TestEntrySync::syncCommandPrintsRowsPerTable()
           QStringLiteral("Full_Tkeer\t1"), QStringLiteral("mudeer\t1"), QStringLiteral("Ghyab\t2"),
           QStringLiteral("Takhir\t0"), QStringLiteral("ALL_Name\t2")})
         QVERIFY2(lines.contains(expected), qPrintable(out));
-    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.size(), 10); // a sentence, then a line for each table
     QVERIFY(err.isEmpty());
 
     // A school code whose database is not there: a message, a failing status.

@@ -119,7 +119,7 @@ void TestEntryWindowSync::entersDemoSchool()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(choice);
-    QCOMPARE(loc.schoolDbPath, fx.path(file));
+    QCOMPARE(w.schoolDbPath(), fx.path(file));
 
     // A timer runs while the entry works: the window keeps handling events
     // and shows which step is under way.
@@ -237,7 +237,7 @@ void TestEntryWindowSync::enteredSchoolPreselectedNextTime()
         app::EntryWindow second(next, dialogs);
         QVERIFY(second.load());
         QCOMPARE(second.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), 1);
-        QCOMPARE(next.schoolDbPath, fx.path(QStringLiteral("m2AREF.mdb")));
+        QCOMPARE(second.schoolDbPath(), fx.path(QStringLiteral("m2AREF.mdb")));
     }
     {
         // Only an entry that went in is remembered: choosing without entering is not.
@@ -258,7 +258,7 @@ void TestEntryWindowSync::enteredSchoolPreselectedNextTime()
     app::EntryWindow fifth(next, dialogs);
     QVERIFY(fifth.load());
     QCOMPARE(fifth.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), 0);
-    QCOMPARE(next.schoolDbPath, fx.path(QStringLiteral("maAREF.mdb")));
+    QCOMPARE(fifth.schoolDbPath(), fx.path(QStringLiteral("maAREF.mdb")));
     QVERIFY(dialogs.calls().isEmpty());
 }
 

@@ -2,7 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 
-#include "app/Cli.h"
+#include "cli/Runner.h"
 #include "tools/NoticeRepair.h"
 #include "tools/NoticeRepairWindow.h"
 #include "tools/ToolWindows.h"
@@ -150,23 +150,23 @@ void TestNoticeRepair::commandPrintsTheNumberRepaired()
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    const app::Invocation invocation = app::parseCommandLine(
+    const cli::Invocation invocation = cli::parseCommandLine(
         {QStringLiteral("--school-root"), fx.root(), QStringLiteral("--work-dir"), fx.workDir(),
          QStringLiteral("repair-notices")});
-    QVERIFY(invocation.action == app::Invocation::Action::Command);
-    QCOMPARE(app::runCommand(invocation, outStream, errStream), 0);
+    QVERIFY(invocation.action == cli::Invocation::Action::Command);
+    QCOMPARE(cli::run(invocation, outStream, errStream), 0);
     outStream.flush();
-    QCOMPARE(out, QStringLiteral("absence records repaired: 3\n"));
+    QCOMPARE(out, QStringLiteral("عدد سجلات الغياب التي أُصلحت: 3\n"));
     QCOMPARE(codes(fx), QStringLiteral("0 0 0 3 3"));
 
     out.clear();
-    QCOMPARE(tools::runRepairNoticesCommand(fx.locations(), outStream, errStream), 0);
+    QCOMPARE(cli::run({QStringLiteral("repair-notices")}, fx.locations(), outStream, errStream), 0);
     outStream.flush();
-    QCOMPARE(out, QStringLiteral("absence records repaired: 0\n"));
+    QCOMPARE(out, QStringLiteral("عدد سجلات الغياب التي أُصلحت: 0\n"));
 
     data::Locations missing = fx.locations();
     missing.schoolDbPath = fx.path(QStringLiteral("mxAREF.mdb"));
-    QCOMPARE(tools::runRepairNoticesCommand(missing, outStream, errStream), 1);
+    QCOMPARE(cli::run({QStringLiteral("repair-notices")}, missing, outStream, errStream), 1);
     errStream.flush();
     QVERIFY(err.contains(QStringLiteral("mxAREF.mdb")));
 }

@@ -3,9 +3,14 @@
 
 #include "ui/Dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(ui::Dialogs::Buttons)
 
 // The real error box: the sentence in its text, the technical words only
 // behind its details button.
@@ -15,7 +20,30 @@ class TestDialogs : public QObject
 private slots:
     void errorBoxKeepsDetailsBehindItsButton();
     void errorBoxWithoutDetailsHasNoButton();
+    void defaultButton_data();
+    void defaultButton();
+    void buttonsShowTheirWords();
+    void inputBoxButtonsShowTheirWords();
 };
+
+namespace {
+
+// Every button of a dialog's button box shows its whole word: no icon beside
+// it and at least the text's width inside the frame.
+void checkButtonsFit(QWidget *dialog)
+{
+    const QList<QDialogButtonBox *> boxes = dialog->findChildren<QDialogButtonBox *>();
+    QVERIFY(!boxes.isEmpty());
+    for (QDialogButtonBox *box : boxes) {
+        for (QAbstractButton *b : box->buttons()) {
+            QVERIFY2(b->icon().isNull(), qPrintable(b->text()));
+            const int text = b->fontMetrics().horizontalAdvance(b->text());
+            QVERIFY2(b->width() >= text + 16, qPrintable(b->text()));
+        }
+    }
+}
+
+} // namespace
 
 void TestDialogs::errorBoxKeepsDetailsBehindItsButton()
 {
@@ -55,6 +83,70 @@ void TestDialogs::errorBoxWithoutDetailsHasNoButton()
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QCOMPARE(box->findChildren<QPushButton *>().size(), 1);
     QVERIFY(!box->findChild<QTextEdit *>());
+}
+
+void TestDialogs::defaultButton_data()
+{
+    QTest::addColumn<ui::Dialogs::Buttons>("buttons");
+    QTest::addColumn<QMessageBox::StandardButton>("defaultButton");
+    QTest::newRow("question") << ui::Dialogs::Buttons::OkCancel << QMessageBox::Ok;
+    // Before a deletion Enter keeps the data.
+    QTest::newRow("deletion") << ui::Dialogs::Buttons::OkCancelSafe << QMessageBox::Cancel;
+    QTest::newRow("yes or no") << ui::Dialogs::Buttons::YesNo << QMessageBox::Yes;
+}
+
+void TestDialogs::defaultButton()
+{
+    QFETCH(ui::Dialogs::Buttons, buttons);
+    QFETCH(QMessageBox::StandardButton, defaultButton);
+    const auto box =
+        ui::QtDialogs::messageBox(nullptr, QStringLiteral("حذف؟"), QStringLiteral("تحذير"),
+                                  ui::Dialogs::Icon::Question, buttons);
+    QCOMPARE(box->standardButton(box->defaultButton()), defaultButton);
+    QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+}
+
+// A desktop style that puts icons on dialog buttons pushes the Arabic word
+// out of the button when laid out right to left: the facade takes them off.
+void TestDialogs::buttonsShowTheirWords()
+{
+    QMessageBox box;
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setText(QStringLiteral("هل تريد الحفظ؟"));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel);
+    for (QAbstractButton *b : box.buttons())
+        b->setIcon(box.style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui::fitDialogButtons(&box);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    checkButtonsFit(&box);
+    for (QAbstractButton *b : box.buttons())
+        QVERIFY2(!b->text().contains(QLatin1String("OK")), qPrintable(b->text())); // Arabic words
+
+    const auto real = ui::QtDialogs::messageBox(nullptr, QStringLiteral("تم الحفظ"), {},
+                                                ui::Dialogs::Icon::Information,
+                                                ui::Dialogs::Buttons::OkCancelSafe);
+    real->show();
+    QVERIFY(QTest::qWaitForWindowExposed(real.get()));
+    checkButtonsFit(real.get());
+    testsupport::saveScreenshot(real.get(), QStringLiteral("message-box"));
+}
+
+void TestDialogs::inputBoxButtonsShowTheirWords()
+{
+    ui::QtDialogs dialogs;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        checkButtonsFit(dialog);
+        checked = !QTest::currentTestFailed();
+        testsupport::saveScreenshot(dialog, QStringLiteral("input-box"));
+        static_cast<QDialog *>(dialog)->reject(); // closed whatever the checks found
+    });
+    QVERIFY(!dialogs.input(nullptr, QStringLiteral("رقم الشهر"), QStringLiteral("الشهر"), {}));
+    QVERIFY(checked);
 }
 
 TAVRIN_TEST_MAIN(TestDialogs)

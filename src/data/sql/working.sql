@@ -223,3 +223,29 @@ SELECT f.alsaf AS alsaf, f.mosalsalf AS mosalsalf, f.faslname AS faslname,
 FROM st_fosool f
 JOIN st_sofoof g ON g.alsaf = f.alsaf
 ORDER BY f.rowid, g.rowid;
+
+-- The student card, the warning list and its conditions, as the follow-up
+-- windows print them. Added after the first working databases were made, so
+-- they are also created where missing (Database::addMissingTables).
+CREATE TABLE IF NOT EXISTS Bitaqa (
+    numberh TEXT, Full_Name TEXT, safname TEXT, faslname TEXT,
+    ga1 INTEGER, gb1 INTEGER, g1 INTEGER, ga2 INTEGER, gb2 INTEGER, g2 INTEGER,
+    ga INTEGER, gb INTEGER, g INTEGER,
+    ta1 INTEGER, tb1 INTEGER, t1 INTEGER, ta2 INTEGER, tb2 INTEGER, t2 INTEGER,
+    ta INTEGER, tb INTEGER, t INTEGER,
+    f1 INTEGER, f2 INTEGER, All_F INTEGER, n1 TEXT, n2 TEXT, n TEXT, daysNote TEXT
+);
+
+CREATE TABLE IF NOT EXISTS BitaqaSjl (
+    TTT INTEGER, naw INTEGER, nawText TEXT, tarikh TEXT, term INTEGER,
+    hala TEXT, sabab TEXT, mlahza TEXT
+);
+
+CREATE TABLE IF NOT EXISTS Endhar (
+    TTT INTEGER, numberh TEXT, Full_Name TEXT, safname TEXT, faslname TEXT,
+    b1 INTEGER, b2 INTEGER, mutasil INTEGER, mn TEXT, ila TEXT, sabab TEXT
+);
+
+CREATE TABLE IF NOT EXISTS EndharShart (
+    hadd INTEGER, mutasil INTEGER, nitaq TEXT
+);

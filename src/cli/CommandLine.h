@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/AppError.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -33,6 +35,12 @@ struct UsageError
     QString message;
 };
 
+// A command line that is well formed but asks for what cannot be done (a
+// grade the school does not have, dates the statements refuse). The program
+// prints the sentence, then the details, and ends with status 1, as for any
+// other data::AppError.
+using Refusal = data::UserError;
+
 // The options and words of one command line, checked against a declaration.
 class Arguments
 {
@@ -50,9 +58,29 @@ public:
     QHash<QString, QString> values; // every option given, a switch with an empty value
 };
 
+// What a command tells its user. Lines saying what was done go to stdout
+// and are left out with --quiet; notices go to stderr always. Every line is
+// Arabic; a file name stands in isolates so it keeps its own order.
+class Output
+{
+public:
+    Output(QTextStream &out, QTextStream &err, bool quiet);
+
+    void done(const QString &line);
+    // "كُتب ملف PDF: ⁦/home/…/r.pdf⁩"
+    void wrote(const QString &kind, const QString &path);
+    void notice(const QString &line);
+
+private:
+    QTextStream &m_out;
+    QTextStream &m_err;
+    bool m_quiet;
+};
+
 // The work of a command whose arguments were read and found right: it runs
-// once the chosen school and the work folder are ready; returns the exit status.
-using Work = std::function<int(const data::Locations &, QTextStream &out, QTextStream &err)>;
+// once the chosen school and the work folder are ready. It fails by throwing
+// data::AppError (a Refusal or an error of the data it works on).
+using Work = std::function<void(const data::Locations &, Output &)>;
 
 // Reads a command's arguments into its work. Every check of the command line
 // happens here, before anything is created or opened: a wrong value throws
@@ -83,20 +111,19 @@ struct Command
 // --help, present for every command.
 Option helpOption();
 
+// "--name" as the user writes it.
+QString written(const QString &name);
+
 // Reads args (without the program's name) as the given command's words,
 // options and arguments, the options in `common` accepted too. Options may
-// stand anywhere; an option given twice, a value missing, an unknown option,
-// a required option or argument missing, or a word too many throw UsageError.
+// stand anywhere, as --name VALUE, --name=VALUE or -name VALUE; "--" ends
+// them. An option given twice, a value missing, an unknown option, a
+// required option or argument missing, or a word too many throw UsageError.
 // With --help only unknown options and values are checked.
 Arguments parse(const Command &command, const QList<Option> &common, const QStringList &args);
 
-// The command's usage: its line, summary and options, then the common options.
+// The command's usage: its line, summary and options, then the common
+// options. Ends with a line break.
 QString usage(const Command &command, const QList<Option> &common);
-
-// Parses, prepares and runs a command on its own (without common options),
-// as tests and the command's callers do: usage errors print the message and
-// the usage on err and give 2; --help prints the usage on out and gives 0.
-int parseAndRun(const Command &command, const QStringList &args, const data::Locations &locations,
-                QTextStream &out, QTextStream &err);
 
 } // namespace cli

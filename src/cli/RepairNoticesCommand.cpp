@@ -1,0 +1,23 @@
+#include "Commands.h"
+
+#include "data/Locations.h"
+#include "tools/NoticeRepair.h"
+
+namespace cli {
+
+Command repairNoticesCommand()
+{
+    Command c;
+    c.words = QStringList{QStringLiteral("repair-notices")};
+    c.summary = QStringLiteral("يجعل رمز السبب الفارغ في سجلات الغياب صفراً لتظهر في الإشعارات.");
+    c.needs = Needs::School;
+    c.prepare = [](const Arguments &) -> Work {
+        return [](const data::Locations &locations, Output &output) {
+            const int repaired = tools::repairNoticesAt(locations.schoolDbPath);
+            output.done(QStringLiteral("عدد سجلات الغياب التي أُصلحت: %1").arg(repaired));
+        };
+    };
+    return c;
+}
+
+} // namespace cli

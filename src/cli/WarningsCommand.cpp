@@ -1,0 +1,67 @@
+#include "Commands.h"
+#include "Options.h"
+
+#include "data/Database.h"
+#include "data/Locations.h"
+#include "followup/Warnings.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportEngine.h"
+
+namespace cli {
+
+namespace {
+
+Work prepareWarnings(const Arguments &args)
+{
+    using namespace followup;
+    WarningRules rules;
+    WarningScope scope;
+    rules.threshold = args.number(QStringLiteral("threshold"), 1, 99).value_or(rules.threshold);
+    rules.consecutive =
+        args.number(QStringLiteral("consecutive"), 1, 99).value_or(rules.consecutive);
+    if (args.isSet(QStringLiteral("section")) && !args.isSet(QStringLiteral("grade")))
+        throw UsageError{QStringLiteral("الخيار --section يحتاج --grade")};
+    scope.grade = args.value(QStringLiteral("grade"));
+    scope.section = args.value(QStringLiteral("section"));
+    const ReportFiles files = ReportFiles::from(args);
+
+    return [=](const data::Locations &locations, Output &output) {
+        {
+            data::Database working = data::Database::open(locations.workingDbPath());
+            if (!scope.grade.isEmpty())
+                checkScope(working, scope.grade, scope.section);
+            const QList<Warning> warnings = findWarnings(working, rules, scope);
+            writeWarningTables(working, warnings, rules, scope);
+            output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(warnings.size()));
+        }
+        files.write(reports::ReportEngine(locations.workingDbPath()),
+                    locations.templatePath(reports::templateOf(reports::ReportId::Warnings)),
+                    output);
+    };
+}
+
+} // namespace
+
+Command warningsCommand()
+{
+    Command c;
+    c.words = QStringList{QStringLiteral("report"),
+                          reports::reportKind(reports::ReportId::Warnings).command};
+    c.summary = QStringLiteral("يكتب قائمة الطلاب الذين بلغوا حد الإنذار، للمدرسة كلها أو لصف أو "
+                               "لفصل، ملف PDF أو Excel أو CSV.");
+    c.options = {
+        {QStringLiteral("threshold"), QStringLiteral("N"),
+         QStringLiteral("أيام الغياب بدون عذر في الفصل التي تبلغ الحد (1 إلى 99، بدونه: 3)")},
+        {QStringLiteral("consecutive"), QStringLiteral("N"),
+         QStringLiteral("أيام الغياب المتصلة التي تبلغ الحد (1 إلى 99، بدونه: 3)")},
+        gradeOption(),
+        sectionOption(),
+    };
+    c.options += ReportFiles::options();
+    c.needs = Needs::WorkFolder;
+    c.printing = true;
+    c.prepare = prepareWarnings;
+    return c;
+}
+
+} // namespace cli

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "RollCall.h"
+
+#include "data/Database.h"
+#include "data/Locations.h"
+#include "ui/FixedWindow.h"
+
+#include <QDate>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace ui {
+class Dialogs;
+}
+
+namespace followup {
+
+// Form15: the day's roll call. The clerk picks a day, absence or lateness,
+// a grade and a section; the section's students are listed by name, those
+// with a record of that day and kind marked. Marks are set from the keyboard
+// (arrows between rows, Space marks, Tab to the row's kind and reason, Enter
+// down to the save button) and saved as the difference. Beside the list, the
+// sections whose roll of the day has not come in.
+class RollCallWindow : public ui::FixedWindow
+{
+    Q_OBJECT
+public:
+    RollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                   QWidget *parent = nullptr);
+
+    // Opens the school database and fills the lists. Throws data::AppError.
+    void load();
+
+    // Today unless a test sets another day (the program's clock for tests).
+    void setToday(const QDate &today);
+    void setDate(const QDate &date);
+    QDate date() const;
+
+    // The marks as the list shows them.
+    QList<RollStudent> marks() const;
+    int markedCount() const;
+
+private:
+    struct Row
+    {
+        QCheckBox *mark = nullptr;
+        QComboBox *kind = nullptr;   // بعذر / بدون عذر
+        QLineEdit *remark = nullptr; // the free reason of an excused record
+        QComboBox *reason = nullptr; // the reason list of an unexcused one
+    };
+
+    RollKey currentKey() const;
+    void fillSections();
+    // Shows the roll of what the lists say, after asking when marks shown
+    // were not saved; false when the clerk kept them.
+    bool showRoll();
+    void selectorsChanged();
+    void dateChanged();
+    void showMissing();
+    void openMissing();
+    void addRow(int r, const RollStudent &student);
+    void updateRow(int r);
+    void updateCount();
+    bool unsaved() const;
+    void save();
+    void saveTerm2Start();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveTo(int row, int column);
+
+    data::Locations m_locations;
+    ui::Dialogs &m_dialogs;
+    std::optional<data::Database> m_school;
+    QDate m_today;
+    std::optional<data::HijriDate> m_term2Start;
+    std::optional<RollKey> m_shownKey;
+    QList<RollStudent> m_shown; // as loaded, to tell unsaved changes
+    QList<Row> m_rows;
+    bool m_loading = false;
+
+    QDateEdit *m_date = nullptr;
+    QPushButton *m_prev = nullptr;
+    QPushButton *m_next = nullptr;
+    QLabel *m_dateText = nullptr;
+    QComboBox *m_kind = nullptr;
+    QComboBox *m_grade = nullptr;
+    QComboBox *m_section = nullptr;
+    QComboBox *m_term = nullptr;
+    QLineEdit *m_term2 = nullptr;
+    QPushButton *m_term2Save = nullptr;
+    QTableWidget *m_grid = nullptr;
+    QLabel *m_count = nullptr;
+    QListWidget *m_missing = nullptr;
+    QLabel *m_missingTitle = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_exit = nullptr;
+};
+
+QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                              QWidget *parent);
+
+} // namespace followup

@@ -1,0 +1,39 @@
+#include "ReportCatalogue.h"
+
+#include <algorithm>
+
+namespace reports {
+
+const QList<ReportKind> &reportKinds()
+{
+    constexpr OutputKinds every = OutputKind::Preview | OutputKind::Print | OutputKind::Pdf |
+                                  OutputKind::Xlsx | OutputKind::Csv;
+    static const QList<ReportKind> kinds{
+        {ReportId::Ratio, QStringLiteral("تقرير نسب الغياب"), QStringLiteral("repot1.rpt"),
+         QStringLiteral("ratio"), ScopeKind::Section | ScopeKind::Grade | ScopeKind::School, every},
+        {ReportId::MonthlySheet, QStringLiteral("كشف الغياب أو التأخر الشهري"),
+         QStringLiteral("gshr.rpt"), QStringLiteral("monthly"), ScopeKind::Section, every},
+        {ReportId::AnnualRecord, QStringLiteral("سجل الغياب والتأخر السنوي"),
+         QStringLiteral("gsnwy.rpt"), QStringLiteral("annual"), ScopeKind::Section, every},
+        {ReportId::Warnings, QStringLiteral("قائمة الإنذارات"), QStringLiteral("endhar.rpt"),
+         QStringLiteral("warnings"), ScopeKind::Section | ScopeKind::Grade | ScopeKind::School,
+         every},
+        {ReportId::StudentCard, QStringLiteral("بطاقة غياب الطالب"), QStringLiteral("card.rpt"),
+         QString(), ScopeKind::Student, every},
+    };
+    return kinds;
+}
+
+const ReportKind &reportKind(ReportId id)
+{
+    const QList<ReportKind> &kinds = reportKinds();
+    return *std::find_if(kinds.cbegin(), kinds.cend(),
+                         [id](const ReportKind &k) { return k.id == id; });
+}
+
+QString templateOf(ReportId id)
+{
+    return reportKind(id).templateName;
+}
+
+} // namespace reports

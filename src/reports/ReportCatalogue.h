@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFlags>
+#include <QList>
+#include <QString>
+
+namespace reports {
+
+// Every report the program prints, each described once. The reports window,
+// the sheet flows, the follow-up windows and the command line take the
+// template and the command word from here. A new report is one entry here,
+// its builder (which fills its tables in the working database; each takes
+// the choices of its own report) and its template.
+enum class ReportId { Ratio, MonthlySheet, AnnualRecord, Warnings, StudentCard };
+
+// What a report can be made for.
+enum class ScopeKind {
+    Section = 0x1,
+    Grade = 0x2,
+    School = 0x4,
+    Student = 0x8,
+};
+Q_DECLARE_FLAGS(ScopeKinds, ScopeKind)
+
+// How it can be had.
+enum class OutputKind {
+    Preview = 0x1,
+    Print = 0x2,
+    Pdf = 0x4,
+    Xlsx = 0x8,
+    Csv = 0x10,
+};
+Q_DECLARE_FLAGS(OutputKinds, OutputKind)
+
+struct ReportKind
+{
+    ReportId id;
+    QString title;        // as the clerk knows it
+    QString templateName; // in templates/, "repot1.rpt"
+    QString command;      // the word after "tavrin report"; empty when it has none
+    ScopeKinds scopes;
+    OutputKinds outputs;
+};
+
+const QList<ReportKind> &reportKinds();
+const ReportKind &reportKind(ReportId id);
+
+// Shorthand for the template of a report.
+QString templateOf(ReportId id);
+
+} // namespace reports
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(reports::ScopeKinds)
+Q_DECLARE_OPERATORS_FOR_FLAGS(reports::OutputKinds)

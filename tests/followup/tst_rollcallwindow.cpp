@@ -1,0 +1,297 @@
+#include "Fixtures.h"
+#include "TestMain.h"
+#include "WindowTest.h"
+
+#include "followup/RollCallWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+using followup::RollCallWindow;
+using testsupport::child;
+using testsupport::FactoryWindow;
+using testsupport::SchoolFixture;
+using Answer = ui::Dialogs::Answer;
+
+namespace {
+
+// Monday 14 December 2026 is 5 Rajab 1448.
+const QDate monday(2026, 12, 14);
+
+void fill(SchoolFixture &fx)
+{
+    data::Database school = fx.createSchool();
+    SchoolFixture::addGrade(school, 1, QStringLiteral("الأول"));
+    SchoolFixture::addGrade(school, 2, QStringLiteral("الثاني"));
+    SchoolFixture::addSection(school, 1, 1, QStringLiteral("أ"));
+    SchoolFixture::addSection(school, 1, 2, QStringLiteral("ب"));
+    SchoolFixture::addSection(school, 2, 1, QStringLiteral("أ"));
+    SchoolFixture::addStudent(school, "101", {"زيد", "سعد", "علي", "الغامدي"}, 1, 1);
+    SchoolFixture::addStudent(school, "102", {"أحمد", "سعد", "علي", "الغامدي"}, 1, 1);
+    SchoolFixture::addStudent(school, "103", {"بكر", "خالد", "سالم", "الحربي"}, 1, 1);
+    SchoolFixture::addStudent(school, "104", {"فهد", "خالد", "سالم", "الحربي"}, 1, 2);
+    SchoolFixture::addStudent(school, "201", {"سعد", "ناصر", "عمر", "القحطاني"}, 2, 1);
+    // 201 was already taken absent on the day, elsewhere.
+    SchoolFixture::addAbsence(school, "201", 1, "2", 1, 5, 7, 1448, 1);
+}
+
+// The window opened through its factory, on the Monday.
+struct Opened : FactoryWindow
+{
+    explicit Opened(const data::Locations &locations, const QDate &day = monday)
+        : FactoryWindow(followup::createRollCallWindow, locations)
+    {
+        roll()->setToday(monday);
+        roll()->setDate(day);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    RollCallWindow *roll() const { return static_cast<RollCallWindow *>(window.get()); }
+    void key(const QString &name, Qt::Key k) { QTest::keyClick(get<QWidget>(name), k); }
+    QStringList missing() const
+    {
+        QStringList out;
+        auto *list = get<QListWidget>(QStringLiteral("ListMissing"));
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+};
+
+QList<data::Row> records(SchoolFixture &fx)
+{
+    return data::Database::open(fx.locations().schoolDbPath)
+        .select(QStringLiteral("SELECT numberh, othr, absent_dissent, remark, date1_d, date1_m, "
+                               "date1_y, term FROM st_tavrin WHERE numberh LIKE '1%' ORDER BY "
+                               "numberh"));
+}
+
+} // namespace
+
+class TestRollCallWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keyboardMarksAndSaves();
+    void confirmations_data();
+    void confirmations();
+    void missingSectionsList();
+    void recordsOfTheDayShowMarked();
+    void termFollowsTheStartOfTerm2();
+    void confirmationScreenshot();
+};
+
+void TestRollCallWindow::keyboardMarksAndSaves()
+{
+    SchoolFixture fx;
+    fill(fx);
+    Opened w(fx.locations());
+    QVERIFY(w.dialogs.calls().isEmpty());
+    QVERIFY(w.get<QLabel>(QStringLiteral("LabelDate"))->text().contains(QStringLiteral("1448")));
+    // Sorted by name: Ahmad (102), Bakr (103), Zaid (101).
+    auto *first = w.get<QCheckBox>(QStringLiteral("Mark(0)"));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Space);
+    QVERIFY(first->isChecked());
+    // Down to Bakr; marked, then Tab to his kind: unexcused by default, its list next.
+    w.key(QStringLiteral("Mark(0)"), Qt::Key_Down);
+    auto *second = w.get<QCheckBox>(QStringLiteral("Mark(1)"));
+    QVERIFY(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Space);
+    QTest::keyClick(second, Qt::Key_Tab);
+    auto *kind = w.get<QComboBox>(QStringLiteral("Kind(1)"));
+    QVERIFY(kind->hasFocus());
+    QTest::keyClick(kind, Qt::Key_PageUp); // بعذر
+    QCOMPARE(kind->currentIndex(), 0);
+    QTest::keyClick(kind, Qt::Key_Tab);
+    auto *remark = w.get<QLineEdit>(QStringLiteral("Remark(1)"));
+    QVERIFY(remark->hasFocus());
+    for (const QChar c : QStringLiteral("مرض"))
+        QTest::sendKeyEvent(QTest::Click, remark, Qt::Key_unknown, QString(c), {});
+    QTest::keyClick(remark, Qt::Key_Space); // a blank in the reason, not an unmark
+    QVERIFY(second->isChecked());
+    // Enter down to the last row, then to the save button, which Enter presses.
+    QTest::keyClick(remark, Qt::Key_Return);
+    auto *last = w.get<QCheckBox>(QStringLiteral("Mark(2)"));
+    QVERIFY(last->hasFocus());
+    QCOMPARE(w.get<QLabel>(QStringLiteral("LabelCount"))->text(),
+             QStringLiteral("عدد الطلاب: 3    المحددون: 2"));
+    QTest::keyClick(last, Qt::Key_Return);
+    auto *save = w.get<QPushButton>(QStringLiteral("Command1"));
+    QVERIFY(save->hasFocus());
+    QTest::keyClick(save, Qt::Key_Return);
+
+    QCOMPARE(w.dialogs.calls().size(), 1);
+    QCOMPARE(w.dialogs.last().text, QStringLiteral("تم حفظ التحضير: أضيف 2، وعدل 0، وحذف 0."));
+    const QList<data::Row> saved = records(fx);
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved.at(0).value("numberh").toString(), QStringLiteral("102"));
+    QCOMPARE(saved.at(0).value("othr").toString(), QStringLiteral("2"));
+    QCOMPARE(saved.at(1).value("othr").toString(), QStringLiteral("1"));
+    QCOMPARE(saved.at(1).value("remark").toString(), QStringLiteral("مرض "));
+    for (const data::Row &r : saved) {
+        QCOMPARE(r.value("date1_d").toInt(), 5);
+        QCOMPARE(r.value("date1_m").toInt(), 7);
+        QCOMPARE(r.value("date1_y").toInt(), 1448);
+        QCOMPARE(r.value("term").toInt(), 1);
+    }
+    // Reopened after the save: the same marks; a second save writes nothing.
+    QVERIFY(w.get<QCheckBox>(QStringLiteral("Mark(1)"))->isChecked());
+    testsupport::saveScreenshot(w.window.get(), QStringLiteral("rollcall-marks"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(w.dialogs.last().text, QStringLiteral("لا تغيير في التحضير، فلم يكتب شيء."));
+    QCOMPARE(records(fx).size(), 2);
+
+    // Unmarked and saved: that record goes.
+    auto *unmark = w.get<QCheckBox>(QStringLiteral("Mark(0)"));
+    unmark->setFocus();
+    QTest::keyClick(unmark, Qt::Key_Space);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(w.dialogs.last().text, QStringLiteral("تم حفظ التحضير: أضيف 0، وعدل 0، وحذف 1."));
+    QCOMPARE(records(fx).size(), 1);
+}
+
+void TestRollCallWindow::confirmations_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("Friday") << QDate(2026, 12, 11) << "عطلة نهاية الأسبوع";
+    QTest::newRow("Saturday") << QDate(2026, 12, 12) << "عطلة نهاية الأسبوع";
+    QTest::newRow("tomorrow") << QDate(2026, 12, 15) << "لم يأت بعد";
+}
+
+void TestRollCallWindow::confirmations()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, asked);
+    SchoolFixture fx;
+    fill(fx);
+    Opened w(fx.locations(), day);
+    w.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
+    auto *save = w.get<QPushButton>(QStringLiteral("Command1"));
+
+    w.dialogs.answerNext(Answer::Cancel);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(w.dialogs.calls().size(), 1);
+    QVERIFY2(w.dialogs.last().text.contains(asked), qPrintable(w.dialogs.last().text));
+    QCOMPARE(w.dialogs.last().buttons, ui::Dialogs::Buttons::OkCancel);
+    QVERIFY(records(fx).isEmpty());
+
+    w.dialogs.answerNext(Answer::Ok);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(records(fx).size(), 1);
+    QVERIFY(w.dialogs.last().text.startsWith(QStringLiteral("تم حفظ التحضير")));
+}
+
+void TestRollCallWindow::missingSectionsList()
+{
+    SchoolFixture fx;
+    fill(fx);
+    Opened w(fx.locations());
+    // 2/أ has its record of the day; 1/أ and 1/ب have none yet.
+    QCOMPARE(w.missing(), (QStringList{"الأول / أ", "الأول / ب"}));
+    w.get<QCheckBox>(QStringLiteral("Mark(2)"))->setChecked(true);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(w.missing(), QStringList{"الأول / ب"});
+    testsupport::saveScreenshot(w.window.get(), QStringLiteral("rollcall-missing"));
+
+    // Lateness has its own list; the day before has everything missing.
+    w.get<QComboBox>(QStringLiteral("ComboKind"))->setCurrentIndex(1);
+    QCOMPARE(w.missing(), (QStringList{"الأول / أ", "الأول / ب", "الثاني / أ"}));
+    w.get<QComboBox>(QStringLiteral("ComboKind"))->setCurrentIndex(0);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+    QCOMPARE(w.roll()->date(), monday.addDays(-1));
+    QCOMPARE(w.missing().size(), 3);
+
+    // Enter on a section of the list opens its roll.
+    auto *list = w.get<QListWidget>(QStringLiteral("ListMissing"));
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(w.get<QComboBox>(QStringLiteral("Combo2"))->currentText(), QStringLiteral("ب"));
+    QCOMPARE(w.roll()->marks().size(), 1);
+    QVERIFY(w.dialogs.calls().size() == 1);
+}
+
+void TestRollCallWindow::recordsOfTheDayShowMarked()
+{
+    SchoolFixture fx;
+    fill(fx);
+    Opened w(fx.locations());
+    w.get<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    QCOMPARE(w.roll()->markedCount(), 1);
+    QCOMPARE(w.get<QComboBox>(QStringLiteral("Reason(0)"))->currentIndex(), 1);
+    // Leaving a changed roll asks first; Cancel keeps it and its day.
+    w.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(false);
+    w.dialogs.answerNext(Answer::Cancel);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandNext")), Qt::LeftButton);
+    QCOMPARE(w.roll()->date(), monday);
+    QVERIFY(!w.get<QCheckBox>(QStringLiteral("Mark(0)"))->isChecked());
+    QCOMPARE(w.dialogs.calls().size(), 1);
+}
+
+void TestRollCallWindow::termFollowsTheStartOfTerm2()
+{
+    SchoolFixture fx;
+    fill(fx);
+    {
+        Opened w(fx.locations());
+        auto *term = w.get<QComboBox>(QStringLiteral("Combo4"));
+        QCOMPARE(term->currentText(), QStringLiteral("1"));
+        auto *start = w.get<QLineEdit>(QStringLiteral("TextTerm2"));
+        // Jumada II 1448 has 29 days: its 30th is refused.
+        start->setText(QStringLiteral("30/6/1448"));
+        QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandTerm2")), Qt::LeftButton);
+        QCOMPARE(w.dialogs.last().title, QStringLiteral("خطأ"));
+        start->setText(QStringLiteral("5/7/1448"));
+        QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandTerm2")), Qt::LeftButton);
+        QCOMPARE(term->currentText(), QStringLiteral("2"));
+        QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+        QCOMPARE(term->currentText(), QStringLiteral("1"));
+    }
+    // Remembered for the school: the next opening knows it.
+    Opened again(fx.locations());
+    QCOMPARE(again.get<QLineEdit>(QStringLiteral("TextTerm2"))->text(), QStringLiteral("5/7/1448"));
+    QCOMPARE(again.get<QComboBox>(QStringLiteral("Combo4"))->currentText(), QStringLiteral("2"));
+    again.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
+    QTest::mouseClick(again.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(records(fx).first().value("term").toInt(), 2);
+}
+
+// The confirmation as the clerk sees it, through the real boxes.
+void TestRollCallWindow::confirmationScreenshot()
+{
+    SchoolFixture fx;
+    fill(fx);
+    ui::QtDialogs dialogs;
+    std::unique_ptr<QDialog> window(
+        followup::createRollCallWindow(fx.locations(), dialogs, nullptr));
+    auto *roll = static_cast<RollCallWindow *>(window.get());
+    roll->setToday(monday);
+    roll->setDate(QDate(2026, 12, 11));
+    window->show();
+    child<QCheckBox>(*window, QStringLiteral("Mark(0)"))->setChecked(true);
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box) {
+            text = box->text();
+            testsupport::saveScreenshot(box, QStringLiteral("rollcall-confirm"));
+        }
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    QTest::mouseClick(child<QPushButton>(*window, QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(text.contains(QStringLiteral("عطلة نهاية الأسبوع")));
+    QVERIFY(records(fx).isEmpty());
+}
+
+TAVRIN_TEST_MAIN(TestRollCallWindow)
+#include "tst_rollcallwindow.moc"
