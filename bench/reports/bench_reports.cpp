@@ -24,6 +24,7 @@
 #include "ui/Style.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -197,7 +198,7 @@ int main(int argc, char *argv[])
 
         const reports::ReportScope school{{}, {}, false, true};
         const reports::StudyDays days{90, 95};
-        Timing build, layout, pdf, oldLayout, oldPdf;
+        Timing build, layout, pdf, plainPdf, oldLayout, oldPdf;
         // The spreadsheet forms: the content filled once more, then each file.
         Timing content, xlsx, xlsxCpu, csv;
         const QString xlsxPath = QDir(loc.workDir).filePath(QStringLiteral("general.xlsx"));
@@ -222,6 +223,13 @@ int main(int argc, char *argv[])
                 t.restart();
                 doc->writePdf(pdfPath);
                 pdf.add(t);
+                // The same pages as Qt's writer gives them, without the text
+                // maps mended (what writing cost before they were).
+                t.restart();
+                QBuffer plain;
+                plain.open(QIODevice::WriteOnly);
+                doc->paintPdf(&plain, nullptr);
+                plainPdf.add(t);
 
                 t.restart();
                 const reports::ReportContent filled = engine.content(templatePath);
@@ -252,6 +260,7 @@ int main(int argc, char *argv[])
             out << "  present engine (" << pages << " pages)\n";
             out << "    lay out:                 " << layout.text() << "\n";
             out << "    write PDF:               " << pdf.text() << "\n";
+            out << "    PDF, text maps as Qt's:  " << plainPdf.text() << "\n";
             out << "    lay out + PDF (median):  "
                 << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
             out << "    fill content (export):   " << content.text() << "\n";

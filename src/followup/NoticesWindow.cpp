@@ -13,6 +13,7 @@
 #include "reports/ReportViewer.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
+#include "ui/NameColumn.h"
 #include "ui/NumberEdit.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
@@ -119,8 +120,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    ui::fitColumns(m_grid, 1);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label1"));

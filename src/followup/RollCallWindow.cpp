@@ -5,6 +5,7 @@
 #include "data/AppError.h"
 #include "data/Dates.h"
 #include "ui/Dialogs.h"
+#include "ui/NameColumn.h"
 #include "ui/Style.h"
 #include "ui/WaitCursor.h"
 
@@ -108,9 +109,12 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setTabKeyNavigation(false);
+    // The names take what the other columns leave; the free reason has
+    // room for a few words and scrolls within its field beyond them.
+    ui::fitColumns(m_grid, Name);
     QHeaderView *header = m_grid->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(Remark, QHeaderView::Stretch);
+    header->setSectionResizeMode(Remark, QHeaderView::Fixed);
+    header->resizeSection(Remark, 12 * m_grid->fontMetrics().averageCharWidth());
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("LabelCount"));
 
@@ -120,7 +124,10 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
     m_missing = new QListWidget(this);
     m_missing->setObjectName(QStringLiteral("ListMissing"));
     m_missing->setFont(ui::font(QStringLiteral("Tahoma"), 10));
-    m_missing->setFixedWidth(220);
+    // A fifth of the width beside the grid, from 150 to 220 pixels: on a
+    // small screen the names keep their room.
+    m_missing->setMinimumWidth(150);
+    m_missing->setMaximumWidth(220);
     auto *missing = new QVBoxLayout;
     missing->addWidget(m_missingTitle);
     missing->addWidget(m_missing, 1);
@@ -129,8 +136,8 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
     auto *list = new QVBoxLayout;
     list->addWidget(m_grid, 1);
     list->addWidget(m_count);
-    middle->addLayout(list, 1);
-    middle->addLayout(missing);
+    middle->addLayout(list, 4);
+    middle->addLayout(missing, 1);
 
     m_save = new QPushButton(QStringLiteral("حفظ"), this);
     m_save->setObjectName(QStringLiteral("Command1"));
@@ -333,7 +340,9 @@ void RollCallWindow::addRow(int r, const RollStudent &student)
         student.mark.marked && !student.mark.excused
             ? std::clamp(student.mark.reasonCode, 0, int(row.reason->count()) - 1)
             : 0);
-    row.reason->setMinimumWidth(190);
+    // As wide as a short reason; the list opens as wide as its longest.
+    row.reason->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    row.reason->setMinimumContentsLength(11);
     for (QWidget *w : std::initializer_list<QWidget *>{row.mark, row.kind, row.remark, row.reason})
         w->installEventFilter(this);
     m_grid->setCellWidget(r, Mark, row.mark);

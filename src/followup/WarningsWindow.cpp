@@ -7,6 +7,7 @@
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
+#include "ui/NameColumn.h"
 #include "ui/NumberEdit.h"
 #include "ui/Style.h"
 
@@ -76,15 +77,17 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     m_grid = new QTableWidget(0, 9, this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setFont(ui::font(QStringLiteral("Tahoma"), 10));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("م"), QStringLiteral("اسم الطالب"),
-                                       QStringLiteral("الصف"), QStringLiteral("الفصل"),
-                                       QStringLiteral("بدون عذر ف1"), QStringLiteral("بدون عذر ف2"),
-                                       QStringLiteral("أطول غياب متصل"), QStringLiteral("من - إلى"),
-                                       QStringLiteral("سبب الإنذار")});
+    // Captions in two short lines where one long one would widen a column
+    // of small numbers; every column as wide as its values, the names
+    // taking the rest, so the list needs no sideways scrolling.
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("م"), QStringLiteral("اسم الطالب"), QStringLiteral("الصف"),
+         QStringLiteral("الفصل"), QStringLiteral("بدون عذر\nف1"), QStringLiteral("بدون عذر\nف2"),
+         QStringLiteral("أطول غياب\nمتصل"), QStringLiteral("من - إلى"),
+         QStringLiteral("سبب الإنذار")});
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    ui::fitColumns(m_grid, 1);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label2"));

@@ -1,11 +1,15 @@
 #include "ReportDocument.h"
 
+#include "PdfText.h"
 #include "ReportError.h"
 #include "data/ArabicText.h"
+#include "data/OutputFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 
 namespace reports {
 
@@ -37,30 +41,48 @@ bool ReportDocument::paintPages(QPainter &painter, double scale, int from, int t
     return true;
 }
 
+bool ReportDocument::paintPdf(QIODevice *out, PdfGlyphText *glyphs, const Progress &progress) const
+{
+    QPdfWriter writer(out);
+    writer.setResolution(kDpi);
+    writer.setPageLayout(pageLayout());
+    writer.setCreator(QStringLiteral("Tavrin"));
+    writer.setTitle(title());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(QStringLiteral("تعذر إنشاء ملف PDF"));
+    m_layout.recordGlyphText(glyphs);
+    const auto stopRecording = qScopeGuard([this] { m_layout.recordGlyphText(nullptr); });
+    const bool done = paintPages(
+        painter, double(writer.logicalDpiX()) / kDpi, 0, 0,
+        [&writer, glyphs] {
+            writer.newPage();
+            if (glyphs)
+                glyphs->startPage();
+        },
+        progress);
+    painter.end();
+    return done;
+}
+
 bool ReportDocument::writePdf(const QString &path, const Progress &progress) const
 {
-    // The writer goes on after a failed write; the file keeps the first
-    // failure and reports it when it is to be renamed into place.
-    data::OutputFile file(path);
-    writingFile([&] { file.begin(); });
+    // Painted in memory first: Qt's writer maps ligature glyphs to no
+    // letters, and the text maps are mended before the file is written.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PdfGlyphText glyphs;
     bool done = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kDpi);
-        writer.setPageLayout(pageLayout());
-        writer.setCreator(QStringLiteral("Tavrin"));
-        writer.setTitle(title());
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
-        const double scale = double(writer.logicalDpiX()) / kDpi;
-        done = paintPages(
-            painter, scale, 0, 0, [&writer] { writer.newPage(); }, progress);
-        painter.end();
+    try {
+        done = paintPdf(&buffer, &glyphs, progress);
+    } catch (const ReportError &) {
+        throw ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
     }
     if (!done)
-        return false; // the file is dropped, an older one untouched
-    writingFile([&] { file.commit(); });
+        return false; // nothing written, an older file untouched
+    // Written whole or not at all: an earlier file stays until the new one
+    // is complete (a full disk named as such).
+    writingFile([&] { data::writeWholeFile(path, withGlyphText(buffer.data(), glyphs.pages())); });
     return true;
 }
 

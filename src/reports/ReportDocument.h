@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QPainter;
 
 namespace reports {
@@ -47,8 +48,14 @@ public:
     // Writes every page; throws ReportError when the file cannot be written.
     // False when stopped through `progress`: no file is left then. Written
     // whole or not at all: an older file of that name stays until the new one
-    // is complete.
+    // is complete. The text of the file can be searched and copied, ligatures
+    // included.
     bool writePdf(const QString &path, const Progress &progress = {}) const;
+
+    // The pages as Qt's PDF writer paints them into `out`, with what each
+    // glyph stands for told to `glyphs` (writePdf() then mends the file's
+    // text maps). False when stopped.
+    bool paintPdf(QIODevice *out, PdfGlyphText *glyphs, const Progress &progress = {}) const;
 
     // Paints pages `from`..`to` (from 1; 0 for all) with a painter begun on a
     // paged device, `scale` device pixels to one layout pixel; `newPage` moves

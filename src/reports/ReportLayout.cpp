@@ -1,7 +1,11 @@
 #include "ReportLayout.h"
 
+#include "PdfText.h"
+
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -22,9 +26,12 @@ double mm(double millimetres)
 }
 
 // Tabs and line ends would break the one-line cells; they print as blanks.
+// A text beyond what any cell shows ends in an ellipsis where it was cut.
 QString flattened(const QString &text)
 {
     QString s = text.left(kMaxChars);
+    if (text.size() > kMaxChars)
+        s += QChar(0x2026);
     for (QChar &c : s) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
             c = QLatin1Char(' ');
@@ -318,6 +325,15 @@ void ReportLayout::measureRows()
     const ReportTemplate &t = m_content.layout;
     const QList<ReportColumn> &columns = t.table.columns;
     m_rows.reserve(m_content.rows.size());
+    // A text printed whole may take as many lines as a page holds under the
+    // table's header rows: its row then moves whole to the next page.
+    QList<int> lines(columns.size(), t.table.maxLines);
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns.at(c).whole) {
+            const double room = m_area.height() - m_headerHeight - 2 * m_padY;
+            lines[c] = qMax(t.table.maxLines, int(room / lineStep(m_columnFont.at(c))));
+        }
+    }
     for (const QStringList &values : std::as_const(m_content.rows)) {
         Row row;
         row.cells.reserve(columns.size());
@@ -334,7 +350,7 @@ void ReportLayout::measureRows()
                 if (s->width > inner) // only when the paper cannot hold the value
                     s = &shape(value, font, inner, 1, rtl, true);
             } else {
-                s = &shape(value, font, inner, t.table.maxLines, rtl);
+                s = &shape(value, font, inner, lines.at(c), rtl);
             }
             row.cells << s;
             height = qMax(height, cellHeight(*s, font));
@@ -343,10 +359,12 @@ void ReportLayout::measureRows()
         m_rows << row;
     }
     if (m_rows.isEmpty()) {
-        const int font = m_columnFont.value(0);
-        m_emptyNote =
-            &shape(m_content.layout.table.emptyText, font, m_area.width() - 2 * m_padX, 2, true);
-        m_emptyHeight = cellHeight(*m_emptyNote, font);
+        // The note is a sentence: the text font measures it, whatever the
+        // first column's font.
+        m_emptyFont = fontIndex(t.table.bodyFont.over(t.textFont));
+        m_emptyNote = &shape(t.table.emptyText, m_emptyFont, m_area.width() - 2 * m_padX, 2, true);
+        m_emptyHeight = qMax(cellHeight(*m_emptyNote, m_emptyFont),
+                             lineStep(m_columnFont.value(0)) + 2 * m_padY);
     }
 }
 
@@ -589,21 +607,99 @@ QRectF ReportLayout::emptyNoteRect() const
     return QRectF(table.left(), table.bottom() - m_emptyHeight, table.width(), m_emptyHeight);
 }
 
+const QList<QRectF> &ReportLayout::inksOf(const ShapedText &t) const
+{
+    if (!t.inks) {
+        QList<QRectF> inks;
+        for (int i = 0; i < t.lines; ++i) {
+            const QTextLine line = t.layout->lineAt(i);
+            const QPointF origin(line.x(), line.y() + line.ascent());
+            QRectF ink;
+            for (const QGlyphRun &run : line.glyphRuns()) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype g = 0; g < glyphs.size() && g < at.size(); ++g) {
+                    const QRectF r = font.boundingRect(glyphs.at(g));
+                    if (!r.isEmpty())
+                        ink |= r.translated(at.at(g) - origin);
+                }
+            }
+            inks << ink;
+        }
+        t.inks = inks;
+    }
+    return *t.inks;
+}
+
+QPointF ReportLayout::lineOrigin(const ShapedText &t, int i, int font, const QRectF &box,
+                                 Align align, bool centreVertically) const
+{
+    const double step = lineStep(font);
+    double first = box.top() + m_baseline.at(font); // the first line's baseline
+    if (centreVertically) {
+        // Centred by the ink of the lines, not by the room the font keeps for
+        // tall and deep letters: digits and short words would sit high.
+        double inkTop = 0;
+        double inkBottom = 0;
+        bool any = false;
+        const QList<QRectF> &inks = inksOf(t);
+        for (int l = 0; l < t.lines; ++l) {
+            if (inks.at(l).isEmpty())
+                continue;
+            inkTop = any ? qMin(inkTop, inks.at(l).top() + l * step) : inks.at(l).top() + l * step;
+            inkBottom = any ? qMax(inkBottom, inks.at(l).bottom() + l * step)
+                            : inks.at(l).bottom() + l * step;
+            any = true;
+        }
+        first = any ? box.center().y() - (inkTop + inkBottom) / 2
+                    : box.top() + (box.height() - t.lines * step) / 2 + m_baseline.at(font);
+    }
+    const double w = t.lineWidths.at(i);
+    const double x = align == Align::Right  ? box.right() - w
+                     : align == Align::Left ? box.left()
+                                            : box.center().x() - w / 2;
+    return QPointF(x, first + i * step);
+}
+
 void ReportLayout::paintText(QPainter &p, const ShapedText &t, int font, const QRectF &box,
                              Align align, bool centreVertically) const
 {
-    const double step = lineStep(font);
-    const double top =
-        centreVertically ? box.top() + (box.height() - t.lines * step) / 2 : box.top();
     for (int i = 0; i < t.lines; ++i) {
         const QTextLine line = t.layout->lineAt(i);
-        const double w = t.lineWidths.at(i);
-        const double x = align == Align::Right  ? box.right() - w
-                         : align == Align::Left ? box.left()
-                                                : box.center().x() - w / 2;
-        const double baseline = top + i * step + m_baseline.at(font);
-        line.draw(&p, QPointF(x - line.x(), baseline - line.ascent()));
+        const QPointF origin = lineOrigin(t, i, font, box, align, centreVertically);
+        const QPointF at(origin.x() - line.x(), origin.y() - line.ascent());
+        if (m_glyphText)
+            m_glyphText->drawLine(p, *t.layout, i, at);
+        else
+            line.draw(&p, at);
     }
+}
+
+QRectF ReportLayout::textRect(const ShapedText &t, int font, const QRectF &box, Align align) const
+{
+    QRectF ink;
+    const QList<QRectF> &inks = inksOf(t);
+    for (int i = 0; i < t.lines; ++i) {
+        if (!inks.at(i).isEmpty())
+            ink |= inks.at(i).translated(lineOrigin(t, i, font, box, align, true));
+    }
+    return ink;
+}
+
+QRectF ReportLayout::cellTextRect(int row, int column) const
+{
+    return textRect(*m_rows.at(row).cells.at(column), m_columnFont.at(column),
+                    cellRect(row, column).adjusted(m_padX, m_padY, -m_padX, -m_padY),
+                    m_content.layout.table.columns.at(column).align);
+}
+
+QRectF ReportLayout::emptyNoteTextRect() const
+{
+    if (!m_emptyNote)
+        return {};
+    return textRect(*m_emptyNote, m_emptyFont,
+                    emptyNoteRect().adjusted(m_padX, m_padY, -m_padX, -m_padY), Align::Centre);
 }
 
 void ReportLayout::paintBlock(QPainter &p, const Block &block, double top) const
@@ -673,8 +769,8 @@ void ReportLayout::paintPage(QPainter *painter, int index) const
         }
         if (m_rows.isEmpty()) {
             const QRectF note = emptyNoteRect();
-            paintText(p, *m_emptyNote, m_columnFont.value(0),
-                      note.adjusted(m_padX, m_padY, -m_padX, -m_padY), Align::Centre, true);
+            paintText(p, *m_emptyNote, m_emptyFont, note.adjusted(m_padX, m_padY, -m_padX, -m_padY),
+                      Align::Centre, true);
             p.drawRect(note);
         } else if (page.endRow > page.firstRow) {
             // Column rules over the page's rows, and the frame.

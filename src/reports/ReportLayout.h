@@ -10,11 +10,14 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QTextLayout;
 
 namespace reports {
+
+class PdfGlyphText;
 
 // A text shaped once for one font and width: its lines, ready to paint.
 struct ShapedText
@@ -24,6 +27,9 @@ struct ShapedText
     int lines = 0;
     double width = 0; // of the widest line
     QList<double> lineWidths;
+    // The ink of each line, from its start and its baseline: measured when
+    // first painted or asked for, so that a text is centred by what it shows.
+    mutable std::optional<QList<QRectF>> inks;
     ~ShapedText();
 };
 
@@ -63,6 +69,10 @@ public:
     int headerLines(int index) const; // lines of header cell `index`
     QRectF tableRect(int page) const; // header rows and the rows of the page
     QRectF emptyNoteRect() const;     // null unless the table has no rows
+    // Where the ink of a cell's text (or of the empty table's note) stands
+    // as painted; null when it shows nothing.
+    QRectF cellTextRect(int row, int column) const;
+    QRectF emptyNoteTextRect() const;
     int summaryPage() const { return m_summaryPage; }
     QRectF summaryRect() const { return m_summaryRect; }
     // The fonts the page model measured with (at 300 dpi).
@@ -80,6 +90,9 @@ public:
 
     // Paints page `index` (from 0).
     void paintPage(QPainter *painter, int index) const;
+    // While set, every line is painted through `record`, which notes what
+    // its glyphs stand for (a PDF being written).
+    void recordGlyphText(PdfGlyphText *record) const { m_glyphText = record; }
     QImage pageImage(int index, double scale) const;
 
     // Every text of the report in reading order, page after page.
@@ -132,6 +145,11 @@ private:
     void paintBlock(QPainter &p, const Block &block, double top) const;
     void paintText(QPainter &p, const ShapedText &t, int font, const QRectF &box, Align align,
                    bool centreVertically) const;
+    // Where line `i` of `t` starts and where its baseline runs, painted in `box`.
+    QPointF lineOrigin(const ShapedText &t, int i, int font, const QRectF &box, Align align,
+                       bool centreVertically) const;
+    const QList<QRectF> &inksOf(const ShapedText &t) const;
+    QRectF textRect(const ShapedText &t, int font, const QRectF &box, Align align) const;
 
     ReportContent m_content;
     QImage m_device; // gives the layout its 300 dpi
@@ -197,9 +215,11 @@ private:
     QList<Row> m_rows;
     QList<Page> m_pages;
     const ShapedText *m_emptyNote = nullptr;
+    int m_emptyFont = 0;
     double m_emptyHeight = 0;
     int m_summaryPage = 0;
     QRectF m_summaryRect;
+    mutable PdfGlyphText *m_glyphText = nullptr;
 };
 
 } // namespace reports

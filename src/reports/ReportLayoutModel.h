@@ -68,6 +68,7 @@ struct ReportColumn
     Align align = Align::Centre;
     CellKind kind = CellKind::Text;
     bool noWrap = false; // true for numbers; text columns may ask for it too
+    bool whole = false;  // wraps to every line it needs (names): never cut at max-lines
     bool shaded = false; // a light grey ground (totals)
     FontSpec font;       // over the table's body font
 

@@ -161,6 +161,8 @@ public:
                 c.kind = CellKind::Text;
             else if (word == QStringLiteral("nowrap") && rest.isEmpty())
                 c.noWrap = true;
+            else if (word == QStringLiteral("whole") && rest.isEmpty())
+                c.whole = true;
             else if (word == QStringLiteral("shaded") && rest.isEmpty())
                 c.shaded = true;
             else if (word == QStringLiteral("caption"))

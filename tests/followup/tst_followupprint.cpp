@@ -99,7 +99,7 @@ private slots:
         data::Database working = fx.createWorking();
         header(working);
         using namespace followuptest;
-        addGrade(working, 1, QStringLiteral("الأول"));
+        addGrade(working, 1, QStringLiteral("الأول الابتدائي"));
         addSection(working, 1, 1, QStringLiteral("أ"));
         addStudent(working, "1", QStringLiteral("سعد علي محمد الغامدي "), 1, 1);
         addStudent(working, "2", QStringLiteral("خالد علي محمد الحربي "), 1, 1);
@@ -114,6 +114,11 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("خالد")));
         QVERIFY(text.contains(QStringLiteral("1/5/1446")));
         QVERIFY(text.contains(QStringLiteral("غياب بدون عذر + غياب متصل")));
+        // The grade stands on one line: the row is not doubled.
+        const reports::ReportLayout &layout = doc->layout();
+        QCOMPARE(layout.cellText(0, 2), QStringLiteral("الأول الابتدائي"));
+        for (int c = 0; c < layout.columnCount(); ++c)
+            QVERIFY2(layout.cellLines(0, c) <= 1, qPrintable(layout.cellText(0, c)));
         if (!qEnvironmentVariableIsEmpty("TAVRIN_SCREENSHOT_DIR"))
             doc->writePdf(QDir(qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR"))
                               .filePath(QStringLiteral("endhar.pdf")));

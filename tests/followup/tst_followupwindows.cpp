@@ -16,11 +16,13 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedBarSeries>
 #include <QTableWidget>
 #include <QTimer>
@@ -355,6 +357,53 @@ private slots:
         kind->setCurrentIndex(int(ChartsWindow::Kind::GradeRatio));
         testsupport::saveScreenshot(charts.get(), QStringLiteral("demo-chart-ratio"));
         QVERIFY(dialogs.calls().isEmpty());
+    }
+
+    void warningListFitsItsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1366 x 768") << 980;        // the window's own size
+        QTest::newRow("1366 x 768 at 1.5") << 910; // what such a screen has at 150 %
+    }
+
+    // The whole school's warning list stands in the window's width: every
+    // caption and value whole but the names, which take the rest.
+    void warningListFitsItsWidth()
+    {
+        QFETCH(int, width);
+        SchoolFixture fx;
+        data::writeDemoFolder(fx.root());
+        const data::Locations loc = fx.locations();
+        entrysync::runEntrySequence(loc.schoolDbPath, loc.workingDbPath());
+        ScriptedDialogs dialogs;
+        std::unique_ptr<QDialog> window(createWarningsWindow(loc, dialogs, nullptr));
+        window->show();
+        window->resize(width, 600);
+        window->findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *grid = window->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+        QVERIFY(grid->rowCount() > 9);
+        QHeaderView *header = grid->horizontalHeader();
+        QVERIFY2(
+            header->length() <= grid->viewport()->width(),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(header->length()).arg(grid->viewport()->width())));
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        const QAbstractItemView *view = grid;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (c == 1)
+                continue;
+            const QString caption = grid->horizontalHeaderItem(c)->text();
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(caption));
+            QVERIFY2(header->sectionSize(c) >= view->sizeHintForColumn(c), qPrintable(caption));
+        }
+        const QFontMetrics fm = grid->fontMetrics();
+        QVERIFY(header->sectionSize(0) <= fm.horizontalAdvance(QStringLiteral("000")) + 24);
+        QVERIFY(header->sectionSize(1) >=
+                fm.horizontalAdvance(QStringLiteral("أحمد سعد علي الغامدي")));
+        testsupport::saveScreenshot(window.get(), QStringLiteral("Form13-%1").arg(width));
     }
 
     void mainMenuKeepsItsEightButtonsAndOpensTheNewWindows_data()

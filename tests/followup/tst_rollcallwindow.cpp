@@ -7,12 +7,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 
 using followup::RollCallWindow;
 using testsupport::child;
@@ -86,6 +90,8 @@ private slots:
     void recordsOfTheDayShowMarked();
     void termFollowsTheStartOfTerm2();
     void confirmationScreenshot();
+    void gridFitsItsWidth_data();
+    void gridFitsItsWidth();
 };
 
 void TestRollCallWindow::keyboardMarksAndSaves()
@@ -291,6 +297,70 @@ void TestRollCallWindow::confirmationScreenshot()
     QTest::mouseClick(child<QPushButton>(*window, QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(text.contains(QStringLiteral("عطلة نهاية الأسبوع")));
     QVERIFY(records(fx).isEmpty());
+}
+
+void TestRollCallWindow::gridFitsItsWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1366 x 768") << 1180;       // the window's own size
+    QTest::newRow("1366 x 768 at 1.5") << 910; // what such a screen has at 150 %
+    QTest::newRow("800 x 600") << 796;
+}
+
+// Every column stands in the grid's width: no sideways scrolling that would
+// hide the serial and the names. A name longer than its column is cut with
+// "…" and shows whole in its tooltip.
+void TestRollCallWindow::gridFitsItsWidth()
+{
+    QFETCH(int, width);
+    SchoolFixture fx;
+    fill(fx);
+    const QString longName =
+        QStringLiteral("عبدالرحمن عبدالعزيز بن عبدالله بن محمد بن سليمان بن عبدالرحمن آل عبدالرحمن "
+                       "الشهراني القحطاني");
+    {
+        data::Database school = data::Database::open(fx.locations().schoolDbPath);
+        SchoolFixture::addStudent(school, "105",
+                                  {"عبدالرحمن", "عبدالعزيز بن عبدالله",
+                                   "بن محمد بن سليمان بن عبدالرحمن",
+                                   "آل عبدالرحمن الشهراني القحطاني"},
+                                  1, 1);
+    }
+    Opened w(fx.locations());
+    w.window->resize(width, 640);
+    QCoreApplication::processEvents();
+    auto *grid = w.get<QTableWidget>(QStringLiteral("Grid1"));
+    QHeaderView *header = grid->horizontalHeader();
+    QVERIFY2(
+        header->length() <= grid->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(header->length()).arg(grid->viewport()->width())));
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics fm = grid->fontMetrics();
+    // The serial as wide as its numbers, the names as wide as a usual name,
+    // the free reason as wide as a few words.
+    QVERIFY(header->sectionSize(0) <= fm.horizontalAdvance(QStringLiteral("000")) + 24);
+    QVERIFY(header->sectionSize(1) >= fm.horizontalAdvance(QStringLiteral("أحمد سعد علي الغامدي")));
+    QVERIFY(header->sectionSize(4) >= fm.horizontalAdvance(QStringLiteral("مراجعة المستشفى")));
+    QVERIFY(header->sectionSize(4) < header->sectionSize(1) || width < 1000);
+
+    // The long name is cut and shows whole in its tooltip; a short one has none.
+    const auto tipOf = [grid](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        grid->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    int longRow = -1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, 1)->text() == longName)
+            longRow = r;
+    }
+    QVERIFY(longRow >= 0);
+    QVERIFY(fm.horizontalAdvance(longName) > header->sectionSize(1));
+    QCOMPARE(tipOf(longRow == 0 ? 1 : 0), QString());
+    QCOMPARE(tipOf(longRow), longName);
+    testsupport::saveScreenshot(w.window.get(), QStringLiteral("rollcall-%1").arg(width));
 }
 
 TAVRIN_TEST_MAIN(TestRollCallWindow)

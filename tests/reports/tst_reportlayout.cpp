@@ -4,12 +4,14 @@
 
 #include "ScriptedDialogs.h"
 
+#include "reports/PdfText.h"
 #include "reports/PreviewWindow.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "ui/Remembered.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,9 +44,17 @@ private slots:
     void thirtyStudentsOnOnePage_data();
     void thirtyStudentsOnOnePage();
     void overlongNameIsCut();
+    void sheetsPrintLongNamesWhole_data();
+    void sheetsPrintLongNamesWhole();
+    void textCentredInCells_data();
+    void textCentredInCells();
     void studyDaysUnderTheTitle();
     void pdfTextAndMetadata_data();
     void pdfTextAndMetadata();
+    void ligaturesFoundInPdf_data();
+    void ligaturesFoundInPdf();
+    void unreadablePdfLeftAsItIs_data();
+    void unreadablePdfLeftAsItIs();
     void cancelledPdfLeavesNoFile();
     void formerTemplatesReplaced();
     void columnCaptionsForExport();
@@ -60,6 +70,17 @@ QString longName(int i)
 {
     return studentName(i) + QStringLiteral(" بن ") + studentName(i + 1) + QStringLiteral(" بن ") +
            studentName(i + 2) + QStringLiteral(" آل ") + studentName(i + 3);
+}
+
+// The text pdftotext reads from `pdf`.
+QString pdfText(const QString &pdftotext, const QString &pdf)
+{
+    QProcess text;
+    text.start(pdftotext,
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished() || text.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // Writes `names.size()` rows into Report1 directly (serial, name, figures).
@@ -90,6 +111,12 @@ void fillReport1(data::Database &working, const QStringList &names, int firstSer
                        {"TTT", "Full_Name", "alsaf", "alfasel", "f1a", "f1b", "MF1", "f2a", "f2b",
                         "MF2", "ma", "Mb", "MMM", "Nsbah"},
                        rows);
+}
+
+// A name that takes three lines or more in the sheets' name column.
+QString longerName(int i)
+{
+    return longName(i) + QLatin1Char(' ') + studentName(i + 4);
 }
 
 void fillMonthly(data::Database &working, int students)
@@ -330,6 +357,15 @@ void TestReportLayout::headerRowsRepeatedAndIntact()
         QVERIFY(!note.isNull());
         QCOMPARE(note.top(), headerBottom);
         QVERIFY(note.bottom() <= layout.contentRect().bottom());
+        // The sentence stands inside its row: no rule crosses its letters.
+        const QRectF ink = layout.emptyNoteTextRect();
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.top() > note.top() && ink.bottom() < note.bottom(),
+                 qPrintable(QStringLiteral("%1..%2 in %3..%4")
+                                .arg(ink.top())
+                                .arg(ink.bottom())
+                                .arg(note.top())
+                                .arg(note.bottom())));
         QVERIFY(doc->toPlainText().contains(QStringLiteral("لا يوجد طلاب")));
         QCOMPARE(layout.pageCount(), 1);
     } else {
@@ -399,6 +435,127 @@ void TestReportLayout::overlongNameIsCut()
     QCOMPARE(doc->pages(), 1);
 }
 
+void TestReportLayout::sheetsPrintLongNamesWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("students");
+    QTest::addColumn<int>("longFrom"); // rows from here have long names
+    QTest::addColumn<int>("hugeRow");  // a name no page can hold; -1 none
+    for (const char *t : {"gshr.rpt", "gsnwy.rpt"}) {
+        QTest::addRow("%s, one long name", t) << QString::fromLatin1(t) << 3 << 2 << -1;
+        QTest::addRow("%s, long names over the page end", t)
+            << QString::fromLatin1(t) << 45 << 15 << -1;
+        QTest::addRow("%s, a name longer than a page", t) << QString::fromLatin1(t) << 4 << 3 << 1;
+    }
+}
+
+// The sheets print a long name whole, wrapped within its row, and the row
+// moves whole to the next page; only a name no page could hold is cut.
+void TestReportLayout::sheetsPrintLongNamesWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, students);
+    QFETCH(int, longFrom);
+    QFETCH(int, hugeRow);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    const bool monthly = name == QStringLiteral("gshr.rpt");
+    if (monthly)
+        fillMonthly(working, students);
+    else
+        fillAnnual(working, students);
+    QStringList names;
+    for (int i = 0; i < students; ++i) {
+        QString n = i == hugeRow ? QString() : i >= longFrom ? longerName(i) : studentName(i);
+        while (i == hugeRow && n.size() < 5000)
+            n += studentName(int(n.size() % 31)) + QLatin1Char(' ');
+        names << n.trimmed();
+        working.exec(monthly ? QStringLiteral("UPDATE GhyabSHR SET Full_Name = ? WHERE TTT = ?")
+                             : QStringLiteral("UPDATE GhyabSnh SET FullName = ? WHERE rowid = ?"),
+                     {names.last(), i + 1});
+    }
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, name);
+    const reports::ReportLayout &layout = doc->layout();
+    QCOMPARE(layout.rowCount(), students);
+    checkPages(layout);
+    for (int row = longFrom; row < students; ++row) {
+        const QString shown = layout.cellText(row, 1);
+        if (row == hugeRow) {
+            QVERIFY(shown.endsWith(QChar(0x2026)) || shown.endsWith(QStringLiteral("...")));
+            QVERIFY(layout.rowRect(row).height() <= layout.contentRect().height());
+            continue;
+        }
+        QCOMPARE(shown, names.at(row));
+        QVERIFY2(layout.cellLines(row, 1) >= 3, qPrintable(shown));
+        // The other cells of the row share its height.
+        QCOMPARE(layout.cellRect(row, 2).height(), layout.rowRect(row).height());
+    }
+    if (students > 40)
+        QVERIFY(layout.pageCount() > 1);
+}
+
+void TestReportLayout::textCentredInCells_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ratio report") << QStringLiteral("repot1.rpt");
+    QTest::newRow("monthly sheet") << QStringLiteral("gshr.rpt");
+    QTest::newRow("annual record") << QStringLiteral("gsnwy.rpt");
+}
+
+// On the painted page the ink of every header caption and of the first rows'
+// cells is as far from the cell's top rule as from its bottom one: digits
+// and short words do not sit high.
+void TestReportLayout::textCentredInCells()
+{
+    QFETCH(QString, name);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    if (name == QStringLiteral("repot1.rpt"))
+        fillReport1(working, {studentName(0), longName(1), studentName(2)});
+    else if (name == QStringLiteral("gshr.rpt"))
+        fillMonthly(working, 3);
+    else
+        fillAnnual(working, 3);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, name);
+    const reports::ReportLayout &layout = doc->layout();
+    const QImage page = layout.pageImage(0, 1.0); // the layout's own 300 dpi
+
+    QList<QRectF> cells = layout.headerCellRects(0);
+    for (int row = 0; row < layout.rowCount(); ++row)
+        for (int c = 0; c < layout.columnCount(); ++c)
+            cells << layout.cellRect(row, c);
+    int measured = 0;
+    for (const QRectF &cell : std::as_const(cells)) {
+        // Inside the rules; the rows of the image where anything is inked.
+        const QRect inner = cell.toAlignedRect().adjusted(5, 5, -5, -5);
+        int first = -1;
+        int last = -1;
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                if (qGray(page.pixel(x, y)) < 140) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        if (first < 0)
+            continue; // an empty cell
+        ++measured;
+        const double above = first - cell.top();
+        const double below = cell.bottom() - (last + 1);
+        QVERIFY2(qAbs(above - below) <= qMax(4.0, 0.1 * cell.height()),
+                 qPrintable(QStringLiteral("cell at %1,%2: %3 px above the ink, %4 below")
+                                .arg(cell.left())
+                                .arg(cell.top())
+                                .arg(above)
+                                .arg(below)));
+    }
+    QVERIFY(measured > 20);
+}
+
 void TestReportLayout::studyDaysUnderTheTitle()
 {
     SchoolFixture fx;
@@ -452,13 +609,8 @@ void TestReportLayout::pdfTextAndMetadata()
     const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
     QVERIFY(doc->writePdf(pdf));
 
-    QProcess text;
-    text.start(pdftotext,
-               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished());
-    // The PDF holds the letters' joined forms: compare them in their plain form.
-    const QString extracted =
-        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // The letters come back plain, not as the joined forms drawn.
+    const QString extracted = pdfText(pdftotext, pdf);
     for (const QString &word : words)
         QVERIFY2(extracted.contains(word), qPrintable(word));
 
@@ -473,6 +625,111 @@ void TestReportLayout::pdfTextAndMetadata()
                                               QRegularExpression::escape(doc->title()))),
              qPrintable(meta));
     QVERIFY(!doc->title().isEmpty());
+}
+
+void TestReportLayout::ligaturesFoundInPdf_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("words");
+    // Lam with alef and the word of God are single glyphs of the print font.
+    QTest::newRow("students") << QStringList{QStringLiteral("عبدالله سلطان عبدالإله الشلاحي"),
+                                             studentName(3)}
+                              << QStringList{"عبدالله", "سلطان",  "عبدالإله", "الشلاحي",
+                                             "الإدارة", "الطلاب", "الأول"};
+    QTest::newRow("none") << QStringList{} << QStringList{"لا يوجد", "الإدارة", "الطلاب"};
+}
+
+void TestReportLayout::ligaturesFoundInPdf()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, words);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    const QDir dir(fx.workDir());
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(doc->writePdf(pdf));
+
+    const QString extracted = pdfText(pdftotext, pdf);
+    for (const QString &word : words)
+        QVERIFY2(extracted.contains(word), qPrintable(word + QLatin1Char('\n') + extracted));
+
+    // The mended file draws the very pages that Qt's writer draws of the
+    // report's lines.
+    QBuffer plain;
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QVERIFY(doc->paintPdf(&plain, nullptr));
+    QBuffer painted;
+    QVERIFY(painted.open(QIODevice::WriteOnly));
+    reports::PdfGlyphText glyphs;
+    QVERIFY(doc->paintPdf(&painted, &glyphs));
+    const auto pixels = [&](const QByteArray &bytes, const QString &name) {
+        const QString in = dir.filePath(name + QStringLiteral(".pdf"));
+        QFile file(in);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QImage();
+        file.close();
+        QProcess ppm;
+        ppm.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                             QStringLiteral("-singlefile"), in, dir.filePath(name)});
+        ppm.waitForFinished();
+        return QImage(dir.filePath(name + QStringLiteral(".png")));
+    };
+    const QImage before = pixels(plain.data(), QStringLiteral("qt"));
+    const QImage after =
+        pixels(reports::withGlyphText(painted.data(), glyphs.pages()), QStringLiteral("mended"));
+    QVERIFY(!before.isNull());
+    QCOMPARE(after, before);
+}
+
+void TestReportLayout::unreadablePdfLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("not a PDF") << "text";
+    QTest::newRow("cut in half") << "half";
+    QTest::newRow("cross-reference off") << "xref";
+    QTest::newRow("a page fewer recorded") << "pages";
+    QTest::newRow("stream cut") << "stream";
+}
+
+// The text maps are mended only where the file reads as Qt writes it; any
+// other file is given back untouched, never a broken one.
+void TestReportLayout::unreadablePdfLeftAsItIs()
+{
+    QFETCH(QString, damage);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillReport1(working, {QStringLiteral("عبدالله سلطان الشلاحي")});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    QBuffer painted;
+    QVERIFY(painted.open(QIODevice::WriteOnly));
+    reports::PdfGlyphText glyphs;
+    QVERIFY(doc->paintPdf(&painted, &glyphs));
+    QByteArray pdf = painted.data();
+    QList<QList<reports::PdfGlyph>> pages = glyphs.pages();
+    QVERIFY(reports::withGlyphText(pdf, pages) != pdf); // the whole file is mended
+
+    if (damage == QStringLiteral("empty"))
+        pdf.clear();
+    else if (damage == QStringLiteral("text"))
+        pdf = "startxref\n12\n%%EOF\nxref\n0 1\n";
+    else if (damage == QStringLiteral("half"))
+        pdf.truncate(pdf.size() / 2);
+    else if (damage == QStringLiteral("xref"))
+        pdf.replace(" 00000 n", " 00000 x");
+    else if (damage == QStringLiteral("pages"))
+        pages.emplaceBack();
+    else if (damage == QStringLiteral("stream"))
+        pdf.replace("/Length", "/Lenght");
+    QCOMPARE(reports::withGlyphText(pdf, pages), pdf);
 }
 
 void TestReportLayout::cancelledPdfLeavesNoFile()

@@ -1,0 +1,675 @@
+#include "PdfText.h"
+
+#include <QGlyphRun>
+#include <QMap>
+#include <QPainter>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace reports {
+
+void PdfGlyphText::drawLine(QPainter &painter, const QTextLayout &layout, int line,
+                            const QPointF &at)
+{
+    for (const QGlyphRun &run : layout.lineAt(line).glyphRuns()) {
+        if (!run.glyphIndexes().isEmpty())
+            painter.drawGlyphRun(at, run);
+    }
+    const auto key = qMakePair(&layout, line);
+    auto it = m_lines.constFind(key);
+    if (it == m_lines.cend())
+        it = m_lines.insert(key, glyphTexts(layout, line));
+    m_pages.last() += *it;
+}
+
+QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
+{
+    const QTextLine line = layout.lineAt(index);
+    struct Glyph
+    {
+        QRawFont font;
+        quint32 id = 0;
+        QPointF at;
+        bool rtl = false;
+        QList<int> letters; // indexes in the layout's text
+    };
+    QList<Glyph> glyphs;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QList<quint32> ids = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            glyphs.append({run.rawFont(),
+                           ids.at(i),
+                           at.value(i),
+                           run.flags().testFlag(QGlyphRun::RightToLeft),
+                           {}});
+    }
+
+    // Qt gives no glyph clusters, but it gives the glyphs of any piece of
+    // the text: the glyphs of each letter, found among the line's by their
+    // index and place, tell which letters each glyph stands for.
+    const int end = line.textStart() + line.textLength();
+    for (int letter = line.textStart(); letter < end; ++letter) {
+        for (const QGlyphRun &run : line.glyphRuns(letter, 1)) {
+            const QList<quint32> ids = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                qsizetype best = -1;
+                double bestDistance = 0;
+                for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                    if (glyphs.at(g).id != ids.at(i) || !(glyphs.at(g).font == run.rawFont()))
+                        continue;
+                    const double distance = (glyphs.at(g).at - at.value(i)).manhattanLength();
+                    if (best < 0 || distance < bestDistance) {
+                        best = g;
+                        bestDistance = distance;
+                    }
+                }
+                if (best >= 0 && !glyphs[best].letters.contains(letter))
+                    glyphs[best].letters.append(letter);
+            }
+        }
+    }
+
+    // Glyphs with the same letters are one cluster: one glyph to a letter
+    // when they are as many, else the first glyph gives all the letters.
+    const QString text = layout.text();
+    QList<PdfGlyph> out(glyphs.size());
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        const QList<int> &letters = glyphs.at(g).letters;
+        QList<qsizetype> cluster;
+        for (qsizetype h = 0; h < glyphs.size(); ++h) {
+            if (glyphs.at(h).letters == letters)
+                cluster.append(h);
+        }
+        if (letters.size() == cluster.size() && !letters.isEmpty()) {
+            out[g].text = text.at(letters.at(cluster.indexOf(g)));
+        } else if (cluster.first() == g) {
+            for (int letter : letters)
+                out[g].text += text.at(letter);
+        }
+    }
+
+    // Two letters on one spot (the alef of lam-alef in our print font is
+    // drawn with no advance of its own over its lam) are given together by
+    // the glyph with no advance, which is the one that tells the pair apart
+    // (the lam is the same before every alef); it takes the other's width,
+    // as text extraction places letters by the glyphs' widths.
+    for (qsizetype g = 0; g + 1 < glyphs.size(); ++g) {
+        const Glyph &a = glyphs.at(g);
+        const Glyph &b = glyphs.at(g + 1);
+        const QString &first = out.at(g).text;
+        const QString &second = out.at(g + 1).text;
+        if (first.isEmpty() || second.isEmpty() || first.front().isMark() ||
+            second.front().isMark() || !(a.font == b.font) || a.rtl != b.rtl ||
+            qAbs(a.at.x() - b.at.x()) > 1e-3 || out.at(g).drawnOver != 0)
+            continue;
+        // Right to left, the second glyph has no advance; left to right, the first.
+        const qsizetype over = a.rtl ? g + 1 : g;
+        const qsizetype under = a.rtl ? g : g + 1;
+        out[over] = {first + second, a.rtl ? -1 : 1};
+        out[under].text.clear();
+    }
+
+    // Poppler (pdftotext, the desktop's viewers) spreads the letters of one
+    // glyph from left to right across it and then reads a right-to-left word
+    // from right to left: the letters of a right-to-left ligature are given
+    // in the order they stand on the page, so that "عبدالله" reads back whole.
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        QString &own = out[g].text;
+        if (!glyphs.at(g).rtl || own.size() < 2 ||
+            std::any_of(own.cbegin(), own.cend(), [](QChar c) { return c.isMark(); }))
+            continue;
+        std::reverse(own.begin(), own.end());
+    }
+    return out;
+}
+
+namespace {
+
+// A PDF as Qt's writer lays it out: objects found through the
+// cross-reference table of its last section.
+class PdfFile
+{
+public:
+    explicit PdfFile(const QByteArray &data) : m_data(data) { m_valid = readXref(); }
+
+    bool valid() const { return m_valid; }
+    const QByteArray &trailer() const { return m_trailer; }
+    qint64 startXref() const { return m_startXref; }
+
+    // The text of object `id` up to its stream or its end.
+    QByteArray object(int id) const
+    {
+        const qsizetype from = bodyStart(id);
+        if (from < 0)
+            return {};
+        const qsizetype end = m_data.indexOf("endobj", from);
+        const qsizetype stream = m_data.indexOf("stream", from);
+        const qsizetype to = stream >= 0 && (end < 0 || stream < end) ? stream : end;
+        return to < 0 ? QByteArray() : m_data.mid(from, to - from);
+    }
+
+    // The data of stream object `id`, inflated when it is compressed.
+    std::optional<QByteArray> stream(int id) const
+    {
+        const QByteArray dict = object(id);
+        static const QRegularExpression lengthKey(
+            QStringLiteral("/Length\\s+(\\d+)(\\s+\\d+\\s+R)?"));
+        const QRegularExpressionMatch m = lengthKey.match(QString::fromLatin1(dict));
+        if (!m.hasMatch())
+            return std::nullopt;
+        qsizetype length = m.captured(1).toLongLong();
+        if (m.capturedLength(2) > 0)
+            length = object(int(length)).trimmed().toLongLong();
+        qsizetype from = bodyStart(id) + dict.size();
+        if (!m_data.mid(from, 6).startsWith("stream"))
+            return std::nullopt;
+        from += 6;
+        if (m_data.mid(from, 2) == "\r\n")
+            from += 2;
+        else if (m_data.mid(from, 1) == "\n")
+            from += 1;
+        if (length <= 0 || from + length > m_data.size())
+            return std::nullopt;
+        const QByteArray raw = m_data.mid(from, length);
+        if (!dict.contains("/FlateDecode"))
+            return raw;
+        return inflate(raw);
+    }
+
+private:
+    qsizetype bodyStart(int id) const
+    {
+        const qint64 at = m_offsets.value(id, -1);
+        if (at < 0)
+            return -1;
+        const QByteArray head = QByteArray::number(id) + " 0 obj";
+        if (m_data.mid(at, head.size()) != head)
+            return -1;
+        return at + head.size();
+    }
+
+    static std::optional<QByteArray> inflate(const QByteArray &raw)
+    {
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            return std::nullopt;
+        QByteArray out;
+        char chunk[16384];
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
+        z.avail_in = uInt(raw.size());
+        int status = Z_OK;
+        while (status == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef *>(chunk);
+            z.avail_out = sizeof chunk;
+            status = ::inflate(&z, Z_NO_FLUSH);
+            out.append(chunk, qsizetype(sizeof chunk - z.avail_out));
+            if (status == Z_BUF_ERROR && z.avail_in == 0)
+                break;
+        }
+        inflateEnd(&z);
+        if (status != Z_STREAM_END)
+            return std::nullopt;
+        return out;
+    }
+
+    bool readXref()
+    {
+        const qsizetype mark = m_data.lastIndexOf("startxref");
+        if (mark < 0)
+            return false;
+        m_startXref =
+            m_data.mid(mark + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong();
+        if (m_startXref <= 0 || !m_data.mid(m_startXref, 4).startsWith("xref"))
+            return false;
+        const qsizetype trailerAt = m_data.indexOf("trailer", m_startXref);
+        if (trailerAt < 0 || trailerAt > mark)
+            return false;
+        const QList<QByteArray> lines =
+            m_data.mid(m_startXref + 4, trailerAt - m_startXref - 4).split('\n');
+        int next = -1;
+        int left = 0;
+        for (const QByteArray &raw : lines) {
+            const QList<QByteArray> parts = raw.simplified().split(' ');
+            if (raw.simplified().isEmpty())
+                continue;
+            if (left == 0) { // a subsection: first object and count
+                if (parts.size() != 2)
+                    return false;
+                next = parts.at(0).toInt();
+                left = parts.at(1).toInt();
+                continue;
+            }
+            if (parts.size() != 3)
+                return false;
+            if (parts.at(2) == "n")
+                m_offsets.insert(next, parts.at(0).toLongLong());
+            ++next;
+            --left;
+        }
+        const qsizetype open = m_data.indexOf("<<", trailerAt);
+        const qsizetype close = m_data.lastIndexOf(">>", mark);
+        if (open < 0 || close < open)
+            return false;
+        m_trailer = m_data.mid(open + 2, close - open - 2);
+        // A file updated before would need its earlier sections read too.
+        return !m_trailer.contains("/Prev") && !m_offsets.isEmpty();
+    }
+
+    const QByteArray &m_data;
+    QHash<int, qint64> m_offsets;
+    QByteArray m_trailer;
+    qint64 m_startXref = 0;
+    bool m_valid = false;
+};
+
+// The object that `key` refers to in `dict` ("/Key 12 0 R"), or -1.
+int reference(const QByteArray &dict, const char *key)
+{
+    const QRegularExpression re(QRegularExpression::escape(QString::fromLatin1(key)) +
+                                QStringLiteral("\\s+(\\d+)\\s+0\\s+R"));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(dict));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Every "n 0 R" in `text`.
+QList<int> references(const QByteArray &text)
+{
+    static const QRegularExpression re(QStringLiteral("(\\d+)\\s+0\\s+R"));
+    QList<int> out;
+    for (const QRegularExpressionMatch &m : re.globalMatch(QString::fromLatin1(text)))
+        out.append(m.captured(1).toInt());
+    return out;
+}
+
+// Where name `key` stands in `dict` (not a longer name that begins so), or -1.
+qsizetype keyAt(const QByteArray &dict, const char *key)
+{
+    const qsizetype length = qstrlen(key);
+    for (qsizetype at = dict.indexOf(key); at >= 0; at = dict.indexOf(key, at + 1)) {
+        const char next = at + length < dict.size() ? dict.at(at + length) : ' ';
+        if (!QChar::isLetterOrNumber(uchar(next)))
+            return at;
+    }
+    return -1;
+}
+
+// The inside of the dictionary or array that follows `key` in `dict`.
+QByteArray inner(const QByteArray &dict, const char *key, char open, char close)
+{
+    qsizetype at = keyAt(dict, key);
+    if (at < 0)
+        return {};
+    at = dict.indexOf(open, at);
+    if (at < 0)
+        return {};
+    int depth = 0;
+    for (qsizetype i = at; i < dict.size(); ++i) {
+        if (dict.at(i) == open)
+            ++depth;
+        else if (dict.at(i) == close && --depth == 0)
+            return dict.mid(at + 1, i - at - 1);
+    }
+    return {};
+}
+
+struct PdfPage
+{
+    QList<int> contents;
+    QHash<QByteArray, int> fonts; // resource name → font object
+};
+
+bool collectPages(const PdfFile &pdf, int node, QList<PdfPage> &pages, int depth = 0)
+{
+    const QByteArray dict = pdf.object(node);
+    if (depth > 32 || dict.isEmpty())
+        return false;
+    if (dict.contains("/Type /Pages") || dict.contains("/Type/Pages")) {
+        for (int kid : references(inner(dict, "/Kids", '[', ']'))) {
+            if (!collectPages(pdf, kid, pages, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    PdfPage page;
+    const int contents = reference(dict, "/Contents");
+    page.contents =
+        contents >= 0 ? QList<int>{contents} : references(inner(dict, "/Contents", '[', ']'));
+    const int resourcesId = reference(dict, "/Resources");
+    const QByteArray resources =
+        resourcesId >= 0 ? pdf.object(resourcesId) : inner(dict, "/Resources", '<', '>');
+    static const QRegularExpression entry(
+        QStringLiteral("/([^\\s/<>\\[\\]()]+)\\s+(\\d+)\\s+0\\s+R"));
+    const QString fonts = QString::fromLatin1(inner(resources, "/Font", '<', '>'));
+    for (const QRegularExpressionMatch &m : entry.globalMatch(fonts))
+        page.fonts.insert(m.captured(1).toLatin1(), m.captured(2).toInt());
+    pages.append(page);
+    return true;
+}
+
+struct Shown
+{
+    QByteArray font; // resource name
+    int code = 0;    // two-byte character code (Identity-H)
+};
+
+// The glyphs a content stream shows, in order. Qt's writer shows text with
+// hex strings under a Type 0 font.
+QList<Shown> shownGlyphs(const QByteArray &content)
+{
+    QList<Shown> out;
+    QByteArray font;
+    QList<QByteArrayView> hex; // hex strings since the last operator
+    QByteArrayView lastName;
+    const char *data = content.constData();
+    const qsizetype n = content.size();
+    const auto isSpace = [](char c) { return QChar::isSpace(uchar(c)) || c == 0; };
+    const auto isDelimiter = [](char c) {
+        return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
+    };
+    const auto nibble = [](char h) { return h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10; };
+    for (qsizetype i = 0; i < n;) {
+        const char c = data[i];
+        if (isSpace(c)) {
+            ++i;
+        } else if (c == '%') {
+            while (i < n && data[i] != '\n' && data[i] != '\r')
+                ++i;
+        } else if (c == '(') {
+            int depth = 0;
+            for (; i < n; ++i) {
+                if (data[i] == '\\')
+                    ++i;
+                else if (data[i] == '(')
+                    ++depth;
+                else if (data[i] == ')' && --depth == 0)
+                    break;
+            }
+            ++i;
+        } else if ((c == '<' || c == '>') && i + 1 < n && data[i + 1] == c) {
+            i += 2;
+        } else if (c == '<') {
+            const qsizetype close = content.indexOf('>', i);
+            if (close < 0)
+                break;
+            hex.append(QByteArrayView(data + i + 1, close - i - 1));
+            i = close + 1;
+        } else if (c == '[' || c == ']' || c == '{' || c == '}') {
+            ++i;
+        } else {
+            const bool name = c == '/';
+            qsizetype j = name ? i + 1 : i;
+            while (j < n && !isSpace(data[j]) && !isDelimiter(data[j]))
+                ++j;
+            if (j == i)
+                ++j;
+            const QByteArrayView word(data + i, j - i);
+            i = j;
+            if (name) {
+                lastName = word.sliced(1);
+                continue;
+            }
+            const char first = word.front();
+            if ((first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.')
+                continue; // a number
+            if (word == "Tf") {
+                font = lastName.toByteArray();
+            } else if (word == "Tj" || word == "TJ" || word == "'" || word == "\"") {
+                // Two bytes to a glyph (Identity-H), four hex digits.
+                for (const QByteArrayView s : std::as_const(hex)) {
+                    int code = 0;
+                    int digits = 0;
+                    for (const char h : s) {
+                        if (isSpace(h))
+                            continue;
+                        code = code << 4 | nibble(h);
+                        if (++digits == 4) {
+                            out.append({font, code});
+                            code = digits = 0;
+                        }
+                    }
+                }
+            } else if (word == "ID") { // inline image data, up to EI
+                const qsizetype ei = content.indexOf("EI", i);
+                i = ei < 0 ? n : ei + 2;
+            }
+            hex.clear();
+        }
+    }
+    return out;
+}
+
+// The entries of a ToUnicode map as Qt writes it (bfchar and bfrange).
+QMap<int, QString> readCMap(const QByteArray &cmap)
+{
+    QMap<int, QString> out;
+    auto utf16 = [](const QByteArray &hex) {
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        QString s;
+        for (qsizetype k = 0; k + 1 < bytes.size(); k += 2)
+            s.append(QChar(char16_t((uchar(bytes.at(k)) << 8) | uchar(bytes.at(k + 1)))));
+        return s;
+    };
+    static const QRegularExpression hexString(QStringLiteral("<([0-9A-Fa-f]*)>"));
+    static const QRegularExpression section(QStringLiteral("begin(bfchar|bfrange)(.*?)end\\1"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &s : section.globalMatch(QString::fromLatin1(cmap))) {
+        const bool range = s.captured(1) == QStringLiteral("bfrange");
+        const QStringList lines = s.captured(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            QList<QByteArray> hexes;
+            for (const QRegularExpressionMatch &h : hexString.globalMatch(line))
+                hexes.append(h.captured(1).toLatin1());
+            if (!range && hexes.size() == 2) {
+                out.insert(hexes.at(0).toInt(nullptr, 16), utf16(hexes.at(1)));
+            } else if (range && hexes.size() >= 3) {
+                const int from = hexes.at(0).toInt(nullptr, 16);
+                const int to = hexes.at(1).toInt(nullptr, 16);
+                const bool list = line.contains(QLatin1Char('['));
+                for (int code = from; code <= to && code - from < 0x10000; ++code) {
+                    if (list) {
+                        if (2 + code - from < hexes.size())
+                            out.insert(code, utf16(hexes.at(2 + code - from)));
+                    } else {
+                        QString first = utf16(hexes.at(2));
+                        if (!first.isEmpty())
+                            first.back() = QChar(char16_t(first.back().unicode() + (code - from)));
+                        out.insert(code, first);
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+QByteArray writeCMap(const QMap<int, QString> &entries)
+{
+    QByteArray out = "/CIDInit /ProcSet findresource begin\n"
+                     "12 dict begin\n"
+                     "begincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n"
+                     "/CMapType 2 def\n"
+                     "1 begincodespacerange\n"
+                     "<0000> <FFFF>\n"
+                     "endcodespacerange\n";
+    const QList<int> codes = entries.keys();
+    for (qsizetype from = 0; from < codes.size(); from += 100) { // at most 100 to a section
+        const qsizetype count = qMin<qsizetype>(100, codes.size() - from);
+        out += QByteArray::number(count) + " beginbfchar\n";
+        for (qsizetype i = from; i < from + count; ++i) {
+            out +=
+                '<' + QByteArray::number(codes.at(i), 16).rightJustified(4, '0').toUpper() + "> <";
+            const QString text = entries.value(codes.at(i)).left(256);
+            for (const QChar ch : text)
+                out += QByteArray::number(ch.unicode(), 16).rightJustified(4, '0').toUpper();
+            out += ">\n";
+        }
+        out += "endbfchar\n";
+    }
+    out += "endcmap\n"
+           "CMapName currentdict /CMap defineresource pop\n"
+           "end\n"
+           "end\n";
+    return out;
+}
+
+// The widths of a CID font's /W array ("c [w1 w2 ...]" and "c1 c2 w").
+QMap<int, double> readWidths(QByteArray array)
+{
+    array.replace('[', " [ ").replace(']', " ] ");
+    const QList<QByteArray> words = array.simplified().split(' ');
+    QMap<int, double> out;
+    for (qsizetype i = 0; i + 1 < words.size();) {
+        const int first = words.at(i).toInt();
+        if (words.at(i + 1) == "[") {
+            int code = first;
+            for (i += 2; i < words.size() && words.at(i) != "]"; ++i)
+                out.insert(code++, words.at(i).toDouble());
+            ++i;
+        } else if (i + 2 < words.size()) {
+            const int last = words.at(i + 1).toInt();
+            for (int code = first; code <= last && code - first < 0x10000; ++code)
+                out.insert(code, words.at(i + 2).toDouble());
+            i += 3;
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
+// `dict` (a CID font) with its /W array written from `widths`.
+QByteArray withWidths(const QByteArray &dict, const QMap<int, double> &widths)
+{
+    QByteArray array = "/W [";
+    int next = -1;
+    for (auto w = widths.cbegin(); w != widths.cend(); ++w) {
+        if (w.key() != next)
+            array += (next < 0 ? "" : "]\n") + QByteArray::number(w.key()) + " [";
+        array += QByteArray::number(w.value(), 'g', 10) + ' ';
+        next = w.key() + 1;
+    }
+    array += next < 0 ? "]" : "]\n]";
+    const qsizetype from = keyAt(dict, "/W");
+    const QByteArray old = inner(dict, "/W", '[', ']');
+    if (from < 0)
+        return dict.trimmed().chopped(2) + array + "\n>>\n";
+    const qsizetype to = dict.indexOf(old, from) + old.size() + 1; // past the closing bracket
+    return dict.left(from) + array + dict.mid(to);
+}
+
+} // namespace
+
+QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pages)
+{
+    const PdfFile file(pdf);
+    if (!file.valid())
+        return pdf;
+    QList<PdfPage> pdfPages;
+    const int root = reference(file.trailer(), "/Root");
+    const int pagesRoot = root < 0 ? -1 : reference(file.object(root), "/Pages");
+    if (pagesRoot < 0 || !collectPages(file, pagesRoot, pdfPages) ||
+        pdfPages.size() != pages.size())
+        return pdf;
+
+    // What each code of each font stands for, from the pages whose glyphs
+    // are those that were recorded, one for one; and which glyphs are drawn
+    // over which.
+    struct FontText
+    {
+        QMap<int, QString> texts;  // code → letters; empty for none of its own
+        QHash<int, int> drawnOver; // code → the code it is drawn over
+    };
+    QMap<int, FontText> fonts; // by font object
+    for (qsizetype p = 0; p < pdfPages.size(); ++p) {
+        QList<Shown> shown;
+        for (int id : std::as_const(pdfPages.at(p).contents)) {
+            const std::optional<QByteArray> content = file.stream(id);
+            if (!content)
+                return pdf;
+            shown += shownGlyphs(*content);
+        }
+        const QList<PdfGlyph> &recorded = pages.at(p);
+        if (shown.size() != recorded.size())
+            continue;
+        for (qsizetype g = 0; g < shown.size(); ++g) {
+            const int font = pdfPages.at(p).fonts.value(shown.at(g).font, -1);
+            if (font < 0)
+                continue;
+            FontText &f = fonts[font];
+            QString &text = f.texts[shown.at(g).code];
+            if (text.isEmpty())
+                text = recorded.at(g).text;
+            const qsizetype under = g + recorded.at(g).drawnOver;
+            if (under != g && under >= 0 && under < shown.size() &&
+                shown.at(under).font == shown.at(g).font)
+                f.drawnOver.insert(shown.at(g).code, shown.at(under).code);
+        }
+    }
+
+    // The new objects, appended with a cross-reference section of their own.
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    QMap<int, qint64> offsets;
+    const auto append = [&](int id, const QByteArray &body) {
+        offsets.insert(id, out.size());
+        out += QByteArray::number(id) + " 0 obj\n" + body + "endobj\n";
+    };
+    for (auto font = fonts.cbegin(); font != fonts.cend(); ++font) {
+        const QByteArray dict = file.object(font.key());
+        const int map = reference(dict, "/ToUnicode");
+        if (map < 0 || offsets.contains(map))
+            continue;
+        const std::optional<QByteArray> old = file.stream(map);
+        QMap<int, QString> entries = old ? readCMap(*old) : QMap<int, QString>();
+        for (auto code = font->texts.cbegin(); code != font->texts.cend(); ++code) {
+            if (code.value().isEmpty())
+                entries.remove(code.key()); // its letters are given by another glyph
+            else
+                entries.insert(code.key(), code.value());
+        }
+        const QByteArray cmap = writeCMap(entries);
+        append(map, "<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap +
+                        "endstream\n");
+
+        // A glyph drawn over another takes its width, which text extraction
+        // measures it by; the other, with no letters of its own, gets none.
+        // Every glyph is placed by its own position, so nothing drawn moves.
+        const int cidFont = references(inner(dict, "/DescendantFonts", '[', ']')).value(0, -1);
+        const QByteArray cidDict = cidFont < 0 ? QByteArray() : file.object(cidFont);
+        QMap<int, double> widths = readWidths(inner(cidDict, "/W", '[', ']'));
+        const QMap<int, double> before = widths;
+        for (auto over = font->drawnOver.cbegin(); over != font->drawnOver.cend(); ++over) {
+            if (!font->texts.value(over.value()).isEmpty())
+                continue; // the glyph under it has letters of its own elsewhere
+            widths[over.key()] = before.value(over.key()) + before.value(over.value());
+            widths[over.value()] = 0;
+        }
+        if (widths != before && !offsets.contains(cidFont))
+            append(cidFont, withWidths(cidDict, widths));
+    }
+    if (offsets.isEmpty())
+        return pdf;
+    const qint64 xref = out.size();
+    out += "xref\n";
+    for (auto o = offsets.cbegin(); o != offsets.cend(); ++o) {
+        out += QByteArray::number(o.key()) + " 1\n" +
+               QByteArray::number(o.value()).rightJustified(10, '0') + " 00000 n \n";
+    }
+    out += "trailer\n<<" + file.trailer() + "/Prev " + QByteArray::number(file.startXref()) +
+           "\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+} // namespace reports
