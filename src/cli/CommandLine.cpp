@@ -129,8 +129,8 @@ void checkPath(const QString &what, const QString &kind, const QString &value)
         throw UsageError{QStringLiteral("قيمة %1 فارغة: اكتب اسم %2")
                              .arg(what, file ? QStringLiteral("ملف") : QStringLiteral("مجلد"))};
     if (file && QFileInfo(value).isDir())
-        throw UsageError{QStringLiteral("قيمة %1 مجلد، والمطلوب اسم ملف: %2")
-                             .arg(what, data::pathText(value))};
+        throw UsageError{
+            QStringLiteral("قيمة %1 مجلد، والمطلوب اسم ملف: %2").arg(what, data::pathText(value))};
 }
 
 } // namespace

@@ -167,12 +167,12 @@ void TestDiskFull::reportOnAFullDisk()
     writeFile(target, "an older report");
     QVERIFY(disk.leave(left));
 
-    const Result r = run(m_work + QStringList{QStringLiteral("report"), QStringLiteral("ratio"),
-                                              QStringLiteral("--band"), QStringLiteral("0"),
-                                              QStringLiteral("--school-wide"),
-                                              QStringLiteral("--days1"), QStringLiteral("90"),
-                                              QStringLiteral("--days2"), QStringLiteral("90"),
-                                              QStringLiteral("--") + format, target});
+    const Result r =
+        run(m_work + QStringList{QStringLiteral("report"), QStringLiteral("ratio"),
+                                 QStringLiteral("--band"), QStringLiteral("0"),
+                                 QStringLiteral("--school-wide"), QStringLiteral("--days1"),
+                                 QStringLiteral("90"), QStringLiteral("--days2"),
+                                 QStringLiteral("90"), QStringLiteral("--") + format, target});
     QCOMPARE(r.code, 1);
     // The program's sentence comes first; the library's words only after it, as details.
     QVERIFY2(r.err.startsWith(fullSentence), qPrintable(r.err));
