@@ -1,11 +1,13 @@
 # make run      - set up, build and start the program on the demo school
 # make test     - set up, build, run every test, then build and check the package
 # make package  - build the Debian package (build/tavrin_<version>_<arch>.deb)
+# make sanitize - build the window-free libraries and their tests with
+#                 AddressSanitizer and UndefinedBehaviorSanitizer, run those tests
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= demo
 
-.PHONY: check-format deps configure build run test package check-package bench clean
+.PHONY: check-format deps configure build run test package check-package bench clean sanitize
 
 deps:
 	@scripts/deps
@@ -38,7 +40,17 @@ check-package: package
 	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/tavrin_*.deb; fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize
+
+# Only the tests labelled "core" (no windows) and what they link are built.
+sanitize: deps
+	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target tavrin_core_tests
+	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest -L core --output-on-failure -j $(JOBS)
 
 # Fails when a C++ file differs from what clang-format writes.
 check-format: deps

@@ -1,6 +1,7 @@
 #include "EntryWindow.h"
 
 #include "data/AppError.h"
+#include "data/CopyLock.h"
 #include "data/SchoolChoice.h"
 #include "sync/EntrySync.h"
 #include "ui/Dialogs.h"
@@ -79,7 +80,12 @@ EntryWindow::EntryWindow(const data::Locations &locations, ui::Dialogs &dialogs,
 
     connect(m_schools, &QComboBox::currentIndexChanged, this, &EntryWindow::chooseSchool);
     connect(m_enter, &QPushButton::clicked, this, &EntryWindow::enter);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        if (m_waiting)
+            m_waitCancelled = true;
+        else
+            reject();
+    });
 }
 
 bool EntryWindow::load()
@@ -148,17 +154,21 @@ void EntryWindow::enter()
     m_progressBar->setValue(0);
     m_progressBar->show();
     m_entering = true;
+    m_waitCancelled = false;
     bool entered = false;
     {
         ui::WaitCursor wait;
         try {
             const entrysync::EntryOutcome outcome = entrysync::runEntry(
-                m_schoolDbPath, m_locations.workingDbPath(), [this](const entrysync::Step &step) {
+                m_schoolDbPath, m_locations.workingDbPath(),
+                [this](const entrysync::Step &step) {
+                    endWaiting();
                     m_progress->setText(entrysync::progressText(step));
                     m_progressBar->setValue(step.number - 1);
                     // Keeps the window painted; clicks wait until the entry is done.
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                });
+                },
+                [this](int) { return waitForOtherCopy(); });
             entered = true;
             if (m_codes->currentItem())
                 data::rememberSchool(m_codes->currentItem()->text());
@@ -170,8 +180,10 @@ void EntryWindow::enter()
                                   ui::Dialogs::Icon::Information);
             }
         } catch (const data::AppError &e) {
+            endWaiting();
             wait.restore();
-            m_dialogs.error(this, e.userText(), e.technicalText());
+            if (!m_waitCancelled)
+                m_dialogs.error(this, e.userText(), e.technicalText());
         }
     }
     m_enter->unsetCursor();
@@ -182,6 +194,36 @@ void EntryWindow::enter()
     m_entering = false;
     if (entered)
         accept();
+}
+
+bool EntryWindow::waitForOtherCopy()
+{
+    // Said at once, with a running bar and a way out; the entry starts by
+    // itself when the other copy is done.
+    if (!m_waiting) {
+        m_waiting = true;
+        m_schools->setEnabled(false);
+        m_progress->setText(data::otherCopySentence() + QStringLiteral(" سيبدأ الدخول حين تنتهي."));
+        m_progressBar->setRange(0, 0);
+        m_exit->setText(QStringLiteral("إلغاء"));
+        m_exit->setEnabled(true);
+        m_exit->unsetCursor();
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    QCoreApplication::processEvents();
+    return !m_waitCancelled;
+}
+
+void EntryWindow::endWaiting()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    QApplication::restoreOverrideCursor();
+    m_schools->setEnabled(true);
+    m_progressBar->setRange(0, entrysync::entrySteps().size());
+    m_exit->setText(QStringLiteral("خروج"));
+    m_exit->setEnabled(false);
 }
 
 void EntryWindow::reject()

@@ -48,6 +48,10 @@ protected:
 private:
     void chooseSchool(int index);
     void enter();
+    // While another copy of the program runs its entry: says so and keeps
+    // the window answering; false once the user cancelled.
+    bool waitForOtherCopy();
+    void endWaiting();
 
     const data::Locations m_locations;
     QString m_schoolDbPath;
@@ -63,6 +67,8 @@ private:
     QProgressBar *m_progressBar;
     QString m_refusedCode; // the chosen school's code when it cannot name a file
     bool m_entering = false;
+    bool m_waiting = false;
+    bool m_waitCancelled = false;
 };
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -57,6 +58,45 @@ int runCommand(char *program, const cli::Invocation &invocation)
     return cli::run(invocation, out, err);
 }
 
+// Whether the windows have somewhere to open. Without a display Qt ends the
+// program with an English message and an abort; we say why in Arabic first.
+bool displayAvailable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return !platform.isEmpty() || x11 || wayland;
+#else
+    return true;
+#endif
+}
+
+void refuseWindows()
+{
+    QTextStream err(stderr);
+    err << cli::noDisplayText();
+    err.flush();
+}
+
+// While the windows' platform starts: a display named but not reachable is a
+// fatal message of Qt's, told in Arabic before the program ends.
+void platformFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        if (qtHandler)
+            qtHandler(type, context, text);
+        return;
+    }
+    refuseWindows();
+    QTextStream(stderr) << QStringLiteral("التفاصيل: ") << text << '\n';
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,9 +116,15 @@ int main(int argc, char *argv[])
     if (invocation.action != cli::Invocation::Action::Windows)
         return runCommand(argv[0], invocation);
 
+    if (!displayAvailable()) {
+        refuseWindows();
+        return 1;
+    }
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
+    qtHandler = qInstallMessageHandler(platformFailure);
     QApplication application(qtArgc, qtArgv);
+    qInstallMessageHandler(qtHandler);
     ui::setUpApplication(application);
     // Warnings and errors go to the log in the data folder, not to the terminal.
     data::Log::install(data::Log::defaultFolder());

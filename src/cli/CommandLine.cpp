@@ -2,6 +2,7 @@
 
 #include "data/ArabicText.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace cli {
@@ -115,6 +116,25 @@ QString Command::usageLine() const
     return parts.join(QLatin1Char(' '));
 }
 
+namespace {
+
+// A FILE or DIR is never an empty text (which would mean the current folder),
+// and a FILE to write is never a folder.
+void checkPath(const QString &what, const QString &kind, const QString &value)
+{
+    const bool file = kind == QStringLiteral("FILE");
+    if (!file && kind != QStringLiteral("DIR"))
+        return;
+    if (value.trimmed().isEmpty())
+        throw UsageError{QStringLiteral("قيمة %1 فارغة: اكتب اسم %2")
+                             .arg(what, file ? QStringLiteral("ملف") : QStringLiteral("مجلد"))};
+    if (file && QFileInfo(value).isDir())
+        throw UsageError{
+            QStringLiteral("قيمة %1 مجلد، والمطلوب اسم ملف: %2").arg(what, data::pathText(value))};
+}
+
+} // namespace
+
 Arguments parse(const Command &command, const QList<Option> &common, const QStringList &args)
 {
     const QList<Option> all = allOptions(command, common);
@@ -157,6 +177,7 @@ Arguments parse(const Command &command, const QList<Option> &common, const QStri
                 throw UsageError{QStringLiteral("الخيار %1 يحتاج إلى قيمة").arg(written(name))};
             value = args.at(++i);
         }
+        checkPath(written(name), option->valueName, value);
         result.values.insert(name, value);
     }
 
@@ -172,6 +193,8 @@ Arguments parse(const Command &command, const QList<Option> &common, const QStri
     if (result.positional.size() < command.arguments.size())
         throw UsageError{
             QStringLiteral("ينقص المعامل %1").arg(command.arguments.at(result.positional.size()))};
+    for (qsizetype i = 0; i < result.positional.size(); ++i)
+        checkPath(command.arguments.at(i), command.arguments.at(i), result.positional.at(i));
     for (const Option &o : command.options) {
         if (o.required && !result.isSet(o.name))
             throw UsageError{QStringLiteral("الخيار %1 مطلوب").arg(withValue(o))};

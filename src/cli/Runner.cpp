@@ -232,6 +232,14 @@ QList<Command> commands()
     return list;
 }
 
+QString noDisplayText()
+{
+    return QStringLiteral("نوافذ البرنامج تحتاج إلى سطح مكتب رسومي، ولا يوجد هنا عرض تفتح "
+                          "عليه. شغّل البرنامج من سطح المكتب، أو استعمل أحد الأوامر التي تعمل "
+                          "بلا نوافذ:\n\n") +
+           usage(programCommand(), globalOptions());
+}
+
 QString versionText()
 {
     return QStringLiteral("tavrin %1\n").arg(QStringLiteral(TAVRIN_VERSION));

@@ -34,6 +34,10 @@ Invocation parseCommandLine(const QStringList &args);
 
 QString versionText();
 
+// Told when the windows are asked for where there is no display: why they
+// cannot open, and the commands that run without them. Ends with a line break.
+QString noDisplayText();
+
 // The one runner: prints the help, the version or a usage error (status 2);
 // or prepares what the command needs (the chosen school, the work folder and
 // its templates) and runs it. A refusal or any other data::AppError is

@@ -1,6 +1,8 @@
 #include "DbError.h"
 
 #include "ArabicText.h"
+#include "CopyLock.h"
+#include "OutputFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +26,13 @@ DbError::DbError(Kind kind, QString file, QString details, QString statement)
     : AppError(whatOf(file, details, statement), std::move(details), std::move(statement)),
       m_kind(kind), m_file(std::move(file))
 {}
+
+DbError DbError::because(Cause cause, const QString &file, const QString &details)
+{
+    DbError error(Kind::Engine, file, details);
+    error.m_known = cause;
+    return error;
+}
 
 DbError DbError::within(const QString &context) const
 {
@@ -63,6 +72,8 @@ DbError::Cause DbError::cause() const
     case Kind::Engine:
         break;
     }
+    if (m_known)
+        return *m_known;
     // SQLite's words for its result codes; they are stable across versions.
     const QString d = details();
     if (d.contains(QStringLiteral("database is locked")) ||
@@ -78,7 +89,10 @@ DbError::Cause DbError::cause() const
     if (d.contains(QStringLiteral("readonly database")) ||
         (d.contains(QStringLiteral("unable to open database file")) && !writable(m_file)))
         return Cause::ReadOnly;
-    if (d.contains(QStringLiteral("database or disk is full")))
+    if (d.contains(QStringLiteral("database or disk is full")) ||
+        ((d.contains(QStringLiteral("disk I/O error")) ||
+          d.contains(QStringLiteral("unable to open database file"))) &&
+         isNearlyFull(m_file))) // the engine calls some writes a full disk stopped I/O errors
         return Cause::DiskFull;
     return Cause::Other;
 }
@@ -123,9 +137,9 @@ QString DbError::userText() const
                               "فقط.")
             .arg(name);
     case Cause::DiskFull:
-        return QStringLiteral("القرص ممتلئ، فلم يمكن الكتابة في الملف %1. أفرغ مساحة على القرص ثم "
-                              "أعد المحاولة.")
-            .arg(name);
+        return diskFullSentence(m_file);
+    case Cause::OtherCopy:
+        return otherCopySentence() + QStringLiteral(" أعد المحاولة بعد أن تنتهي.");
     case Cause::Other:
         break;
     }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace data {
 
 // Every failure of the database layer. Carries what went wrong in a form a
@@ -26,6 +28,7 @@ public:
         MissingField, // named by missingName()
         ReadOnly,     // the file or its folder cannot be written
         DiskFull,
+        OtherCopy, // another copy of the program builds the working database now
     };
 
     Kind kind() const { return m_kind; }
@@ -37,6 +40,10 @@ public:
 
     QString userText() const override;
 
+    // A failure whose cause the data layer knows without the engine's words:
+    // a full disk met by its own writes, another copy of the program at work.
+    static DbError because(Cause cause, const QString &file, const QString &details);
+
     // The same error with a sentence put before its message that says what
     // the program was doing when it happened.
     DbError within(const QString &context) const;
@@ -46,6 +53,7 @@ private:
     Kind m_kind;
     QString m_file;
     QString m_context;
+    std::optional<Cause> m_known;
 };
 
 } // namespace data

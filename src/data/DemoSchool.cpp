@@ -1,6 +1,7 @@
 #include "DemoSchool.h"
 
 #include "Database.h"
+#include "Recovery.h"
 #include "SchoolFacts.h"
 
 #include <QDir>
@@ -72,12 +73,12 @@ DemoOptions largeSchoolOptions()
     return o;
 }
 
-void writeSchoolDatabase(const QString &path, const DemoOptions &o)
+namespace {
+
+void fillSchool(Database &db, const DemoOptions &o)
 {
     std::mt19937 rng(o.seed);
     auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
-
-    Database db = Database::create(path, QStringLiteral(":/sql/school.sql"));
     db.transaction([&] {
         db.insert(
             QStringLiteral("sch_start1"),
@@ -198,18 +199,27 @@ void writeSchoolDatabase(const QString &path, const DemoOptions &o)
     });
 }
 
+} // namespace
+
+void writeSchoolDatabase(const QString &path, const DemoOptions &o)
+{
+    // Built aside and moved into place whole, as the working database is.
+    if (!buildAtomically(path, QStringLiteral(":/sql/school.sql"),
+                         [&](Database &db) { fillSchool(db, o); }))
+        throw DbError(DbError::Kind::Engine, path, QStringLiteral("file exists already"));
+}
+
 void writeDemoFolder(const QString &dir)
 {
     QDir().mkpath(dir);
     const QDir root(dir);
 
     const QString registry = root.filePath(QStringLiteral("REP3.mdb"));
-    if (!QFileInfo::exists(registry)) {
-        Database db = Database::create(registry, QStringLiteral(":/sql/registry.sql"));
+    buildAtomically(registry, QStringLiteral(":/sql/registry.sql"), [](Database &db) {
         db.insertMany(QStringLiteral("MAR1"), {QStringLiteral("mar1"), QStringLiteral("code")},
                       {{QStringLiteral("مدرسة الأمل الابتدائية"), QStringLiteral("a")},
                        {QStringLiteral("مدرسة النور المتوسطة"), QStringLiteral("2")}});
-    }
+    });
 
     const QString first = root.filePath(QStringLiteral("maAREF.mdb"));
     if (!QFileInfo::exists(first))

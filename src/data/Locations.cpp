@@ -1,13 +1,13 @@
 #include "Locations.h"
 
 #include "ArabicText.h"
+#include "OutputFile.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -167,20 +167,26 @@ void writeRecord(const QString &workDir, const QHash<QString, QByteArray> &recor
 {
     QStringList names = record.keys();
     names.sort();
-    QSaveFile file(QDir(workDir).filePath(kRecordName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
+    QByteArray lines;
     for (const QString &name : names)
-        file.write(record.value(name) + "  " + name.toUtf8() + "\n");
-    file.commit();
+        lines += record.value(name) + "  " + name.toUtf8() + "\n";
+    try {
+        writeWholeFile(QDir(workDir).filePath(kRecordName), lines);
+    } catch (const FileError &) {
+        // Without the note a copy counts as the user's own and is kept.
+    }
 }
 
-// The installed files are read-only; the user's copy must not be.
+// A copy whole or none: a template cut short by a full disk would be taken
+// for the user's own edit. The installed files are read-only; the user's
+// copy must not be.
 bool copyWritable(const QString &from, const QString &to)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
+    try {
+        copyWholeFile(from, to);
+    } catch (const FileError &) {
         return false;
+    }
     QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
     return true;
 }

@@ -1,11 +1,12 @@
 #include "Recovery.h"
 
+#include "CopyLock.h"
 #include "Database.h"
+#include "OutputFile.h"
 
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -126,13 +127,9 @@ bool buildAtomically(const QString &path, const QString &schemaResource,
 {
     if (QFileInfo::exists(path))
         return false;
-    // Two copies of the program entering at once build one after the other;
-    // the lock of a killed one is found stale through its process number.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(60000))
-        throw DbError(DbError::Kind::Engine, path,
-                      QStringLiteral("another copy of the program is creating it"));
+    // Two copies of the program never build one file at once; the lock of a
+    // copy that died is taken over at once.
+    const CopyLock lock(path, CopyLock::giveUpAfter(CopyLock::kCommandWaitMs));
     if (QFileInfo::exists(path))
         return false;
 
@@ -147,9 +144,19 @@ bool buildAtomically(const QString &path, const QString &schemaResource,
             Database db = Database::create(temp, schemaResource);
             fill(db);
         }
-        if (!QFile::rename(temp, path))
-            throw DbError(DbError::Kind::Engine, path,
-                          QStringLiteral("the new file could not be moved into place"));
+        // Synced before and after the rename, so a power cut leaves either
+        // no working database or the whole new one.
+        renameDurably(temp, path);
+    } catch (const DbError &e) {
+        removeTemp();
+        // Told by the name the file was to have.
+        if (e.file() == temp && e.context().isEmpty())
+            throw DbError(e.kind(), path, e.details(), e.statement());
+        throw;
+    } catch (const FileError &e) {
+        removeTemp();
+        throw DbError::because(e.diskFull() ? DbError::Cause::DiskFull : DbError::Cause::Other,
+                               path, e.details());
     } catch (...) {
         removeTemp();
         throw;

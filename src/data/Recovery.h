@@ -33,8 +33,10 @@ QString setAsideFile(const QString &path, const QDateTime &when);
 // appears whole or not at all: the file is built in a temporary file of the
 // same folder, `fill` runs on it, and only then is it renamed into place.
 // When `fill` throws, nothing is left behind and the exception goes on.
-// Returns false, without calling `fill`, when `path` exists already (another
-// instance of the program made it meanwhile).
+// The new file is synced before the rename and its folder after it. Returns
+// false, without calling `fill`, when `path` exists already. Holds the
+// CopyLock of `path` meanwhile (a caller may hold it already), so two copies
+// of the program never build it at once.
 bool buildAtomically(const QString &path, const QString &schemaResource,
                      const std::function<void(Database &)> &fill);
 

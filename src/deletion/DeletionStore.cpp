@@ -1,6 +1,7 @@
 #include "DeletionStore.h"
 
 #include "data/ArabicText.h"
+#include "data/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,17 +53,21 @@ QString recordCountText(qint64 count)
     return number + QStringLiteral(" سجلاً");
 }
 
-BackupError::BackupError(QString source, QString target)
+BackupError::BackupError(QString source, QString target, QString details, bool diskFull)
     : AppError("backup of the school database failed",
-               QStringLiteral("copy of %1 to %2 failed").arg(source, target)),
-      m_source(std::move(source)), m_target(std::move(target))
+               details.isEmpty() ? QStringLiteral("copy of %1 to %2 failed").arg(source, target)
+                                 : details),
+      m_source(std::move(source)), m_target(std::move(target)), m_diskFull(diskFull)
 {}
 
 QString BackupError::userText() const
 {
-    return QStringLiteral("تعذر عمل نسخة احتياطية من قاعدة بيانات المدرسة %1 في الملف %2\n"
-                          "لذلك لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات.")
-        .arg(data::pathText(m_source), data::pathText(m_target));
+    const QString unchanged = QStringLiteral("لذلك لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات.");
+    if (m_diskFull)
+        return data::diskFullSentence(m_target) + QLatin1Char('\n') + unchanged;
+    return QStringLiteral("تعذر عمل نسخة احتياطية من قاعدة بيانات المدرسة %1 في الملف %2\n")
+               .arg(data::pathText(m_source), data::pathText(m_target)) +
+           unchanged;
 }
 
 QString backupDatabaseFile(const QString &path, const QDateTime &when)
@@ -73,9 +78,14 @@ QString backupDatabaseFile(const QString &path, const QDateTime &when)
     QString target = source.dir().filePath(base + QStringLiteral(".bak"));
     for (int n = 2; QFileInfo::exists(target) && n < 10; ++n)
         target = source.dir().filePath(base + QStringLiteral("-%1.bak").arg(n));
-    if (QFileInfo::exists(target) || !QFile::copy(path, target))
+    if (QFileInfo::exists(target))
         throw BackupError(path, target);
-    // The copy must be whole before anything is deleted.
+    // The copy is whole and on the disk before anything is deleted.
+    try {
+        data::copyWholeFile(path, target);
+    } catch (const data::FileError &e) {
+        throw BackupError(path, target, e.details(), e.diskFull());
+    }
     if (QFileInfo(target).size() != source.size()) {
         QFile::remove(target);
         throw BackupError(path, target);

@@ -44,12 +44,13 @@ QString recordCountText(qint64 count);
 class BackupError : public data::AppError
 {
 public:
-    BackupError(QString source, QString target);
+    BackupError(QString source, QString target, QString details = {}, bool diskFull = false);
     QString userText() const override;
 
 private:
     QString m_source;
     QString m_target;
+    bool m_diskFull;
 };
 
 // Copies a database file to "<name>.<yyyyMMdd-HHmmss>.bak" in its own folder

@@ -3,6 +3,7 @@
 #include "data/AppError.h"
 #include "data/ArabicText.h"
 #include "data/Database.h"
+#include "data/OutputFile.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
@@ -12,6 +13,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -258,11 +260,23 @@ void ChartsWindow::drawRatios(const QList<GradeRatio> &grades, int studyDays)
 
 bool ChartsWindow::saveImage(const QString &path)
 {
+    // Encoded in memory, then written whole or not at all.
     const QPixmap picture = m_view->grab();
-    if (picture.save(path, "PNG"))
-        return true;
-    showError(QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path));
-    return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        showError(QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path));
+        return false;
+    }
+    try {
+        data::writeWholeFile(path, png);
+    } catch (const data::FileError &e) {
+        showError(e.diskFull() ? e.userText()
+                               : QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path),
+                  e.technicalText());
+        return false;
+    }
+    return true;
 }
 
 void ChartsWindow::printOn(QPrinter &printer)

@@ -3,12 +3,12 @@
 #include "PdfText.h"
 #include "ReportError.h"
 #include "data/ArabicText.h"
+#include "data/OutputFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace reports {
@@ -67,14 +67,6 @@ bool ReportDocument::paintPdf(QIODevice *out, PdfGlyphText *glyphs, const Progre
 
 bool ReportDocument::writePdf(const QString &path, const Progress &progress) const
 {
-    const auto failed = [&path] {
-        return ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
-    };
-    // Written whole or not at all: an earlier file stays until the new one
-    // is complete, and a stopped or failed one leaves nothing.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
     // Painted in memory first: Qt's writer maps ligature glyphs to no
     // letters, and the text maps are mended before the file is written.
     QBuffer buffer;
@@ -84,13 +76,13 @@ bool ReportDocument::writePdf(const QString &path, const Progress &progress) con
     try {
         done = paintPdf(&buffer, &glyphs, progress);
     } catch (const ReportError &) {
-        throw failed();
+        throw ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
     }
     if (!done)
-        return false;
-    file.write(withGlyphText(buffer.data(), glyphs.pages()));
-    if (!file.commit())
-        throw failed();
+        return false; // nothing written, an older file untouched
+    // Written whole or not at all: an earlier file stays until the new one
+    // is complete (a full disk named as such).
+    writingFile([&] { data::writeWholeFile(path, withGlyphText(buffer.data(), glyphs.pages())); });
     return true;
 }
 

@@ -46,8 +46,10 @@ public:
     QString toPlainText() const { return m_layout.plainText(); }
 
     // Writes every page; throws ReportError when the file cannot be written.
-    // False when stopped through `progress`: no file is left then. The text
-    // of the file can be searched and copied, ligatures included.
+    // False when stopped through `progress`: no file is left then. Written
+    // whole or not at all: an older file of that name stays until the new one
+    // is complete. The text of the file can be searched and copied, ligatures
+    // included.
     bool writePdf(const QString &path, const Progress &progress = {}) const;
 
     // The pages as Qt's PDF writer paints them into `out`, with what each

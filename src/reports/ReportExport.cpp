@@ -4,23 +4,24 @@
 #include "ReportLayoutModel.h"
 #include "data/ArabicText.h"
 
+#include "data/OutputFile.h"
+
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace reports {
 
 namespace {
-
-[[noreturn]] void notWritten(const QString &path)
-{
-    throw ReportError(QStringLiteral("تعذر حفظ الملف %1").arg(data::pathText(path)));
-}
 
 // Spreadsheet programs take a leading = + - @ as the start of a formula.
 bool looksLikeFormula(const QString &text)
@@ -69,16 +70,72 @@ uint8_t alignment(Align align)
     return LXW_ALIGN_CENTER;
 }
 
-// One workbook with one sheet, and the little that writing it needs.
+// libxlsxwriter tells its failures on stderr. While it works, what it writes
+// there is kept for the details of the program's own message instead, so
+// nothing of the library's reaches the terminal between the program's lines.
+class LibraryWords
+{
+public:
+    LibraryWords()
+    {
+        std::fflush(stderr);
+        if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_saved < 0 || ::dup2(m_pipe[1], STDERR_FILENO) < 0) {
+            restore();
+            return;
+        }
+    }
+    ~LibraryWords() { restore(); }
+    LibraryWords(const LibraryWords &) = delete;
+    LibraryWords &operator=(const LibraryWords &) = delete;
+
+    // What the library wrote so far, as one line; stderr is given back.
+    QString take()
+    {
+        restore();
+        return m_text.simplified();
+    }
+
+private:
+    void restore()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(std::exchange(m_saved, -1));
+        }
+        if (m_pipe[1] >= 0)
+            ::close(std::exchange(m_pipe[1], -1));
+        if (m_pipe[0] >= 0) {
+            // A full pipe dropped the rest, which only repeats the first lines.
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(m_pipe[0], buffer, sizeof buffer)) > 0)
+                m_text += QString::fromLocal8Bit(buffer, n);
+            ::close(std::exchange(m_pipe[0], -1));
+        }
+    }
+
+    int m_pipe[2] = {-1, -1};
+    int m_saved = -1;
+    QString m_text;
+};
+
+// One workbook with one sheet, and the little that writing it needs. The
+// file is written at `temp`; failures name `path`, the file asked for.
 class Sheet
 {
 public:
-    explicit Sheet(const QString &path)
-        : m_path(path), m_book(workbook_new(QFile::encodeName(path).constData()))
+    Sheet(const QString &temp, const QString &path)
+        : m_path(path), m_book(workbook_new(QFile::encodeName(temp).constData()))
     {
         if (!m_book)
-            notWritten(path);
+            fail(QStringLiteral("workbook_new"));
         m_sheet = workbook_add_worksheet(m_book, "التقرير");
+        if (!m_sheet)
+            fail(QStringLiteral("workbook_add_worksheet"));
     }
     ~Sheet()
     {
@@ -125,11 +182,24 @@ public:
     void close()
     {
         lxw_workbook *book = std::exchange(m_book, nullptr);
-        if (workbook_close(book) != LXW_NO_ERROR)
-            notWritten(m_path);
+        const lxw_error error = workbook_close(book);
+        if (error != LXW_NO_ERROR)
+            fail(QString::fromUtf8(lxw_strerror(error)));
     }
 
 private:
+    [[noreturn]] void fail(const QString &what)
+    {
+        // The library does not keep the system's error number; a full disk
+        // shows in the folder.
+        const int error = errno;
+        const QString words = m_words.take();
+        throw data::FileError(m_path, words.isEmpty() ? what : what + QStringLiteral(": ") + words,
+                              data::isDiskFullError(error) || data::isNearlyFull(m_path) ? ENOSPC
+                                                                                         : error);
+    }
+
+    LibraryWords m_words;
     QString m_path;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
@@ -215,12 +285,14 @@ QString exportCaption(const ReportContent &content, int column)
     return parts.join(QStringLiteral(" - "));
 }
 
-void writeXlsx(const ReportContent &content, const QString &path)
+namespace {
+
+void writeWorkbook(const ReportContent &content, const QString &temp, const QString &path)
 {
     const ReportTemplate &t = content.layout;
     const QList<ReportColumn> &columns = t.table.columns;
     const int n = int(columns.size());
-    Sheet s(path);
+    Sheet s(temp, path);
     lxw_worksheet *ws = s.sheet();
     s.setTitle(content.title);
     worksheet_right_to_left(ws);
@@ -346,6 +418,18 @@ void writeXlsx(const ReportContent &content, const QString &path)
     s.close();
 }
 
+} // namespace
+
+void writeXlsx(const ReportContent &content, const QString &path)
+{
+    // The library writes the file by its name: a temporary one beside it,
+    // renamed over it once whole.
+    writingFile([&] {
+        data::produceWholeFile(path,
+                               [&](const QString &temp) { writeWorkbook(content, temp, path); });
+    });
+}
+
 void writeCsv(const ReportContent &content, const QString &path)
 {
     const QList<ReportColumn> &columns = content.layout.table.columns;
@@ -371,13 +455,7 @@ void writeCsv(const ReportContent &content, const QString &path)
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        notWritten(path);
-    file.write("\xEF\xBB\xBF");
-    file.write(csv.toUtf8());
-    if (!file.commit())
-        notWritten(path);
+    writingFile([&] { data::writeWholeFile(path, "\xEF\xBB\xBF" + csv.toUtf8()); });
 }
 
 void writeSpreadsheet(const ReportContent &content, const QString &path)

@@ -438,7 +438,7 @@ std::optional<data::Database> openSound(const QString &workingDbPath)
 } // namespace
 
 EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
-                      const StepProgress &progress)
+                      const StepProgress &progress, const data::CopyLock::Waiting &waiting)
 {
     // Checked before the working database is created, so a missing school
     // leaves nothing behind. The school is attached read-only, which cannot
@@ -447,6 +447,8 @@ EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
     EntryOutcome outcome;
     if (data::Database::checkFile(schoolDbPath))
         outcome.recovered << schoolDbPath;
+    // One entry at a time on a working database, whichever copy runs it.
+    const data::CopyLock lock(workingDbPath, waiting);
 
     const QString schema = QStringLiteral(":/sql/working.sql");
     const auto build = [&](data::Database &fresh) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CopyLock.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,9 +54,13 @@ struct EntryOutcome
 // the user that names the step and table that failed; the working database
 // then keeps what it held before. A missing working database is built whole
 // beside its place and moved there only when the entry succeeded; an empty
-// or damaged one is set aside and built anew.
+// or damaged one is set aside and built anew. While another copy of the
+// program runs an entry on the same working database, `waiting` is told
+// (see CopyLock); by default a command's wait, then DbError (OtherCopy).
 EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
-                      const StepProgress &progress = {});
+                      const StepProgress &progress = {},
+                      const data::CopyLock::Waiting &waiting =
+                          data::CopyLock::giveUpAfter(data::CopyLock::kCommandWaitMs));
 QList<TableCount> runEntrySequence(const QString &schoolDbPath, const QString &workingDbPath,
                                    const StepProgress &progress = {});
 

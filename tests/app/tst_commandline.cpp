@@ -14,6 +14,7 @@ private slots:
     void usageAndHelp_data();
     void usageAndHelp();
     void demoRefusesAFolderInUse();
+    void windowsNeedADisplay();
     void commandsRunHeadless();
     void refreshOnlyWhenTheSchoolChanged();
 
@@ -145,6 +146,22 @@ void TestCommandLine::usageAndHelp_data()
         << QStringList{"attendance"} << 2 << "يجب أن تحدد الفصل الدراسي";
     QTest::newRow("repair-notices extra")
         << QStringList{"repair-notices", "now"} << 2 << "معامل زائد: now";
+
+    // An empty path would mean the current folder; a file to write is not a folder.
+    QTest::newRow("empty work folder")
+        << QStringList{"--work-dir", "", "sync"} << 2 << "قيمة --work-dir فارغة";
+    QTest::newRow("empty school folder")
+        << QStringList{"--school-root=", "sync"} << 2 << "قيمة --school-root فارغة";
+    QTest::newRow("empty demo folder") << QStringList{"demo", ""} << 2 << "قيمة DIR فارغة";
+    for (const char *file : {"pdf", "xlsx", "csv"}) {
+        const QString option = QStringLiteral("--") + QLatin1String(file);
+        QTest::newRow(qPrintable(QStringLiteral("empty %1").arg(option)))
+            << QStringList{"report", "ratio", "--band", "1", "--school-wide", option, ""} << 2
+            << QStringLiteral("قيمة %1 فارغة").arg(option);
+        QTest::newRow(qPrintable(QStringLiteral("%1 a folder").arg(option)))
+            << QStringList{"report", "ratio", "--band", "1", "--school-wide", option, "."} << 2
+            << QStringLiteral("قيمة %1 مجلد").arg(option);
+    }
 }
 
 // Status, message and usage; and nothing at all is created, not even the
@@ -167,6 +184,22 @@ void TestCommandLine::usageAndHelp()
     QVERIFY2(quiet.isEmpty(), qPrintable(quiet));
     if (code == 2)
         QVERIFY2(shown.contains(QStringLiteral("الاستعمال: tavrin")), qPrintable(shown));
+    QCOMPARE(tree(), before);
+}
+
+// Without a display and without a command the program says why the windows
+// cannot open and which commands run without them, and creates nothing.
+void TestCommandLine::windowsNeedADisplay()
+{
+    const QStringList before = tree();
+    for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("--")}}) {
+        const Result r = run(args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("نوافذ البرنامج تحتاج إلى سطح مكتب رسومي")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("report ratio")), qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+    }
     QCOMPARE(tree(), before);
 }
 

@@ -150,12 +150,13 @@ void TestDbErrors::readOnlyDatabase()
 
 void TestDbErrors::fullDisk()
 {
-    // A full disk cannot be made on purpose here; the engine's words for it are fixed.
+    // The engine's words for a full disk are fixed; a real full disk is tried in tst_diskfull.
     const DbError e(DbError::Kind::Engine, QStringLiteral("/tmp/x/Tavrin.mdb"),
                     QStringLiteral("database or disk is full Unable to fetch row"),
                     QStringLiteral("INSERT INTO Report1 VALUES (?)"));
     QCOMPARE(e.cause(), DbError::Cause::DiskFull);
-    checkSentence(e, QStringLiteral("القرص ممتلئ"), QStringLiteral("database or disk is full"));
+    checkSentence(e, QStringLiteral("لا توجد مساحة كافية على القرص لحفظ الملف"),
+                  QStringLiteral("database or disk is full"));
 }
 
 void TestDbErrors::pathIsIsolated()

@@ -7,11 +7,19 @@
 #include "data/DemoSchool.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using data::Database;
 using testsupport::SchoolFixture;
@@ -40,6 +48,31 @@ public:
     int barShown = -1;
 };
 
+// A child process that takes the system's lock on `path` and waits to be
+// killed; its number once it holds the lock, or -1.
+pid_t holdLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls that are safe in a forked child of a threaded program.
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "+", 1) == 1) {
+            for (;;)
+                ::pause();
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    const bool locked = child > 0 && ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    return locked ? child : -1;
+}
+
 qint64 countIn(const QString &dbPath, const QString &sql)
 {
     return Database::open(dbPath).scalar(sql).toLongLong();
@@ -57,6 +90,7 @@ private slots:
     void entersDemoSchool();
     void failedStepIsToldAndWindowStays();
     void enteredSchoolPreselectedNextTime();
+    void otherCopyAtWorkIsToldAndCanBeLeft();
 };
 
 void TestEntryWindowSync::entersDemoSchool_data()
@@ -225,6 +259,58 @@ void TestEntryWindowSync::enteredSchoolPreselectedNextTime()
     QVERIFY(fifth.load());
     QCOMPARE(fifth.findChild<QComboBox *>(QStringLiteral("Combo1"))->currentIndex(), 0);
     QCOMPARE(fifth.schoolDbPath(), fx.path(QStringLiteral("maAREF.mdb")));
+    QVERIFY(dialogs.calls().isEmpty());
+}
+
+// Another copy of the program holds the entry's lock: the window says so at
+// once, with a running bar and "إلغاء", which leaves the entry without a
+// message and without touching anything.
+void TestEntryWindowSync::otherCopyAtWorkIsToldAndCanBeLeft()
+{
+    SchoolFixture fx;
+    data::writeDemoFolder(fx.root());
+    data::Locations loc = fx.locations();
+    ScriptedDialogs dialogs;
+    app::EntryWindow w(loc, dialogs);
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // The other copy: a process that holds the lock until it is ended.
+    QVERIFY(QDir().mkpath(loc.workDir));
+    const pid_t other = holdLock(loc.workingDbPath() + QStringLiteral(".lock"));
+    QVERIFY(other > 0);
+    auto *progress = w.findChild<QLabel *>(QStringLiteral("LabelProgress"));
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    auto *exit = w.findChild<QPushButton *>(QStringLiteral("Command2"));
+    QString shown;
+    bool running = false;
+    QString button;
+    QTimer::singleShot(0, &w, [&] {
+        shown = progress->isVisible() ? progress->text() : QString();
+        running = bar->isVisible() && bar->maximum() == 0;
+        button = exit->isEnabled() ? exit->text() : QString();
+        testsupport::saveScreenshot(&w, QStringLiteral("Form1-other-copy"));
+        QTest::mouseClick(exit, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+
+    QVERIFY2(shown.startsWith(QStringLiteral("نسخة أخرى من البرنامج تعمل على هذه المدرسة الآن…")),
+             qPrintable(shown));
+    QVERIFY(running);
+    QCOMPARE(button, QStringLiteral("إلغاء"));
+    QVERIFY(dialogs.calls().isEmpty());
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.result(), 0);
+    QVERIFY(!QFileInfo::exists(loc.workingDbPath()));
+    QCOMPARE(exit->text(), QStringLiteral("خروج"));
+    QVERIFY(!QApplication::overrideCursor());
+
+    // Once the other copy is done, the entry goes in.
+    ::kill(other, SIGKILL);
+    QCOMPARE(::waitpid(other, nullptr, 0), other);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(dialogs.calls().isEmpty());
 }
 
