@@ -6,6 +6,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= demo
+# The benchmarks are built on request (make build BENCH=ON): the tests and
+# the program do not need them.
+BENCH ?= OFF
 
 .PHONY: check-format deps configure build run test package check-package bench clean sanitize
 
@@ -13,7 +16,7 @@ deps:
 	@scripts/deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BENCH=$(BENCH) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

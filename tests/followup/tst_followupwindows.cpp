@@ -16,6 +16,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QStackedBarSeries>
 #include <QTableWidget>
 #include <QTimer>
+#include <QtMath>
 #include <QtTest>
 
 using namespace followup;
@@ -357,6 +359,36 @@ private slots:
         kind->setCurrentIndex(int(ChartsWindow::Kind::GradeRatio));
         testsupport::saveScreenshot(charts.get(), QStringLiteral("demo-chart-ratio"));
         QVERIFY(dialogs.calls().isEmpty());
+    }
+
+    // A school laptop's 1366 x 768 at 125 %, its panel taken: every follow-up
+    // window can shrink to it with nothing cut off.
+    void fitALaptopAt125_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"card", "warnings", "roll call", "charts", "notices"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void fitALaptopAt125()
+    {
+        QFETCH(QString, window);
+        SchoolFixture fx;
+        fill(fx);
+        const data::Locations loc = fx.locations();
+        ScriptedDialogs dialogs;
+        const QHash<QString, std::function<QDialog *()>> open{
+            {"card", [&] { return createStudentCardWindow(loc, dialogs, nullptr); }},
+            {"warnings", [&] { return createWarningsWindow(loc, dialogs, nullptr); }},
+            {"roll call", [&] { return createRollCallWindow(loc, dialogs, nullptr); }},
+            {"charts", [&] { return createChartsWindow(loc, dialogs, nullptr); }},
+            {"notices", [&] { return createNoticesWindow(loc, dialogs, nullptr); }},
+        };
+        std::unique_ptr<QDialog> w(open.value(window)());
+        const QSize available(qFloor(1366 / 1.25), qFloor((768 - 40) / 1.25));
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        QVERIFY2(least.width() <= available.width() && least.height() <= available.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
     }
 
     void warningListFitsItsWidth_data()
