@@ -373,12 +373,22 @@ void TestReportLayout::headerRowsRepeatedAndIntact()
     }
 }
 
-void TestReportLayout::thirtyStudentsOnOnePage_data()
+namespace {
+
+// The three templates that print a table of students, as test rows.
+void addTableTemplates()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("ratio report") << QStringLiteral("repot1.rpt");
     QTest::newRow("monthly sheet") << QStringLiteral("gshr.rpt");
     QTest::newRow("annual record") << QStringLiteral("gsnwy.rpt");
+}
+
+} // namespace
+
+void TestReportLayout::thirtyStudentsOnOnePage_data()
+{
+    addTableTemplates();
 }
 
 void TestReportLayout::thirtyStudentsOnOnePage()
@@ -497,10 +507,7 @@ void TestReportLayout::sheetsPrintLongNamesWhole()
 
 void TestReportLayout::textCentredInCells_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("ratio report") << QStringLiteral("repot1.rpt");
-    QTest::newRow("monthly sheet") << QStringLiteral("gshr.rpt");
-    QTest::newRow("annual record") << QStringLiteral("gsnwy.rpt");
+    addTableTemplates();
 }
 
 // On the painted page the ink of every header caption and of the first rows'
