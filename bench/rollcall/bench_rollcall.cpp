@@ -10,7 +10,9 @@
 //   save 40 marked / save 40 unmarked: a section's whole roll saved as
 //     40 new records, then as 40 removed ones (each a transaction on disk);
 //   save unchanged: the same marks again (nothing written);
-//   missing: the sections without a record of the day;
+//   missing: the sections without a record of the day, and beside it the
+//     same list as it was made before (the enrolled students whose number is
+//     among the day's, in the engine);
 //   unchanged check: whether the working database is current;
 //   entry: the entry's full rebuild;
 //   refresh after save: a roll-call save and the rebuild it calls for.
@@ -25,6 +27,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <algorithm>
@@ -33,6 +37,27 @@
 
 using bench::out;
 using bench::time;
+
+namespace {
+
+// The sections that took the day's roll, as the former list found them:
+// the enrolled students whose number is among those of the day's records.
+QSet<QPair<qint64, qint64>> formerTaken(const data::Database &school,
+                                        const data::HijriDate &date, data::RecordKind kind)
+{
+    QSet<QPair<qint64, qint64>> taken;
+    school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1 AND "
+                                  "numberh IN (SELECT numberh FROM %2 WHERE date1_d = ? AND "
+                                  "date1_m = ? AND date1_y = ?)")
+                       .arg(data::enrolledCondition(), data::recordTable(kind).table),
+                   {data::EnrolledStatus, date.day, date.month, date.year},
+                   [&](const QSqlQuery &q) {
+                       taken.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
+                   });
+    return taken;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -79,7 +104,13 @@ int main(int argc, char *argv[])
         "save 40 unmarked", runs, [&] { roll.save(key, 1, unmarked); },
         [&] { roll.save(key, 1, marked); });
     time("save unchanged", runs, [&] { roll.save(key, 1, unmarked); });
-    time("missing", runs, [&] { roll.missing(key.date, key.kind); });
+    qsizetype missingCount = 0;
+    time("missing", runs, [&] { missingCount = roll.missing(key.date, key.kind).size(); });
+    qsizetype takenCount = 0;
+    time("missing, former", runs,
+         [&] { takenCount = formerTaken(school, key.date, key.kind).size(); });
+    out() << "  sections missing: " << missingCount << "; sections taken (former query): "
+          << takenCount << "\n";
 
     entrysync::runEntry(schoolPath, workingPath);
     bool current = false;

@@ -57,20 +57,19 @@ HijriDate nextDate(HijriDate date)
 QHash<QString, Counts> countGrouped(const data::Database &school, const QString &where,
                                     const QVariantList &values)
 {
-    // Grouped by kind first: the engine then counts in one pass over the
-    // table instead of visiting it in student order through the index.
-    const QString sql = QStringLiteral("SELECT %2, numberh, COUNT(*) FROM %1 WHERE %2 IN (?, ?)%3"
-                                       " GROUP BY %2, numberh")
+    // One pass over the records in stored order, counted per student here:
+    // grouping them in the engine sorts them by student first, which costs
+    // more than the school grows.
+    const QString sql = QStringLiteral("SELECT numberh, %2 = ? FROM %1 WHERE %2 IN (?, ?) AND "
+                                       "numberh IS NOT NULL%3")
                             .arg(absence.table, absence.kindField);
     QHash<QString, Counts> counts;
     school.forEach(
         sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-        QVariantList{absence.excused, absence.unexcused} + values, [&counts](const QSqlQuery &q) {
-            if (q.value(1).isNull())
-                return;
-            Counts &c = counts[q.value(1).toString()];
-            (q.value(0).toString() == absence.excused.toString() ? c.excused : c.unexcused) =
-                q.value(2).toLongLong();
+        QVariantList{absence.excused, absence.excused, absence.unexcused} + values,
+        [&counts](const QSqlQuery &q) {
+            Counts &c = counts[q.value(0).toString()];
+            ++(q.value(1).toInt() == 1 ? c.excused : c.unexcused);
         });
     return counts;
 }

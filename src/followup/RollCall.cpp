@@ -248,12 +248,14 @@ QList<MissingSection> RollCall::missing(const data::HijriDate &date, data::Recor
                              classKey(q.value(0).toLongLong(), q.value(1).toLongLong()));
                      });
     QSet<quint64> taken;
-    // The student's own columns, named as the enrolment condition names them.
-    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1 AND "
-                                    "numberh IN (SELECT numberh FROM %2 WHERE date1_d = ? AND "
-                                    "date1_m = ? AND date1_y = ?)")
-                         .arg(data::enrolledCondition(), table.table),
-                     QVariantList{data::EnrolledStatus} + dateValues(date),
+    // One pass over the records, each of the day looking its student up by
+    // number; the student's own columns are named as the enrolment condition
+    // names them.
+    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM %1 r CROSS JOIN "
+                                    "st_student ON st_student.numberh = r.numberh WHERE "
+                                    "r.date1_d = ? AND r.date1_m = ? AND r.date1_y = ? AND %2")
+                         .arg(table.table, data::enrolledCondition()),
+                     dateValues(date) + QVariantList{data::EnrolledStatus},
                      [&](const QSqlQuery &q) {
                          taken.insert(classKey(q.value(0).toLongLong(), q.value(1).toLongLong()));
                      });

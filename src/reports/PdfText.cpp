@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextLayout>
 
 #include <zlib.h>
@@ -29,7 +30,7 @@ void PdfGlyphText::drawLine(QPainter &painter, const QTextLayout &layout, int li
     m_pages.last() += *it;
 }
 
-QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
+QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLetter)
 {
     const QTextLine line = layout.lineAt(index);
     struct Glyph
@@ -55,33 +56,95 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
     // Qt gives no glyph clusters, but it gives the glyphs of any piece of
     // the text: the glyphs of each letter, found among the line's by their
     // index and place, tell which letters each glyph stands for.
-    const int end = line.textStart() + line.textLength();
-    for (int letter = line.textStart(); letter < end; ++letter) {
-        for (const QGlyphRun &run : line.glyphRuns(letter, 1)) {
-            const QList<quint32> ids = run.glyphIndexes();
-            const QList<QPointF> at = run.positions();
-            for (qsizetype i = 0; i < ids.size(); ++i) {
-                qsizetype best = -1;
-                double bestDistance = 0;
-                for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                    if (glyphs.at(g).id != ids.at(i) || !(glyphs.at(g).font == run.rawFont()))
-                        continue;
-                    const double distance = (glyphs.at(g).at - at.value(i)).manhattanLength();
-                    if (best < 0 || distance < bestDistance) {
-                        best = g;
-                        bestDistance = distance;
-                    }
-                }
-                if (best >= 0 && !glyphs[best].letters.contains(letter))
-                    glyphs[best].letters.append(letter);
+    const auto findGlyph = [&glyphs](const QGlyphRun &run, qsizetype i) -> qsizetype {
+        const quint32 id = run.glyphIndexes().at(i);
+        const QPointF at = run.positions().value(i);
+        qsizetype best = -1;
+        double bestDistance = 0;
+        for (qsizetype g = 0; g < glyphs.size(); ++g) {
+            if (glyphs.at(g).id != id || !(glyphs.at(g).font == run.rawFont()))
+                continue;
+            const double distance = (glyphs.at(g).at - at).manhattanLength();
+            if (best < 0 || distance < bestDistance) {
+                best = g;
+                bestDistance = distance;
             }
+        }
+        return best;
+    };
+    const auto askLetters = [&](int from, int to) {
+        for (int letter = from; letter < to; ++letter) {
+            for (const QGlyphRun &run : line.glyphRuns(letter, 1)) {
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+                    const qsizetype best = findGlyph(run, i);
+                    if (best >= 0 && !glyphs[best].letters.contains(letter))
+                        glyphs[best].letters.append(letter);
+                }
+            }
+        }
+    };
+    // Asking letter by letter costs a call into the layout per letter. A
+    // piece of plain letters (no marks) drawn by one run with as many glyphs,
+    // each at a place of its own, has one glyph per letter in the order of
+    // its direction: the rightmost first right to left. Such pieces (the
+    // whole line, else each word and each gap between words) are read from
+    // one call; any other (ligatures, lam-alef drawn over one spot, marks,
+    // mixed directions) is asked letter by letter.
+    const QString text = layout.text();
+    const auto onePerLetter = [&](const QList<QGlyphRun> &runs, int from, int to) {
+        if (runs.size() != 1 || runs.first().glyphIndexes().size() != to - from)
+            return false;
+        for (int letter = from; letter < to; ++letter) {
+            if (text.at(letter).isMark() || text.at(letter).isSurrogate())
+                return false;
+        }
+        const QGlyphRun &run = runs.first();
+        QList<std::pair<double, qsizetype>> order; // place, glyph of the line
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            const qsizetype g = findGlyph(run, i);
+            if (g < 0 || !glyphs.at(g).letters.isEmpty())
+                return false;
+            order.append({run.positions().value(i).x(), g});
+        }
+        const bool rtl = run.flags().testFlag(QGlyphRun::RightToLeft);
+        std::sort(order.begin(), order.end(), [rtl](const auto &a, const auto &b) {
+            return rtl ? a.first > b.first : a.first < b.first;
+        });
+        for (qsizetype k = 1; k < order.size(); ++k) {
+            if (qAbs(order.at(k).first - order.at(k - 1).first) <= 1e-3)
+                return false;
+        }
+        for (qsizetype k = 0; k < order.size(); ++k)
+            glyphs[order.at(k).second].letters = {from + int(k)};
+        return true;
+    };
+    const int end = line.textStart() + line.textLength();
+    if (letterByLetter) {
+        askLetters(line.textStart(), end);
+    } else if (!onePerLetter(line.glyphRuns(), line.textStart(), end)) {
+        for (int from = line.textStart(); from < end;) {
+            // A word, or the gap after one.
+            const bool space = text.at(from).isSpace();
+            int to = from + 1;
+            while (to < end && text.at(to).isSpace() == space)
+                ++to;
+            if (!onePerLetter(line.glyphRuns(from, to - from), from, to))
+                askLetters(from, to);
+            from = to;
         }
     }
 
     // Glyphs with the same letters are one cluster: one glyph to a letter
     // when they are as many, else the first glyph gives all the letters.
-    const QString text = layout.text();
     QList<PdfGlyph> out(glyphs.size());
+    QString face;
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        if (g == 0 || !(glyphs.at(g).font == glyphs.at(g - 1).font))
+            face = glyphs.at(g).font.familyName() + QLatin1Char('/') +
+                   glyphs.at(g).font.styleName();
+        out[g].face = face;
+        out[g].glyph = glyphs.at(g).id;
+    }
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
         const QList<int> &letters = glyphs.at(g).letters;
         QList<qsizetype> cluster;
@@ -114,7 +177,8 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
         // Right to left, the second glyph has no advance; left to right, the first.
         const qsizetype over = a.rtl ? g + 1 : g;
         const qsizetype under = a.rtl ? g : g + 1;
-        out[over] = {first + second, a.rtl ? -1 : 1};
+        out[over].text = first + second;
+        out[over].drawnOver = a.rtl ? -1 : 1;
         out[under].text.clear();
     }
 
@@ -591,7 +655,35 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
         QHash<int, int> drawnOver; // code → the code it is drawn over
     };
     QMap<int, FontText> fonts; // by font object
+    // Each glyph shows as one code of one font throughout the file, so a
+    // page tells something new only where it shows a glyph not seen before,
+    // one seen only without letters of its own with letters now, or a glyph
+    // drawn over another not seen so before. Only such pages are read back:
+    // after the first few pages of a long report, hardly any.
+    using GlyphKey = QPair<QString, quint32>;
+    QSet<GlyphKey> seen;
+    QSet<GlyphKey> lettered;
+    QSet<QPair<GlyphKey, GlyphKey>> pairs;
+    const auto keyOf = [](const PdfGlyph &g) { return GlyphKey(g.face, g.glyph); };
+    const auto pairAt = [&](const QList<PdfGlyph> &page, qsizetype g) {
+        const qsizetype under = g + page.at(g).drawnOver;
+        return under != g && under >= 0 && under < page.size()
+                   ? std::optional(qMakePair(keyOf(page.at(g)), keyOf(page.at(under))))
+                   : std::nullopt;
+    };
+    const auto tellsNew = [&](const QList<PdfGlyph> &page) {
+        for (qsizetype g = 0; g < page.size(); ++g) {
+            const GlyphKey key = keyOf(page.at(g));
+            if (!seen.contains(key) || (!page.at(g).text.isEmpty() && !lettered.contains(key)))
+                return true;
+            if (const auto pair = pairAt(page, g); pair && !pairs.contains(*pair))
+                return true;
+        }
+        return false;
+    };
     for (qsizetype p = 0; p < pdfPages.size(); ++p) {
+        if (!tellsNew(pages.at(p)))
+            continue;
         QList<Shown> shown;
         for (int id : std::as_const(pdfPages.at(p).contents)) {
             const std::optional<QByteArray> content = file.stream(id);
@@ -602,6 +694,13 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
         const QList<PdfGlyph> &recorded = pages.at(p);
         if (shown.size() != recorded.size())
             continue;
+        for (qsizetype g = 0; g < recorded.size(); ++g) {
+            seen.insert(keyOf(recorded.at(g)));
+            if (!recorded.at(g).text.isEmpty())
+                lettered.insert(keyOf(recorded.at(g)));
+            if (const auto pair = pairAt(recorded, g))
+                pairs.insert(*pair);
+        }
         for (qsizetype g = 0; g < shown.size(); ++g) {
             const int font = pdfPages.at(p).fonts.value(shown.at(g).font, -1);
             if (font < 0)
@@ -611,8 +710,9 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
             if (text.isEmpty())
                 text = recorded.at(g).text;
             const qsizetype under = g + recorded.at(g).drawnOver;
+            // The first pairing of a glyph stands, whichever pages are read.
             if (under != g && under >= 0 && under < shown.size() &&
-                shown.at(under).font == shown.at(g).font)
+                shown.at(under).font == shown.at(g).font && !f.drawnOver.contains(shown.at(g).code))
                 f.drawnOver.insert(shown.at(g).code, shown.at(under).code);
         }
     }

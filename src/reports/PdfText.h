@@ -19,6 +19,10 @@ struct PdfGlyph
     // neighbour before or after (the alef of lam-alef in our print font):
     // it gives the letters of both and takes that neighbour's width.
     int drawnOver = 0;
+    // Which glyph of which face it is: a PDF shows each by one code of one
+    // font, so a page whose glyphs were all seen before tells nothing new.
+    QString face;
+    quint32 glyph = 0;
     bool operator==(const PdfGlyph &) const = default;
 };
 
@@ -44,8 +48,10 @@ private:
 };
 
 // What each glyph of one laid-out line stands for, in the order of its
-// glyph runs.
-QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line);
+// glyph runs. `letterByLetter` asks the layout for the glyphs of every
+// letter, where plain pieces of text are otherwise read whole (the same
+// answer, for the tests to compare).
+QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line, bool letterByLetter = false);
 
 // The PDF that Qt's writer gave, with the text map (ToUnicode) of each of
 // its fonts written anew from `pages`, so that a viewer's search and copy and

@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QTimer>
 
 using testsupport::SchoolFixture;
@@ -53,6 +54,8 @@ private slots:
     void pdfTextAndMetadata();
     void ligaturesFoundInPdf_data();
     void ligaturesFoundInPdf();
+    void glyphTextsReadWhole_data();
+    void glyphTextsReadWhole();
     void unreadablePdfLeftAsItIs_data();
     void unreadablePdfLeftAsItIs();
     void cancelledPdfLeavesNoFile();
@@ -693,6 +696,39 @@ void TestReportLayout::ligaturesFoundInPdf()
         pixels(reports::withGlyphText(painted.data(), glyphs.pages()), QStringLiteral("mended"));
     QVERIFY(!before.isNull());
     QCOMPARE(after, before);
+}
+
+void TestReportLayout::glyphTextsReadWhole_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("text");
+    const QString print = QStringLiteral("Noto Naskh Arabic");
+    const QString screen = QStringLiteral("Noto Sans Arabic");
+    QTest::newRow("plain name") << print << QStringLiteral("محمد سعد فهد العتيبي");
+    QTest::newRow("word of God") << print << QStringLiteral("عبدالله سلطان الشلاحي");
+    QTest::newRow("lam-alef") << print << QStringLiteral("صلاح بلال علاء");
+    QTest::newRow("marks") << print << QStringLiteral("مُحَمَّد سَعْد");
+    QTest::newRow("digits") << print << QStringLiteral("1447");
+    QTest::newRow("mixed") << print << QStringLiteral("الصف 3 أ (12 طالباً)");
+    QTest::newRow("latin") << print << QStringLiteral("Tavrin 1.0");
+    QTest::newRow("spaces") << print << QStringLiteral("  عبد   الرحمن  ");
+    QTest::newRow("screen face") << screen << QStringLiteral("عبدالله صلاح الدين 12");
+}
+
+// Pieces of plain text are read whole; what each glyph stands for is what
+// asking the layout letter by letter gives.
+void TestReportLayout::glyphTextsReadWhole()
+{
+    QFETCH(QString, font);
+    QFETCH(QString, text);
+    QTextLayout layout(text, QFont(font, 14));
+    layout.setTextOption(QTextOption(Qt::AlignRight));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<reports::PdfGlyph> whole = reports::glyphTexts(layout, 0);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(whole, reports::glyphTexts(layout, 0, true));
 }
 
 void TestReportLayout::unreadablePdfLeftAsItIs_data()
