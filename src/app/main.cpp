@@ -4,6 +4,7 @@
 #include "cli/Runner.h"
 #include "data/Locations.h"
 #include "data/Log.h"
+#include "sync/BuildSource.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -148,6 +149,8 @@ int main(int argc, char *argv[])
     locations.schoolDbPath = entry.schoolDbPath();
     locations.schoolCode = entry.schoolCode();
 
+    // Each save of the windows is followed in the reports' data at once.
+    const entrysync::FollowingOwnWrites following(locations.workingDbPath());
     app::MainMenu menu(locations, dialogs);
     ui::centreOnScreen(&menu);
     menu.show();

@@ -168,6 +168,8 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
             if (const auto problem = data::prepareWorkFolder(locations))
                 throw Refusal(*problem);
         }
+        // What the command writes to the school, the reports' data follows.
+        const entrysync::FollowingOwnWrites following(locations.workingDbPath());
         inv.work(locations, output);
         return 0;
     } catch (const data::AppError &e) {

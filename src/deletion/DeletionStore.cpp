@@ -150,23 +150,34 @@ qint64 DeletionStore::termRecords(int term) const
 int DeletionStore::deleteStudentTerm(const QString &studentNumber, int term)
 {
     int deleted = 0;
+    const data::OwnWrite write(m_school);
     m_school.transaction([&] {
         deleted = m_school.remove(table(), QStringLiteral("numberh = ? AND term = ?"),
                                   {studentNumber, term});
     });
+    data::TouchedStudents touched;
+    touched.add(studentNumber);
+    write.done(touched);
     return deleted;
 }
 
 TermDeletion DeletionStore::deleteTerm(int term, const QDateTime &when)
 {
     TermDeletion result;
+    const data::OwnWrite write(m_school);
     m_school.transaction([&] {
         // Reading first holds the file's shared lock for the rest of the
         // transaction, so no other program can change it while it is copied.
-        termRecords(term);
+        // The students of those records are the ones the deletion touches.
+        m_school.forEach(
+            QStringLiteral("SELECT DISTINCT numberh FROM %1 WHERE term = ?").arg(table()), {term},
+            [&result](const QSqlQuery &q) {
+                result.touched.add(q.value(0).isNull() ? QString() : q.value(0).toString());
+            });
         result.backupPath = backupDatabaseFile(m_school.path(), when);
         result.deleted = m_school.remove(table(), QStringLiteral("term = ?"), {term});
     });
+    write.done(result.touched);
     return result;
 }
 

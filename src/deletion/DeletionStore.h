@@ -2,6 +2,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/OwnWrite.h"
 #include "data/SchoolFacts.h"
 
 #include <QDateTime>
@@ -64,6 +65,7 @@ struct TermDeletion
 {
     int deleted = 0;
     QString backupPath;
+    data::TouchedStudents touched;
 };
 
 // The queries of the deletion windows on an open school database: the lists

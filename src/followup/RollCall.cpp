@@ -161,6 +161,7 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
     }
 
     RollChanges changes;
+    const data::OwnWrite watch(m_school);
     m_school.transaction([&] {
         // What the database holds now, not what was shown: another window may
         // have written meanwhile, and a second save must find the first.
@@ -202,9 +203,17 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
             return {mark.excused ? table.excused : table.unexcused, code, text};
         };
 
-        changes = {int(toAdd.size()), int(toChange.size()), int(toRemove.size())};
+        changes = {int(toAdd.size()), int(toChange.size()), int(toRemove.size()), {}};
         if (!write)
             return;
+        for (const RollStudent *s : std::as_const(toAdd))
+            changes.touched.add(s->number);
+        for (const auto &[rowid, s] : std::as_const(toChange))
+            changes.touched.add(s->number);
+        for (const RollStudent &s : students) {
+            if (!s.mark.marked && held.contains(s.number))
+                changes.touched.add(s.number);
+        }
         if (!toAdd.isEmpty()) {
             QStringList added;
             for (const RollStudent *s : std::as_const(toAdd))
@@ -234,6 +243,8 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
             m_school.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table.table),
                           {rowid});
     });
+    if (write)
+        watch.done(changes.touched);
     return changes;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dates.h"
+#include "data/OwnWrite.h"
 #include "data/SchoolFacts.h"
 
 #include <QList>
@@ -54,6 +55,7 @@ struct RollChanges
     int added = 0;
     int changed = 0;
     int removed = 0;
+    data::TouchedStudents touched; // the students whose records were written
     bool any() const { return added + changed + removed > 0; }
 };
 

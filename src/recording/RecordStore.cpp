@@ -91,7 +91,14 @@ SaveResult RecordStore::save(const QList<EntryRow> &rows, int term)
     }
     if (result.savedRows.isEmpty())
         return result;
-    m_school.transaction([&] { append(buildRecords(rows, term, countRecords(numbers))); });
+    const data::OwnWrite write(m_school);
+    m_school.transaction([&] {
+        const QList<NewRecord> records = buildRecords(rows, term, countRecords(numbers));
+        for (const NewRecord &record : records)
+            result.touched.add(record.number);
+        append(records);
+    });
+    write.done(result.touched);
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include "RecordKind.h"
 
+#include "data/OwnWrite.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -46,6 +48,7 @@ struct SaveResult
     int excused = 0;      // records added
     int unexcused = 0;    // records added
     QList<int> savedRows; // grid rows that received records
+    data::TouchedStudents touched;
 };
 
 // Appends absence or lateness records to the school record table of their kind.
