@@ -15,7 +15,10 @@
 //     among the day's, in the engine);
 //   unchanged check: whether the working database is current;
 //   entry: the entry's full rebuild;
-//   refresh after save: a roll-call save and the rebuild it calls for.
+//   save, full rebuild: a roll-call save and the full rebuild it called for;
+//   save 40 marked, followed: the save with the refresh of the 40 students'
+//     rows that now follows each of the program's own writes;
+//   refresh of 40: that refresh alone.
 
 #include "../Timing.h"
 
@@ -42,8 +45,8 @@ namespace {
 
 // The sections that took the day's roll, as the former list found them:
 // the enrolled students whose number is among those of the day's records.
-QSet<QPair<qint64, qint64>> formerTaken(const data::Database &school,
-                                        const data::HijriDate &date, data::RecordKind kind)
+QSet<QPair<qint64, qint64>> formerTaken(const data::Database &school, const data::HijriDate &date,
+                                        data::RecordKind kind)
 {
     QSet<QPair<qint64, qint64>> taken;
     school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1 AND "
@@ -109,8 +112,8 @@ int main(int argc, char *argv[])
     qsizetype takenCount = 0;
     time("missing, former", runs,
          [&] { takenCount = formerTaken(school, key.date, key.kind).size(); });
-    out() << "  sections missing: " << missingCount << "; sections taken (former query): "
-          << takenCount << "\n";
+    out() << "  sections missing: " << missingCount
+          << "; sections taken (former query): " << takenCount << "\n";
 
     entrysync::runEntry(schoolPath, workingPath);
     bool current = false;
@@ -119,11 +122,36 @@ int main(int argc, char *argv[])
     out() << "  current: " << (current ? "yes" : "no") << "\n";
     time("entry", runs, [&] { entrysync::runEntry(schoolPath, workingPath); });
     bool flip = false;
-    time("refresh after save", runs, [&] {
+    time("save, full rebuild", runs, [&] {
         roll.save(key, 1, flip ? marked : unmarked);
         flip = !flip;
         entrysync::refreshIfChanged(schoolPath, workingPath);
     });
+    // The program's own write followed at once, student by student.
+    {
+        const entrysync::FollowingOwnWrites following(workingPath);
+        roll.save(key, 1, unmarked);
+        entrysync::runEntry(schoolPath, workingPath);
+        time(
+            "save 40 marked, followed", runs, [&] { roll.save(key, 1, marked); },
+            [&] { roll.save(key, 1, unmarked); });
+        out() << "  current: " << (entrysync::isUpToDate(schoolPath, workingPath) ? "yes" : "NO")
+              << "\n";
+    }
+    followup::RollChanges changes;
+    time(
+        "refresh of 40", runs,
+        [&] {
+            entrysync::refreshStudents(schoolPath, workingPath, changes.touched,
+                                       entrysync::identifySchool(schoolPath));
+        },
+        [&] {
+            changes = roll.save(key, 1, flip ? marked : unmarked);
+            flip = !flip;
+        });
+    out() << "  students refreshed: " << changes.touched.numbers.size()
+          << "; current: " << (entrysync::isUpToDate(schoolPath, workingPath) ? "yes" : "NO")
+          << "\n";
     roll.save(key, 1, unmarked);
     return 0;
 }

@@ -208,8 +208,8 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
             return;
         for (const RollStudent *s : std::as_const(toAdd))
             changes.touched.add(s->number);
-        for (const auto &[rowid, s] : std::as_const(toChange))
-            changes.touched.add(s->number);
+        for (const auto &change : std::as_const(toChange))
+            changes.touched.add(change.second->number);
         for (const RollStudent &s : students) {
             if (!s.mark.marked && held.contains(s.number))
                 changes.touched.add(s.number);

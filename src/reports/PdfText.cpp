@@ -140,8 +140,8 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     QString face;
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
         if (g == 0 || !(glyphs.at(g).font == glyphs.at(g - 1).font))
-            face = glyphs.at(g).font.familyName() + QLatin1Char('/') +
-                   glyphs.at(g).font.styleName();
+            face =
+                glyphs.at(g).font.familyName() + QLatin1Char('/') + glyphs.at(g).font.styleName();
         out[g].face = face;
         out[g].glyph = glyphs.at(g).id;
     }

@@ -551,7 +551,8 @@ public:
                 if (it == absence.cend() || named.contains(number))
                     return;
                 named.insert(number);
-                names.append({it->first, q.value(0), fullName(q, 1), q.value(5), q.value(6)});
+                names.append(
+                    QVariantList{it->first, q.value(0), fullName(q, 1), q.value(5), q.value(6)});
             });
         m_working.insertMany(QStringLiteral("St_Name"),
                              QStringList{QStringLiteral("rowid")} + nameFields, names);
