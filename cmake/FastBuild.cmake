@@ -16,6 +16,9 @@ if(TAVRIN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
         "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
         CCACHE_NOHASHDIR=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        # Qt Test names the build folder in a macro, which only finds test
+        # data (unused here): left out of the hash so clones share tests too.
+        "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
         ${TAVRIN_CCACHE_PROGRAM})
     message(STATUS "Compiling through ${TAVRIN_CCACHE_PROGRAM}")
   endif()
@@ -36,12 +39,12 @@ if(TAVRIN_FAST_LINKER AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 # Precompiled headers: the Qt and standard headers most files include,
-# precompiled once for each kind of target and reused by every target of that
-# kind. A precompiled header must be built with the flags of the code that
-# uses it: static libraries and programs differ in position independence, and
-# a macro defined when it is built must be defined alike where it is used. So
-# the hosts below take Qt's include folders but none of its QT_*_LIB macros,
-# and the headers are ones that do not test those macros (not QtTest's).
+# precompiled once for the code without windows and once for the windows, and
+# reused by every target of that kind. A precompiled header must be built with
+# the flags of the code that uses it, and a macro defined when it is built
+# must be defined alike where it is used. So the hosts below take Qt's include
+# folders but none of its QT_*_LIB macros, and the headers are ones that do
+# not test those macros (not QtTest's).
 # Call tavrin_precompile_headers() once every target is declared.
 option(TAVRIN_PCH "Precompile the Qt and standard headers" ON)
 
@@ -55,17 +58,13 @@ function(_tavrin_targets_below dir out)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# A target that only builds the precompiled HEADER for targets of TYPE
-# (STATIC_LIBRARY or EXECUTABLE) that use the Qt MODULES.
-function(_tavrin_pch_host name type header)
-    set(gen ${CMAKE_BINARY_DIR}/pch)
-    if(type STREQUAL "EXECUTABLE")
-        file(CONFIGURE OUTPUT ${gen}/program.cpp CONTENT "int main() { return 0; }\n")
-        add_executable(${name} EXCLUDE_FROM_ALL ${gen}/program.cpp)
-    else()
-        file(CONFIGURE OUTPUT ${gen}/library.cpp CONTENT "// Hosts a precompiled header.\n")
-        add_library(${name} STATIC EXCLUDE_FROM_ALL ${gen}/library.cpp)
-    endif()
+# A target that only builds the precompiled HEADER, with Qt's include folders
+# for the MODULES. Qt has every target that uses it built position-independent
+# (-fPIC), libraries and programs alike, so one host serves both.
+function(_tavrin_pch_host name header)
+    set(source ${CMAKE_BINARY_DIR}/pch/host.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Hosts a precompiled header.\n")
+    add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
     foreach(module IN LISTS ARGN)
         target_include_directories(${name} SYSTEM PRIVATE
@@ -79,10 +78,8 @@ function(tavrin_precompile_headers)
     if(NOT TAVRIN_PCH)
         return()
     endif()
-    _tavrin_pch_host(tavrin_pch_core STATIC_LIBRARY core.h Core Gui Sql)
-    _tavrin_pch_host(tavrin_pch_widgets STATIC_LIBRARY widgets.h Core Gui Sql Widgets)
-    _tavrin_pch_host(tavrin_pch_core_program EXECUTABLE core.h Core Gui Sql)
-    _tavrin_pch_host(tavrin_pch_widgets_program EXECUTABLE widgets.h Core Gui Sql Widgets)
+    _tavrin_pch_host(tavrin_pch_core core.h Core Gui Sql)
+    _tavrin_pch_host(tavrin_pch_widgets widgets.h Core Gui Sql Widgets)
 
     _tavrin_targets_below(${CMAKE_SOURCE_DIR} targets)
     foreach(target IN LISTS targets)
@@ -99,10 +96,6 @@ function(tavrin_precompile_headers)
         else()
             set(kind core)
         endif()
-        if(type STREQUAL "EXECUTABLE")
-            target_precompile_headers(${target} REUSE_FROM tavrin_pch_${kind}_program)
-        else()
-            target_precompile_headers(${target} REUSE_FROM tavrin_pch_${kind})
-        endif()
+        target_precompile_headers(${target} REUSE_FROM tavrin_pch_${kind})
     endforeach()
 endfunction()
