@@ -114,6 +114,13 @@ int main(int argc, char *argv[])
          [&] { takenCount = formerTaken(school, key.date, key.kind).size(); });
     out() << "  sections missing: " << missingCount
           << "; sections taken (former query): " << takenCount << "\n";
+    // A day of the school's year, with records of every section.
+    const data::HijriDate busy{1447, 7, 5};
+    time("missing, busy day", runs, [&] { missingCount = roll.missing(busy, key.kind).size(); });
+    time("missing, busy, former", runs,
+         [&] { takenCount = formerTaken(school, busy, key.kind).size(); });
+    out() << "  sections missing: " << missingCount
+          << "; sections taken (former query): " << takenCount << "\n";
 
     entrysync::runEntry(schoolPath, workingPath);
     bool current = false;

@@ -513,20 +513,29 @@ public:
         : m_working(working), m_where(where), m_numbers(numbers)
     {}
 
+    // Only the copies that differ are written: a student's records lie all
+    // over the table, and rewriting them all would write most of its pages.
+    // Copies of records gone or changed go, then records not copied yet come.
     void copyRecords()
     {
         for (const RecordTable *table : {&absenceTable, &latenessTable}) {
-            const QString fields =
-                QStringList{QStringLiteral("rowid"),    QStringLiteral("numberh"),
-                            QStringLiteral("mosalsal"), QStringLiteral("date1_d"),
-                            QStringLiteral("date1_m"),  QStringLiteral("date1_y"),
-                            table->kindField,           QStringLiteral("term")}
-                    .join(QLatin1Char(','));
-            m_working.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table->datedCopy, m_where),
+            const QStringList fields = {QStringLiteral("numberh"), QStringLiteral("mosalsal"),
+                                        QStringLiteral("date1_d"), QStringLiteral("date1_m"),
+                                        QStringLiteral("date1_y"), table->kindField,
+                                        QStringLiteral("term")};
+            QStringList same;
+            for (const QString &field : fields)
+                same << QStringLiteral("s.%1 IS %2.%1").arg(field, table->datedCopy);
+            m_working.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND NOT EXISTS (SELECT 1 FROM "
+                                          "%3 s WHERE s.rowid = %1.rowid AND %4)")
+                               .arg(table->datedCopy, m_where, schoolTable(table->table),
+                                    same.join(QStringLiteral(" AND "))),
                            m_numbers);
-            m_working.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 "
-                                          "ORDER BY rowid")
-                               .arg(table->datedCopy, fields, schoolTable(table->table), m_where),
+            const QString list = fields.join(QLatin1Char(','));
+            m_working.exec(QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT rowid,%2 FROM %3 s "
+                                          "WHERE %4 AND NOT EXISTS (SELECT 1 FROM %1 c WHERE "
+                                          "c.rowid = s.rowid)")
+                               .arg(table->datedCopy, list, schoolTable(table->table), m_where),
                            m_numbers);
         }
     }
@@ -627,8 +636,10 @@ bool refreshStudents(const QString &schoolDbPath, const QString &workingDbPath,
                         working,
                         QStringLiteral("numberh IN (%1)").arg(marks.join(QStringLiteral(", "))),
                         chunk);
-                    rows.copyRecords();
+                    // The totals first: they read the students' records,
+                    // which the copies then find read already.
                     rows.writeNamesAndTotals();
+                    rows.copyRecords();
                 }
                 // Records without a number are only copied: they count for no student.
                 if (touched.unnumbered)
