@@ -309,7 +309,7 @@ void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
         run(root + QStringList{"sync", "--if-changed"}).out.contains(QStringLiteral("لم تتغير")));
     for (const char *file : {"maAREF.mdb", "m2AREF.mdb"})
         data::Database::open(QDir(school).filePath(QLatin1String(file)))
-            .exec(QStringLiteral("UPDATE sch_school1 SET schoolname = schoolname"));
+            .exec(QStringLiteral("UPDATE sch_school1 SET schoolname = schoolname || ' '"));
     r = run(root + QStringList{"sync", "--if-changed"});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(QStringLiteral("Full_Tabel\t")), qPrintable(r.out));
