@@ -25,22 +25,41 @@ struct PdfGlyph
 // What every glyph painted into a PDF stands for, page after page in the
 // order of painting: a joined form stands for its letter, a ligature (lam
 // with alef, the word of God) for all the letters it joins.
+// Kept compact, each glyph as the number of its meaning among the few the
+// document uses, so that thousands of pages take a few bytes a glyph.
 class PdfGlyphText
 {
 public:
     PdfGlyphText() { m_pages.emplaceBack(); }
+    // The pages given as they are (a test's altered record).
+    explicit PdfGlyphText(const QList<QList<PdfGlyph>> &pages);
 
     void startPage() { m_pages.emplaceBack(); }
     // Paints line `line` of `layout` at `at` as QTextLine::draw would, glyph
     // run after glyph run, so that the PDF shows its glyphs in the order
     // recorded (QTextLine::draw may order the runs of mixed fonts otherwise).
     void drawLine(QPainter &painter, const QTextLayout &layout, int line, const QPointF &at);
+    // Forgets the lines worked out so far: their layouts are gone, and a new
+    // one may come at the same address.
+    void forgetLines() { m_lines.clear(); }
 
-    const QList<QList<PdfGlyph>> &pages() const { return m_pages; }
+    qsizetype pageCount() const { return m_pages.size(); }
+    qsizetype glyphCount(qsizetype page) const { return m_pages.at(page).size(); }
+    const PdfGlyph &glyph(qsizetype page, qsizetype index) const
+    {
+        return m_meanings.at(m_pages.at(page).at(index));
+    }
+    // Every page's glyphs in full.
+    QList<QList<PdfGlyph>> pages() const;
 
 private:
-    QList<QList<PdfGlyph>> m_pages;
-    QHash<QPair<const QTextLayout *, int>, QList<PdfGlyph>> m_lines; // each line worked out once
+    void append(const QList<int> &meanings) { m_pages.last() += meanings; }
+    int meaningOf(const PdfGlyph &glyph);
+
+    QList<PdfGlyph> m_meanings;
+    QHash<QString, QList<int>> m_byText; // meanings by their text
+    QList<QList<int>> m_pages;
+    QHash<QPair<const QTextLayout *, int>, QList<int>> m_lines; // each line worked out once
 };
 
 // What each glyph of one laid-out line stands for, in the order of its
@@ -55,5 +74,9 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line);
 // placed by its own position. A page whose glyphs do not match what was
 // recorded adds nothing; a file that cannot be read so is returned as it is.
 QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pages);
+QByteArray withGlyphText(const QByteArray &pdf, const PdfGlyphText &glyphs);
+// Only what withGlyphText() appends to `pdf` (empty when nothing), for a
+// writer that has the file's first part written already.
+QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs);
 
 } // namespace reports
