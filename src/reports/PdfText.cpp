@@ -28,9 +28,9 @@ void PdfGlyphText::drawLine(QPainter &painter, const QTextLayout &layout, int li
         QList<int> meanings;
         for (const PdfGlyph &glyph : glyphTexts(layout, line))
             meanings.append(meaningOf(glyph));
-        it = m_lines.insert(key, meanings);
+        it = m_lines.insert(key, lineOf(meanings));
     }
-    append(*it);
+    m_pages.last().append(*it);
 }
 
 PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
@@ -39,7 +39,7 @@ PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
         QList<int> meanings;
         for (const PdfGlyph &glyph : page)
             meanings.append(meaningOf(glyph));
-        m_pages.append(meanings);
+        m_pages.append(QList<int>{lineOf(meanings)});
     }
 }
 
@@ -55,16 +55,30 @@ int PdfGlyphText::meaningOf(const PdfGlyph &glyph)
     return same.last();
 }
 
+int PdfGlyphText::lineOf(const QList<int> &meanings)
+{
+    const auto it = m_lineIds.constFind(meanings);
+    if (it != m_lineIds.cend())
+        return *it;
+    m_lineMeanings.append(meanings);
+    return *m_lineIds.insert(meanings, int(m_lineMeanings.size() - 1));
+}
+
+QList<PdfGlyph> PdfGlyphText::page(qsizetype index) const
+{
+    QList<PdfGlyph> glyphs;
+    for (int line : m_pages.at(index)) {
+        for (int id : m_lineMeanings.at(line))
+            glyphs.append(m_meanings.at(id));
+    }
+    return glyphs;
+}
+
 QList<QList<PdfGlyph>> PdfGlyphText::pages() const
 {
     QList<QList<PdfGlyph>> out;
-    for (const QList<int> &page : m_pages) {
-        QList<PdfGlyph> glyphs;
-        glyphs.reserve(page.size());
-        for (int id : page)
-            glyphs.append(m_meanings.at(id));
-        out.append(glyphs);
-    }
+    for (qsizetype p = 0; p < m_pages.size(); ++p)
+        out.append(page(p));
     return out;
 }
 
@@ -664,13 +678,14 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
                 return {};
             shown += shownGlyphs(*content);
         }
-        if (shown.size() != glyphs.glyphCount(p))
+        const QList<PdfGlyph> recordedPage = glyphs.page(p);
+        if (shown.size() != recordedPage.size())
             continue;
         for (qsizetype g = 0; g < shown.size(); ++g) {
             const int font = pdfPages.at(p).fonts.value(shown.at(g).font, -1);
             if (font < 0)
                 continue;
-            const PdfGlyph &recorded = glyphs.glyph(p, g);
+            const PdfGlyph &recorded = recordedPage.at(g);
             FontText &f = fonts[font];
             QString &text = f.texts[shown.at(g).code];
             if (text.isEmpty())

@@ -25,8 +25,9 @@ struct PdfGlyph
 // What every glyph painted into a PDF stands for, page after page in the
 // order of painting: a joined form stands for its letter, a ligature (lam
 // with alef, the word of God) for all the letters it joins.
-// Kept compact, each glyph as the number of its meaning among the few the
-// document uses, so that thousands of pages take a few bytes a glyph.
+// Kept compact: each line as the number of its glyphs' meanings, the same
+// line of every letter kept once, so that thousands of pages take a few
+// bytes a line.
 class PdfGlyphText
 {
 public:
@@ -39,27 +40,26 @@ public:
     // run after glyph run, so that the PDF shows its glyphs in the order
     // recorded (QTextLine::draw may order the runs of mixed fonts otherwise).
     void drawLine(QPainter &painter, const QTextLayout &layout, int line, const QPointF &at);
-    // Forgets the lines worked out so far: their layouts are gone, and a new
-    // one may come at the same address.
+    // Forgets which laid-out lines were worked out: their layouts are gone,
+    // and a new one may come at the same address.
     void forgetLines() { m_lines.clear(); }
 
     qsizetype pageCount() const { return m_pages.size(); }
-    qsizetype glyphCount(qsizetype page) const { return m_pages.at(page).size(); }
-    const PdfGlyph &glyph(qsizetype page, qsizetype index) const
-    {
-        return m_meanings.at(m_pages.at(page).at(index));
-    }
-    // Every page's glyphs in full.
+    // The glyphs of one page, in the order of painting.
+    QList<PdfGlyph> page(qsizetype index) const;
+    // Every page's glyphs.
     QList<QList<PdfGlyph>> pages() const;
 
 private:
-    void append(const QList<int> &meanings) { m_pages.last() += meanings; }
     int meaningOf(const PdfGlyph &glyph);
+    int lineOf(const QList<int> &meanings);
 
     QList<PdfGlyph> m_meanings;
     QHash<QString, QList<int>> m_byText; // meanings by their text
-    QList<QList<int>> m_pages;
-    QHash<QPair<const QTextLayout *, int>, QList<int>> m_lines; // each line worked out once
+    QList<QList<int>> m_lineMeanings;    // each distinct line's meanings
+    QHash<QList<int>, int> m_lineIds;
+    QList<QList<int>> m_pages;                           // the lines of each page
+    QHash<QPair<const QTextLayout *, int>, int> m_lines; // each laid-out line worked out once
 };
 
 // What each glyph of one laid-out line stands for, in the order of its

@@ -93,7 +93,7 @@ bool ReportDocument::writePdfByParts(ReportContent content, const QString &path,
 {
     if (!content.layout.isLetter() || content.letters.isEmpty())
         return ReportDocument(std::move(content)).writePdf(path, progress);
-    const QList<ReportContent::Letter> letters = std::exchange(content.letters, {});
+    QList<ReportContent::Letter> letters = std::exchange(content.letters, {});
     const int total = int(letters.size());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -112,7 +112,9 @@ bool ReportDocument::writePdfByParts(ReportContent content, const QString &path,
         int painted = 0;
         for (int from = 0; from < total; from += kLettersPerPart) {
             ReportContent part = content;
-            part.letters = letters.mid(from, kLettersPerPart);
+            // Moved out, so that each letter's texts go with its part.
+            for (int i = from; i < qMin(total, from + kLettersPerPart); ++i)
+                part.letters.append(std::move(letters[i]));
             ReportLayout layout(std::move(part));
             layout.numberPages(from, total);
             layout.recordGlyphText(&glyphs);
