@@ -4,6 +4,7 @@
 #include "attendance/AttendanceWindows.h"
 #include "data/AppError.h"
 #include "deletion/DeletionWindows.h"
+#include "district/DistrictWindows.h"
 #include "followup/FollowUpWindows.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
@@ -71,6 +72,12 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
                  followup::createChartsWindow, true);
     addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
                  followup::createNoticesWindow);
+    menu->addSeparator();
+    addMenuEntry(menu, QStringLiteral("mnuPublish"),
+                 QStringLiteral("نشر الغياب في قاعدة بيانات المنطقة"),
+                 district::createPublishWindow);
+    addMenuEntry(menu, QStringLiteral("mnuDistrict"), QStringLiteral("تقرير غياب مدارس المنطقة"),
+                 district::createDistrictReportWindow);
     menu->addSeparator();
     QAction *refresh = menu->addAction(QStringLiteral("تحديث بيانات التقارير"));
     refresh->setObjectName(QStringLiteral("mnuRefresh"));
