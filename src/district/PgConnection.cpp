@@ -125,7 +125,8 @@ void Target::check() const
     // the password stays in ~/.pgpass.
     if (password)
         refuse(QStringLiteral("نص الاتصال بقاعدة بيانات المنطقة يحوي كلمة مرور، ولا يقبلها "
-                              "البرنامج فيه. احذفها منه واحفظها في ملف ‎.pgpass (أو "
+                              "البرنامج فيه. احذفها منه واحفظها في ملف ‎.pgpass "
+                              "(أو "
                               "الملف "
                               "الذي يسميه PGPASSFILE)."));
 }

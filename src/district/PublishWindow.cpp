@@ -35,7 +35,8 @@ PublishWindow::PublishWindow(const data::Locations &locations, ui::Dialogs &dial
 {
     auto *intro = new QLabel(
         QStringLiteral("يُرسل غياب المدرسة وتأخرها لعامها الدراسي إلى قاعدة بيانات المنطقة، مكان "
-                       "ما أُرسل لهذا العام من قبل. كلمة المرور في ملف ‎.pgpass، لا "
+                       "ما أُرسل لهذا العام من قبل. كلمة المرور في ملف ‎.pgpass، "
+                       "لا "
                        "هنا."),
         this);
     intro->setWordWrap(true);
