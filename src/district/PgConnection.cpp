@@ -125,9 +125,7 @@ void Target::check() const
     // the password stays in ~/.pgpass.
     if (password)
         refuse(QStringLiteral("نص الاتصال بقاعدة بيانات المنطقة يحوي كلمة مرور، ولا يقبلها "
-                              "البرنامج فيه. احذفها منه واحفظها في ملف ‎.pgpass "
-                              "(أو "
-                              "الملف "
+                              "البرنامج فيه. احذفها منه واحفظها في ملف ~/.pgpass (أو الملف "
                               "الذي يسميه PGPASSFILE)."));
 }
 

@@ -35,9 +35,7 @@ PublishWindow::PublishWindow(const data::Locations &locations, ui::Dialogs &dial
 {
     auto *intro = new QLabel(
         QStringLiteral("يُرسل غياب المدرسة وتأخرها لعامها الدراسي إلى قاعدة بيانات المنطقة، مكان "
-                       "ما أُرسل لهذا العام من قبل. كلمة المرور في ملف ‎.pgpass، "
-                       "لا "
-                       "هنا."),
+                       "ما أُرسل لهذا العام من قبل. كلمة المرور في ملف ~/.pgpass، لا هنا."),
         this);
     intro->setWordWrap(true);
 
