@@ -78,7 +78,10 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_records->horizontalHeader()->setStretchLastSection(true);
     // Rows as high as the text needs, so that more of them are in view.
     const int row = m_records->fontMetrics().height();
+    // The style's least row height would otherwise win over the one asked for.
+    m_records->verticalHeader()->setMinimumSectionSize(row);
     m_records->verticalHeader()->setDefaultSectionSize(row);
+    m_records->horizontalHeader()->ensurePolished();
     // At least six records in view, whatever the screen: the notices and
     // the list of names give up their room first.
     m_records->setMinimumHeight(m_records->horizontalHeader()->sizeHint().height() + 6 * row +
@@ -97,6 +100,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
         {QStringLiteral("الفصل الأول"), QStringLiteral("الفصل الثاني"), QStringLiteral("العام")});
     m_totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_totals->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_totals->verticalHeader()->setMinimumSectionSize(row);
     m_totals->verticalHeader()->setDefaultSectionSize(row);
     // Captions in two lines when the columns are narrow, never cut.
     m_totals->horizontalHeader()->setDefaultAlignment(
@@ -125,6 +129,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_notices->verticalHeader()->hide();
     m_notices->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_notices->setSelectionMode(QAbstractItemView::NoSelection);
+    m_notices->verticalHeader()->setMinimumSectionSize(row);
     m_notices->verticalHeader()->setDefaultSectionSize(row);
     // Up to three notices in view; on a short screen it gives up its room
     // before the records do, down to its header, and scrolls.
