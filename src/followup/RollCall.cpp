@@ -76,17 +76,21 @@ QString schoolKey(const data::Locations &locations)
 
 } // namespace
 
-std::optional<data::HijriDate> term2Start(const data::Locations &locations)
+std::optional<data::HijriDate> term2Start(const data::Locations &locations, QString *notice)
 {
     const data::ProgramStore store(locations.workDir);
+    if (notice)
+        *notice = store.notice();
     const data::HijriDate date = data::parseHijri(store.setting(schoolKey(locations), term2Key));
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-void setTerm2Start(const data::Locations &locations, const data::HijriDate &date)
+void setTerm2Start(const data::Locations &locations, const data::HijriDate &date, QString *notice)
 {
-    data::ProgramStore(locations.workDir)
-        .setSetting(schoolKey(locations), term2Key, data::hijriText(date));
+    data::ProgramStore store(locations.workDir);
+    if (notice)
+        *notice = store.notice();
+    store.setSetting(schoolKey(locations), term2Key, data::hijriText(date));
 }
 
 QStringList rollReasons(data::RecordKind kind)
@@ -148,8 +152,35 @@ QList<RollCall::Stored> RollCall::stored(const RollKey &key, const QStringList &
     return records;
 }
 
+void RollCall::inTransaction(bool write, const std::function<void()> &work)
+{
+    if (write)
+        m_school.writeTransaction(work);
+    else
+        m_school.transaction(work);
+}
+
 RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent> &students,
                            bool write)
+{
+    RollChanges changes;
+    inTransaction(write, [&] { changes = saveWithin(key, term, students, write); });
+    return changes;
+}
+
+RollChanges RollCall::save(const RollKey &key, int term, const Marking &mark, bool write)
+{
+    RollChanges changes;
+    inTransaction(write, [&] {
+        QList<RollStudent> students = load(key);
+        mark(students);
+        changes = saveWithin(key, term, students, write);
+    });
+    return changes;
+}
+
+RollChanges RollCall::saveWithin(const RollKey &key, int term, const QList<RollStudent> &students,
+                                 bool write)
 {
     const data::RecordTable &table = data::recordTable(key.kind);
     const ReasonFields reason = reasonFields(key.kind);
@@ -161,7 +192,7 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
     }
 
     RollChanges changes;
-    m_school.transaction([&] {
+    {
         // What the database holds now, not what was shown: another window may
         // have written meanwhile, and a second save must find the first.
         QHash<QString, QList<Stored>> held;
@@ -204,7 +235,7 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
 
         changes = {int(toAdd.size()), int(toChange.size()), int(toRemove.size())};
         if (!write)
-            return;
+            return changes;
         if (!toAdd.isEmpty()) {
             QStringList added;
             for (const RollStudent *s : std::as_const(toAdd))
@@ -233,7 +264,7 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
         for (qint64 rowid : std::as_const(toRemove))
             m_school.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table.table),
                           {rowid});
-    });
+    }
     return changes;
 }
 

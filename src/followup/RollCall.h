@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace data {
@@ -72,9 +73,12 @@ int termOf(const data::HijriDate &date, const std::optional<data::HijriDate> &te
 
 // The start of term 2 that the clerk set for the chosen school ("D/M/Y"
 // under the key term2_start of the school's settings in the program's own
-// database), or nothing. Throws data::DbError.
-std::optional<data::HijriDate> term2Start(const data::Locations &locations);
-void setTerm2Start(const data::Locations &locations, const data::HijriDate &date);
+// database), or nothing. Throws data::DbError. `notice` gets what the user
+// must be told about opening that database (a damaged one set aside).
+std::optional<data::HijriDate> term2Start(const data::Locations &locations,
+                                          QString *notice = nullptr);
+void setTerm2Start(const data::Locations &locations, const data::HijriDate &date,
+                   QString *notice = nullptr);
 
 // The reason list of unexcused records of a kind, entry 0 being the empty text.
 QStringList rollReasons(data::RecordKind kind);
@@ -100,6 +104,12 @@ public:
     RollChanges save(const RollKey &key, int term, const QList<RollStudent> &students,
                      bool write = true);
 
+    // The same for the roll as the database holds it when the save begins,
+    // marked by `mark`: it is read and written under the file's write lock,
+    // so two saves of one roll end as one or the other, never a mix.
+    using Marking = std::function<void(QList<RollStudent> &)>;
+    RollChanges save(const RollKey &key, int term, const Marking &mark, bool write = true);
+
     // The sections (with enrolled students) of which no enrolled student
     // has a record of that day and kind, in the order of the grade list and
     // then of each grade's sections.
@@ -114,6 +124,11 @@ private:
         RollMark mark;
     };
     QList<Stored> stored(const RollKey &key, const QStringList &numbers) const;
+    // The body of save(), inside its transaction.
+    RollChanges saveWithin(const RollKey &key, int term, const QList<RollStudent> &students,
+                           bool write);
+    // A writing save takes the write lock before it reads; a count only reads.
+    void inTransaction(bool write, const std::function<void()> &work);
 
     data::Database &m_school;
 };

@@ -4,6 +4,7 @@
 #include "ReportingWindow.h"
 #include "data/AppError.h"
 #include "data/Dates.h"
+#include "data/OutputFile.h"
 #include "ui/Dialogs.h"
 #include "ui/NameColumn.h"
 #include "ui/Style.h"
@@ -220,7 +221,10 @@ void RollCallWindow::followFocus(QWidget *, QWidget *now)
 void RollCallWindow::load()
 {
     m_school.emplace(data::Database::open(m_locations.schoolDbPath));
-    m_term2Start = term2Start(m_locations);
+    QString notice;
+    m_term2Start = term2Start(m_locations, &notice);
+    if (!notice.isEmpty())
+        m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
     if (m_term2Start)
         m_term2->setText(data::hijriText(*m_term2Start));
     {
@@ -537,12 +541,15 @@ bool RollCallWindow::save()
             changes = RollCall(*m_school).save(*m_shownKey, m_term->currentText().toInt(), marks());
         } catch (const data::AppError &e) {
             wait.restore();
-            m_dialogs.error(this,
-                            QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات "
-                                           "المدرسة."),
-                            e.technicalText().isEmpty()
-                                ? e.userText()
-                                : e.userText() + QLatin1Char('\n') + e.technicalText());
+            const QString lead =
+                QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات المدرسة.");
+            if (data::isDiskFull(e))
+                m_dialogs.error(this, data::leadAndError(lead, e), e.technicalText());
+            else
+                m_dialogs.error(this, lead,
+                                e.technicalText().isEmpty()
+                                    ? e.userText()
+                                    : e.userText() + QLatin1Char('\n') + e.technicalText());
             return false;
         }
     }
@@ -567,12 +574,15 @@ void RollCallWindow::saveTerm2Start()
                           QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
         return;
     }
+    QString notice;
     try {
-        setTerm2Start(m_locations, start);
+        setTerm2Start(m_locations, start, &notice);
     } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
+    if (!notice.isEmpty())
+        m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
     m_term2Start = start;
     m_term->setCurrentIndex(termOf(data::ummAlQuraDate(date()), start) - 1);
     m_dialogs.message(

@@ -308,8 +308,11 @@ void StudentCardWindow::fillNotices()
     m_notices->setRowCount(0);
     QList<IssuedNotice> notices;
     try {
-        notices = studentNotices(data::ProgramStore(m_locations.workDir), m_locations.schoolCode,
-                                 m_card->student.number);
+        const data::ProgramStore store(m_locations.workDir);
+        if (!store.notice().isEmpty())
+            m_dialogs.message(this, store.notice(), QStringLiteral("تنبيه"),
+                              ui::Dialogs::Icon::Warning);
+        notices = studentNotices(store, m_locations.schoolCode, m_card->student.number);
     } catch (const data::AppError &e) {
         // The card still shows; the register's trouble is told.
         showError(e.userText(), e.technicalText());

@@ -3,6 +3,7 @@
 #include "RecordStore.h"
 #include "data/AppError.h"
 #include "data/Locations.h"
+#include "data/OutputFile.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -494,8 +495,7 @@ void RecordingWindow::save()
         result = RecordStore(*m_school, m_settings.kind).save(entries, term);
     } catch (const data::AppError &e) {
         m_dialogs.error(this,
-                        QStringLiteral("لم تتم الإضافة، ولم يُحفظ أي سجل") + QLatin1Char('\n') +
-                            e.userText(),
+                        data::leadAndError(QStringLiteral("لم تتم الإضافة، ولم يُحفظ أي سجل"), e),
                         e.technicalText());
         return;
     }

@@ -24,9 +24,62 @@ void PdfGlyphText::drawLine(QPainter &painter, const QTextLayout &layout, int li
     }
     const auto key = qMakePair(&layout, line);
     auto it = m_lines.constFind(key);
-    if (it == m_lines.cend())
-        it = m_lines.insert(key, glyphTexts(layout, line));
-    m_pages.last() += *it;
+    if (it == m_lines.cend()) {
+        QList<int> meanings;
+        for (const PdfGlyph &glyph : glyphTexts(layout, line))
+            meanings.append(meaningOf(glyph));
+        it = m_lines.insert(key, lineOf(meanings));
+    }
+    m_pages.last().append(*it);
+}
+
+PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
+{
+    for (const QList<PdfGlyph> &page : pages) {
+        QList<int> meanings;
+        for (const PdfGlyph &glyph : page)
+            meanings.append(meaningOf(glyph));
+        m_pages.append(QList<int>{lineOf(meanings)});
+    }
+}
+
+int PdfGlyphText::meaningOf(const PdfGlyph &glyph)
+{
+    QList<int> &same = m_byText[glyph.text];
+    for (int id : std::as_const(same)) {
+        if (m_meanings.at(id) == glyph)
+            return id;
+    }
+    m_meanings.append(glyph);
+    same.append(int(m_meanings.size() - 1));
+    return same.last();
+}
+
+int PdfGlyphText::lineOf(const QList<int> &meanings)
+{
+    const auto it = m_lineIds.constFind(meanings);
+    if (it != m_lineIds.cend())
+        return *it;
+    m_lineMeanings.append(meanings);
+    return *m_lineIds.insert(meanings, int(m_lineMeanings.size() - 1));
+}
+
+QList<PdfGlyph> PdfGlyphText::page(qsizetype index) const
+{
+    QList<PdfGlyph> glyphs;
+    for (int line : m_pages.at(index)) {
+        for (int id : m_lineMeanings.at(line))
+            glyphs.append(m_meanings.at(id));
+    }
+    return glyphs;
+}
+
+QList<QList<PdfGlyph>> PdfGlyphText::pages() const
+{
+    QList<QList<PdfGlyph>> out;
+    for (qsizetype p = 0; p < m_pages.size(); ++p)
+        out.append(page(p));
+    return out;
 }
 
 QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
@@ -128,6 +181,19 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
             std::any_of(own.cbegin(), own.cend(), [](QChar c) { return c.isMark(); }))
             continue;
         std::reverse(own.begin(), own.end());
+    }
+
+    // Right to left, the shaper draws a bracket (or another mirrored sign)
+    // with the glyph of its mirror: "(" is drawn as ")". The glyph stands for
+    // what the page shows, so that one glyph means one sign wherever it is
+    // drawn and the text read back has its brackets as the page does.
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        if (!glyphs.at(g).rtl)
+            continue;
+        for (QChar &c : out[g].text) {
+            if (c.hasMirrored())
+                c = c.mirroredChar();
+        }
     }
     return out;
 }
@@ -572,15 +638,28 @@ QByteArray withWidths(const QByteArray &dict, const QMap<int, double> &widths)
 
 QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pages)
 {
+    return withGlyphText(pdf, PdfGlyphText(pages));
+}
+
+QByteArray withGlyphText(const QByteArray &pdf, const PdfGlyphText &glyphs)
+{
+    const QByteArray update = glyphTextUpdate(pdf, glyphs);
+    if (update.isEmpty())
+        return pdf;
+    return pdf + update;
+}
+
+QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
+{
     const PdfFile file(pdf);
     if (!file.valid())
-        return pdf;
+        return {};
     QList<PdfPage> pdfPages;
     const int root = reference(file.trailer(), "/Root");
     const int pagesRoot = root < 0 ? -1 : reference(file.object(root), "/Pages");
     if (pagesRoot < 0 || !collectPages(file, pagesRoot, pdfPages) ||
-        pdfPages.size() != pages.size())
-        return pdf;
+        pdfPages.size() != glyphs.pageCount())
+        return {};
 
     // What each code of each font stands for, from the pages whose glyphs
     // are those that were recorded, one for one; and which glyphs are drawn
@@ -596,21 +675,22 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
         for (int id : std::as_const(pdfPages.at(p).contents)) {
             const std::optional<QByteArray> content = file.stream(id);
             if (!content)
-                return pdf;
+                return {};
             shown += shownGlyphs(*content);
         }
-        const QList<PdfGlyph> &recorded = pages.at(p);
-        if (shown.size() != recorded.size())
+        const QList<PdfGlyph> recordedPage = glyphs.page(p);
+        if (shown.size() != recordedPage.size())
             continue;
         for (qsizetype g = 0; g < shown.size(); ++g) {
             const int font = pdfPages.at(p).fonts.value(shown.at(g).font, -1);
             if (font < 0)
                 continue;
+            const PdfGlyph &recorded = recordedPage.at(g);
             FontText &f = fonts[font];
             QString &text = f.texts[shown.at(g).code];
             if (text.isEmpty())
-                text = recorded.at(g).text;
-            const qsizetype under = g + recorded.at(g).drawnOver;
+                text = recorded.text;
+            const qsizetype under = g + recorded.drawnOver;
             if (under != g && under >= 0 && under < shown.size() &&
                 shown.at(under).font == shown.at(g).font)
                 f.drawnOver.insert(shown.at(g).code, shown.at(under).code);
@@ -618,12 +698,12 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
     }
 
     // The new objects, appended with a cross-reference section of their own.
-    QByteArray out = pdf;
-    if (!out.endsWith('\n'))
+    QByteArray out;
+    if (!pdf.endsWith('\n'))
         out += '\n';
     QMap<int, qint64> offsets;
     const auto append = [&](int id, const QByteArray &body) {
-        offsets.insert(id, out.size());
+        offsets.insert(id, pdf.size() + out.size());
         out += QByteArray::number(id) + " 0 obj\n" + body + "endobj\n";
     };
     for (auto font = fonts.cbegin(); font != fonts.cend(); ++font) {
@@ -660,8 +740,8 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
             append(cidFont, withWidths(cidDict, widths));
     }
     if (offsets.isEmpty())
-        return pdf;
-    const qint64 xref = out.size();
+        return {};
+    const qint64 xref = pdf.size() + out.size();
     out += "xref\n";
     for (auto o = offsets.cbegin(); o != offsets.cend(); ++o) {
         out += QByteArray::number(o.key()) + " 1\n" +

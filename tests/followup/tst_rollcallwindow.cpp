@@ -2,11 +2,14 @@
 #include "TestMain.h"
 #include "WindowTest.h"
 
+#include "data/ProgramStore.h"
 #include "followup/RollCallWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +92,7 @@ private slots:
     void missingSectionsList();
     void recordsOfTheDayShowMarked();
     void termFollowsTheStartOfTerm2();
+    void damagedProgramFileSaid();
     void confirmationScreenshot();
     void gridFitsItsWidth_data();
     void gridFitsItsWidth();
@@ -272,6 +276,27 @@ void TestRollCallWindow::termFollowsTheStartOfTerm2()
     again.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
     QTest::mouseClick(again.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
     QCOMPARE(records(fx).first().value("term").toInt(), 2);
+}
+
+// The program's own file, where the start of term 2 is kept, found damaged:
+// the window says first that it was kept aside, and under which name.
+void TestRollCallWindow::damagedProgramFileSaid()
+{
+    SchoolFixture fx;
+    fill(fx);
+    const QString program = data::ProgramStore::pathIn(fx.locations().workDir);
+    {
+        QFile empty(program);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    Opened w(fx.locations());
+    const QStringList kept =
+        QDir(fx.locations().workDir).entryList({QStringLiteral("TavrinProgram.db.*.damaged")});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(!w.dialogs.calls().isEmpty());
+    const QString first = w.dialogs.calls().first().text.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(first.contains(QStringLiteral("حُفظ جانباً باسم")), qPrintable(first));
+    QVERIFY2(first.contains(kept.first()), qPrintable(first));
 }
 
 // The confirmation as the clerk sees it, through the real boxes.

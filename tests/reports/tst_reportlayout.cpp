@@ -53,6 +53,8 @@ private slots:
     void pdfTextAndMetadata();
     void ligaturesFoundInPdf_data();
     void ligaturesFoundInPdf();
+    void mirroredSignsReadAsShown_data();
+    void mirroredSignsReadAsShown();
     void unreadablePdfLeftAsItIs_data();
     void unreadablePdfLeftAsItIs();
     void cancelledPdfLeavesNoFile();
@@ -632,6 +634,41 @@ void TestReportLayout::pdfTextAndMetadata()
                                               QRegularExpression::escape(doc->title()))),
              qPrintable(meta));
     QVERIFY(!doc->title().isEmpty());
+}
+
+void TestReportLayout::mirroredSignsReadAsShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("read");  // what the text layer gives
+    QTest::addColumn<QString>("never"); // what a sign read as its mirror gave
+    // On a right-to-left line the shaper draws "<" with the glyph of ">":
+    // each glyph reads as the sign it shows, wherever it stands.
+    QTest::newRow("tags in a right-to-left line")
+        << QStringLiteral("<u>Authority</u> سالم") << QStringLiteral("<u>Authority</u")
+        << QStringLiteral(">u>Authority");
+    QTest::newRow("brackets on both sides") << QStringLiteral("(محمد) x(y) [z] علي")
+                                            << QStringLiteral("x(y) [z") << QStringLiteral("x(y( ");
+}
+
+// The text layer keeps each bracket as the page shows it, so that one glyph
+// is one sign throughout the file.
+void TestReportLayout::mirroredSignsReadAsShown()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, read);
+    QFETCH(QString, never);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillReport1(working, {name, studentName(1)});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
+    QVERIFY(render(fx, QStringLiteral("repot1.rpt"))->writePdf(pdf));
+    const QString extracted = pdfText(pdftotext, pdf);
+    QVERIFY2(extracted.contains(read), qPrintable(extracted));
+    QVERIFY2(!extracted.contains(never), qPrintable(extracted));
 }
 
 void TestReportLayout::ligaturesFoundInPdf_data()
