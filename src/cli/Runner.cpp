@@ -231,6 +231,7 @@ QList<Command> commands()
     for (Command report : {ratioCommand(), monthlyCommand(), annualCommand(), warningsCommand()})
         list << withRefresh(std::move(report));
     list << attendanceCommand() << repairNoticesCommand() << rollCallCommand() << noticesCommand();
+    list << publishCommand() << districtInitCommand() << districtReportCommand();
     return list;
 }
 

@@ -448,10 +448,13 @@ void ensureNoticeTables(data::Database &working)
 
 QString fileText(const QString &destination)
 {
-    // A file is named without its folder: the column is narrow, the name tells.
+    // Where the letter went, then its name; a file without its folder: the
+    // column is narrow, the name tells.
     if (destination.startsWith(QStringLiteral("printer:")))
-        return QStringLiteral("طابعة ") + destination.mid(8).trimmed();
-    return QFileInfo(destination).fileName();
+        return QStringLiteral("الطابعة: ") + destination.mid(8).trimmed();
+    if (destination.isEmpty())
+        return QString();
+    return QStringLiteral("ملف PDF: ") + QFileInfo(destination).fileName();
 }
 
 } // namespace

@@ -99,6 +99,12 @@ int ReportLayout::fontIndex(const FontSpec &wanted)
     if (it != m_fontIds.cend())
         return *it;
     QFont font(wanted.family);
+    // Signs the Arabic face lacks (%, /, brackets, dashes) come from the
+    // template's numbers face, already in the PDF, not from whatever face the
+    // system would pick for them.
+    const QString numbers = m_content.layout.numberFont.family;
+    if (!numbers.isEmpty() && numbers != wanted.family)
+        font.setFamilies({wanted.family, numbers});
     font.setPointSizeF(wanted.pointSize);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -221,7 +221,7 @@ void TestNoticesWindow::registerOfTheTermAndTheCard()
                          .render(loc.templatePath(QStringLiteral("noticereg.rpt")));
     QCOMPARE(doc->layout().rowCount(), 3);
     QCOMPARE(doc->layout().cellText(2, 5), noticeLevelTitle(NoticeLevel::Pledge));
-    QCOMPARE(doc->layout().cellText(0, 9), QStringLiteral("a.pdf"));
+    QCOMPARE(doc->layout().cellText(0, 9), QStringLiteral("ملف PDF: a.pdf"));
 
     // The card lists the notices the student was sent.
     ScriptedDialogs dialogs;
