@@ -65,13 +65,12 @@ QHash<QString, Counts> countGrouped(const data::Database &school, const QString 
                                        "numberh IS NOT NULL%3")
                             .arg(absence.table, absence.kindField);
     QHash<QString, Counts> counts;
-    school.forEach(
-        sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-        QVariantList{absence.excused, absence.excused, absence.unexcused} + values,
-        [&counts](const QSqlQuery &q) {
-            Counts &c = counts[q.value(0).toString()];
-            ++(q.value(1).toInt() == 1 ? c.excused : c.unexcused);
-        });
+    school.forEach(sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
+                   QVariantList{absence.excused, absence.excused, absence.unexcused} + values,
+                   [&counts](const QSqlQuery &q) {
+                       Counts &c = counts[q.value(0).toString()];
+                       ++(q.value(1).toInt() == 1 ? c.excused : c.unexcused);
+                   });
     return counts;
 }
 
