@@ -1,6 +1,7 @@
 #include "AttendanceStatements.h"
 
 #include "data/Database.h"
+#include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
 #include <QSqlQuery>
@@ -10,8 +11,6 @@ namespace attendance {
 namespace {
 
 constexpr int enrolled = data::EnrolledStatus; // the students the statements are for
-
-const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
 
 enum class DatePart { Day, Month, Year };
 
@@ -57,21 +56,11 @@ HijriDate nextDate(HijriDate date)
 QHash<QString, Counts> countGrouped(const data::Database &school, const QString &where,
                                     const QVariantList &values)
 {
-    // Grouped by kind first: the engine then counts in one pass over the
-    // table instead of visiting it in student order through the index.
-    const QString sql = QStringLiteral("SELECT %2, numberh, COUNT(*) FROM %1 WHERE %2 IN (?, ?)%3"
-                                       " GROUP BY %2, numberh")
-                            .arg(absence.table, absence.kindField);
     QHash<QString, Counts> counts;
-    school.forEach(
-        sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-        QVariantList{absence.excused, absence.unexcused} + values, [&counts](const QSqlQuery &q) {
-            if (q.value(1).isNull())
-                return;
-            Counts &c = counts[q.value(1).toString()];
-            (q.value(0).toString() == absence.excused.toString() ? c.excused : c.unexcused) =
-                q.value(2).toLongLong();
-        });
+    const QHash<QString, data::ExcuseCounts> grouped =
+        data::RecordStore(school).absenceCounts(where, values);
+    for (auto it = grouped.cbegin(); it != grouped.cend(); ++it)
+        counts.insert(it.key(), {it->excused, it->unexcused});
     return counts;
 }
 

@@ -4,6 +4,7 @@
 #include "data/AppError.h"
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/SchoolCalendar.h"
 #include "followup/RollCall.h"
 
 #include <QDate>
@@ -80,6 +81,11 @@ void run(const Request &r, const data::Locations &locations, Output &output)
     if (!section)
         throw Refusal(QStringLiteral("لا يوجد في الصف %1 فصل باسم أو رمز \"%2\"")
                           .arg(grade->name, r.section));
+    // Another school year is never meant: --confirm does not let it through.
+    const data::SchoolCalendar calendar = data::readCalendar(locations);
+    const data::SchoolYearSpan year = calendar.year();
+    if (!year.contains(r.date))
+        throw Refusal(data::outsideYearText(r.date, year) + QStringLiteral("، فلا يحفظ له تحضير"));
     // What the window asks before writing, the command wants said outright.
     const QDate civil = data::civilDate(r.date);
     if (!r.confirmed && !r.dryRun &&
@@ -106,6 +112,15 @@ void run(const Request &r, const data::Locations &locations, Output &output)
         throw Refusal(QStringLiteral("ليسوا من طلاب الفصل %1 / %2: %3")
                           .arg(grade->name, section->name, unknown.join(QLatin1Char(','))));
     }
+    int term = r.term.value_or(0);
+    if (!r.term) {
+        const data::DayTerm dayTerm = calendar.termOf(r.date);
+        if (!dayTerm.isKnown())
+            throw Refusal(QStringLiteral("لا يُعرف الفصل الدراسي ليوم %1: لا بداية محفوظة للفصل "
+                                         "الثاني ولا سجلات تدل عليه؛ أضف --term 1 أو --term 2")
+                              .arg(data::hijriText(r.date)));
+        term = dayTerm.term;
+    }
     for (RollStudent &s : students) {
         if (r.excused.contains(s.number))
             s.mark = {true, true, 0, s.mark.excused ? s.mark.remark : QString()};
@@ -114,7 +129,6 @@ void run(const Request &r, const data::Locations &locations, Output &output)
         else
             s.mark = {};
     }
-    const int term = r.term.value_or(termOf(r.date, term2Start(locations)));
     const RollChanges changes = roll.save(key, term, students, !r.dryRun);
     output.done(QStringLiteral("%1 %2، وتغيير %3، وحذف %4 (%5، الفصل الدراسي %6)")
                     .arg(r.dryRun ? QStringLiteral("سيجري: إضافة") : QStringLiteral("تم: إضافة"))
@@ -211,9 +225,11 @@ Command rollCallCommand()
         {QStringLiteral("reason"), QStringLiteral("CODE"),
          QStringLiteral("رمز السبب لمن هم بدون عذر (0 بلا سبب)")},
         {QStringLiteral("term"), QStringLiteral("N"),
-         QStringLiteral("الفصل الدراسي (بدونه: من بداية الفصل الثاني المحفوظة)")},
+         QStringLiteral("الفصل الدراسي (بدونه: من بداية الفصل الثاني المحفوظة، وإلا من سجلات "
+                        "المدرسة المؤرخة)")},
         {QStringLiteral("confirm"), QString(),
-         QStringLiteral("يؤكد الحفظ ليوم عطلة نهاية الأسبوع أو يوم لم يأت")},
+         QStringLiteral("يؤكد الحفظ ليوم عطلة نهاية الأسبوع أو يوم لم يأت (لا ليوم من عام دراسي "
+                        "آخر)")},
         {QStringLiteral("dry-run"), QString(), QStringLiteral("يعرض ما سيتغير دون أن يكتب شيئاً")},
         {QStringLiteral("missing"), QString(),
          QStringLiteral("يعرض الفصول التي لم يسجل تحضيرها في اليوم")},

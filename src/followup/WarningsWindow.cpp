@@ -212,7 +212,7 @@ bool WarningsWindow::refresh()
         m_grid->setItem(i, 6, tableCell(QString::number(w.longestRun)));
         m_grid->setItem(
             i, 7,
-            tableCell(w.runFrom ? dateText(*w.runFrom) + QStringLiteral(" - ") + dateText(*w.runTo)
+            tableCell(w.runFrom ? data::hijriText(*w.runFrom) + QStringLiteral(" - ") + data::hijriText(*w.runTo)
                                 : QString()));
         m_grid->setItem(i, 8, tableCell(warningReason(w), false));
     }

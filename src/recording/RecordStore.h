@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordStore.h"
+
 #include "RecordKind.h"
 
 #include <QHash>
@@ -24,15 +26,7 @@ struct EntryRow
 };
 
 // One record to append: one day of one student.
-struct NewRecord
-{
-    QString number;
-    int serial = 0;
-    bool excused = false;
-    int term = 0;
-    int reasonCode = 0; // unexcused records only
-    QString remark;     // excused records only
-};
+using data::NewRecord;
 
 // Turns the typed rows into records, in grid order: for each row first its
 // excused days, then its unexcused days. A student's serials continue from
@@ -46,9 +40,11 @@ struct SaveResult
     int excused = 0;      // records added
     int unexcused = 0;    // records added
     QList<int> savedRows; // grid rows that received records
+    data::Touched students;
 };
 
-// Appends absence or lateness records to the school record table of their kind.
+// The grids' save: absence or lateness records appended through the school's
+// record store.
 class RecordStore
 {
 public:
