@@ -1,12 +1,10 @@
 // Times the general absence report for a whole school: building Report1,
-// laying the report out, writing the PDF, with the present engine and with
-// the engine it replaced (kept in legacy/ as the yardstick) in the same run.
+// laying the report out, writing the PDF and the spreadsheet forms.
 //
-//   tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N] [--engine new|old|both]
+//   tavrin_bench_reports SCHOOL_DIR WORK_DIR [--runs N]
 //
-// "--engine new" alone is what to run under /usr/bin/time -v for the present
-// engine's peak memory. The last step lays out a report whose one name holds
-// 100,000 characters (present engine only).
+// Run it under /usr/bin/time -v for the peak memory. The last step lays out
+// a report whose one name holds 100,000 characters.
 // SCHOOL_DIR holds maAREF.mdb (tavrin_gen_school writes one). The working
 // database in WORK_DIR is rebuilt by the entry sequence; where that leaves
 // the totals empty, the harness fills them from the school database itself.
@@ -20,7 +18,6 @@
 #include "reports/ReportLayoutModel.h"
 #include "sync/EntrySync.h"
 
-#include "legacy/LegacyReportDocument.h"
 #include "ui/Style.h"
 
 #include <QApplication>
@@ -164,15 +161,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     int runs = 5;
-    QString engines = QStringLiteral("both");
     for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QStringLiteral("--runs"))
             runs = qMax(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QStringLiteral("--engine"))
-            engines = args.at(i + 1);
     }
-    const bool runNew = engines != QStringLiteral("old");
-    const bool runOld = engines != QStringLiteral("new");
 
     data::Locations loc;
     loc.schoolRoot = QDir(args.at(0)).absolutePath();
@@ -198,94 +190,68 @@ int main(int argc, char *argv[])
 
         const reports::ReportScope school{{}, {}, false, true};
         const reports::StudyDays days{90, 95};
-        Timing build, layout, pdf, plainPdf, oldLayout, oldPdf;
+        Timing build, layout, pdf, plainPdf;
         // The spreadsheet forms: the content filled once more, then each file.
         Timing content, xlsx, xlsxCpu, csv;
         const QString xlsxPath = QDir(loc.workDir).filePath(QStringLiteral("general.xlsx"));
         const QString csvPath = QDir(loc.workDir).filePath(QStringLiteral("general.csv"));
         qsizetype rows = 0;
         int pages = 0;
-        int oldPages = 0;
         const QString templatePath = loc.templatePath(QStringLiteral("repot1.rpt"));
         const QString pdfPath = QDir(loc.workDir).filePath(QStringLiteral("general.pdf"));
-        const QString oldPdfPath = QDir(loc.workDir).filePath(QStringLiteral("general-old.pdf"));
         reports::ReportEngine engine(loc.workingDbPath());
         for (int i = 0; i < runs; ++i) {
             t.restart();
             rows = reports::buildRatioReport(working, 0, school, days);
             build.add(t);
 
-            if (runNew) {
-                t.restart();
-                std::unique_ptr<reports::ReportDocument> doc = engine.renderReport(templatePath);
-                pages = doc->pages();
-                layout.add(t);
-                t.restart();
-                doc->writePdf(pdfPath);
-                pdf.add(t);
-                // The same pages as Qt's writer gives them, without the text
-                // maps mended (what writing cost before they were).
-                t.restart();
-                QBuffer plain;
-                plain.open(QIODevice::WriteOnly);
-                doc->paintPdf(&plain, nullptr);
-                plainPdf.add(t);
+            t.restart();
+            std::unique_ptr<reports::ReportDocument> doc = engine.renderReport(templatePath);
+            pages = doc->pages();
+            layout.add(t);
+            t.restart();
+            doc->writePdf(pdfPath);
+            pdf.add(t);
+            // The same pages as Qt's writer gives them, without the text
+            // maps mended (what writing cost before they were).
+            t.restart();
+            QBuffer plain;
+            plain.open(QIODevice::WriteOnly);
+            doc->paintPdf(&plain, nullptr);
+            plainPdf.add(t);
 
-                t.restart();
-                const reports::ReportContent filled = engine.content(templatePath);
-                content.add(t);
-                t.restart();
-                const double cpu = threadCpuMs();
-                reports::writeXlsx(filled, xlsxPath);
-                xlsx.add(t);
-                xlsxCpu.addMs(threadCpuMs() - cpu);
-                t.restart();
-                reports::writeCsv(filled, csvPath);
-                csv.add(t);
-            }
-            if (runOld) {
-                t.restart();
-                std::unique_ptr<legacy::ReportDocument> doc =
-                    legacy::render(QStringLiteral(TAVRIN_LEGACY_TEMPLATE), loc.workingDbPath());
-                oldPages = doc->pages();
-                oldLayout.add(t);
-                t.restart();
-                doc->writePdf(oldPdfPath);
-                oldPdf.add(t);
-            }
+            t.restart();
+            const reports::ReportContent filled = engine.content(templatePath);
+            content.add(t);
+            t.restart();
+            const double cpu = threadCpuMs();
+            reports::writeXlsx(filled, xlsxPath);
+            xlsx.add(t);
+            xlsxCpu.addMs(threadCpuMs() - cpu);
+            t.restart();
+            reports::writeCsv(filled, csvPath);
+            csv.add(t);
         }
         out << "general report, whole school: " << rows << " rows, " << runs << " runs\n";
         out << "  build Report1 + anwan:     " << build.text() << "\n";
-        if (runNew) {
-            out << "  present engine (" << pages << " pages)\n";
-            out << "    lay out:                 " << layout.text() << "\n";
-            out << "    write PDF:               " << pdf.text() << "\n";
-            out << "    PDF, text maps as Qt's:  " << plainPdf.text() << "\n";
-            out << "    lay out + PDF (median):  "
-                << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
-            out << "    fill content (export):   " << content.text() << "\n";
-            out << "    write XLSX:              " << xlsx.text() << "\n";
-            out << "    write XLSX, CPU time:    " << xlsxCpu.text() << "\n";
-            out << "    write CSV:               " << csv.text() << "\n";
-        }
-        if (runOld) {
-            out << "  former engine, QTextDocument (" << oldPages << " pages)\n";
-            out << "    lay out:                 " << oldLayout.text() << "\n";
-            out << "    write PDF:               " << oldPdf.text() << "\n";
-            out << "    lay out + PDF (median):  "
-                << QString::number(oldLayout.median() + oldPdf.median(), 'f', 1) << " ms\n";
-        }
+        out << "  (" << pages << " pages)\n";
+        out << "    lay out:                 " << layout.text() << "\n";
+        out << "    write PDF:               " << pdf.text() << "\n";
+        out << "    PDF, text maps as Qt's:  " << plainPdf.text() << "\n";
+        out << "    lay out + PDF (median):  "
+            << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
+        out << "    fill content (export):   " << content.text() << "\n";
+        out << "    write XLSX:              " << xlsx.text() << "\n";
+        out << "    write XLSX, CPU time:    " << xlsxCpu.text() << "\n";
+        out << "    write CSV:               " << csv.text() << "\n";
 
-        if (runNew) {
-            // One name of 100,000 characters among the rows.
-            working.exec(QStringLiteral("UPDATE Report1 SET Full_Name = ? WHERE TTT = 1"),
-                         {QString(100000, QChar(0x0645))});
-            t.restart();
-            const auto doc = engine.renderReport(templatePath);
-            doc->writePdf(pdfPath);
-            out << "  present engine, one name of 100,000 characters, lay out + PDF: "
-                << t.elapsed() << " ms\n";
-        }
+        // One name of 100,000 characters among the rows.
+        working.exec(QStringLiteral("UPDATE Report1 SET Full_Name = ? WHERE TTT = 1"),
+                     {QString(100000, QChar(0x0645))});
+        t.restart();
+        const auto doc = engine.renderReport(templatePath);
+        doc->writePdf(pdfPath);
+        out << "  one name of 100,000 characters, lay out + PDF: " << t.elapsed() << " ms\n";
     } catch (const data::DbError &e) {
         QTextStream(stderr) << e.userText() << "\n";
         return 1;
