@@ -36,8 +36,7 @@ private:
     using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
     // A window that reads the working database (entrysync::readsWorking)
     // opens after a refresh.
-    void addButton(const QString &name, const QString &caption, int left, int top,
-                   Factory factory);
+    void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);
     void addMenuEntry(QMenu *menu, const QString &name, const QString &caption, Factory factory);
     void openWindow(const Factory &factory);
     // For the windows that read the working database: refreshed first.

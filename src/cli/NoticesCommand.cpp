@@ -63,7 +63,8 @@ void runRegister(const data::Locations &locations, int term, const QString &opti
     {
         data::Database working = data::Database::open(locations.workingDbPath());
         writeRegisterTables(
-            working, termRegister(store, locations.schoolCode, data::schoolYear(working), term), term);
+            working, termRegister(store, locations.schoolCode, data::schoolYear(working), term),
+            term);
     }
     const reports::ReportEngine engine(locations.workingDbPath());
     const QString templatePath =

@@ -160,9 +160,9 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
         break;
     }
     // A refresh reads the school whatever the command needs.
-    const Needs needs =
-        entrysync::readsWorking(inv.command.words.join(QLatin1Char(' '))) ? Needs::Both
-                                                                          : inv.command.needs;
+    const Needs needs = entrysync::readsWorking(inv.command.words.join(QLatin1Char(' ')))
+                            ? Needs::Both
+                            : inv.command.needs;
     Output output(out, err, inv.quiet);
     try {
         if (prepare && (needs == Needs::School || needs == Needs::Both))
@@ -239,8 +239,8 @@ QList<Option> globalOptions()
 
 QList<Command> commands()
 {
-    QList<Command> list{demoCommand(),     syncCommand(),          ratioCommand(),
-                        monthlyCommand(),  annualCommand(),        warningsCommand(),
+    QList<Command> list{demoCommand(),       syncCommand(),          ratioCommand(),
+                        monthlyCommand(),    annualCommand(),        warningsCommand(),
                         attendanceCommand(), repairNoticesCommand(), rollCallCommand(),
                         noticesCommand()};
     for (Command &c : list) {

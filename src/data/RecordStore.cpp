@@ -94,8 +94,8 @@ QVariantList markValues(RecordKind kind, const DayMark &mark)
     // An excused absence keeps reason code 0, as every writer of records does.
     const QVariant code =
         mark.excused ? (absence ? QVariant(0) : QVariant()) : QVariant(mark.reasonCode);
-    const QVariant text = mark.excused ? QVariant(nonNull(mark.remark).left(RemarkLength))
-                                       : QVariant();
+    const QVariant text =
+        mark.excused ? QVariant(nonNull(mark.remark).left(RemarkLength)) : QVariant();
     return {mark.excused ? table.excused : table.unexcused, code, text};
 }
 
@@ -121,11 +121,13 @@ QString datedRecordsSql(RecordKind kind)
     const RecordTable &table = recordTable(kind);
     // The kind values are the program's own constants, written as literals.
     auto literal = [](const QVariant &v) {
-        return v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
-                                                : v.toString();
+        return v.typeId() == QMetaType::QString
+                   ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
+                   : v.toString();
     };
-    return QStringLiteral("SELECT numberh, term, date1_d, date1_m, date1_y, mosalsal, rowid AS seq, "
-                          "CASE %1 WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END AS excuse FROM %4")
+    return QStringLiteral(
+               "SELECT numberh, term, date1_d, date1_m, date1_y, mosalsal, rowid AS seq, "
+               "CASE %1 WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END AS excuse FROM %4")
         .arg(table.kindField, literal(table.excused), literal(table.unexcused), table.datedCopy);
 }
 
@@ -179,8 +181,15 @@ Written RecordStore::append(RecordKind kind, const QList<NewRecord> &records)
     Written written;
     if (records.isEmpty())
         return written;
+    writable().transaction([&] { written = appendWithin(kind, records); });
+    return written;
+}
+
+Written RecordStore::appendWithin(RecordKind kind, const QList<NewRecord> &records)
+{
+    Written written;
     Database &db = writable();
-    db.transaction([&] {
+    {
         QStringList numbers;
         for (const NewRecord &r : records) {
             if (!r.number.isNull() && !written.students.contains(r.number)) {
@@ -212,9 +221,10 @@ Written RecordStore::append(RecordKind kind, const QList<NewRecord> &records)
             if (excused)
                 fields << table.textField;
             return *statements.insert(
-                shape, db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table.table, fields.join(QStringLiteral(", ")),
-                                           placeholders(fields.size()).join(QStringLiteral(", ")))));
+                shape,
+                db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table.table, fields.join(QStringLiteral(", ")),
+                                    placeholders(fields.size()).join(QStringLiteral(", ")))));
         };
         for (const NewRecord &record : records) {
             QSqlQuery &query = statementFor(record.excused, record.date.has_value());
@@ -240,7 +250,7 @@ Written RecordStore::append(RecordKind kind, const QList<NewRecord> &records)
             db.run(query);
             ++written.records;
         }
-    });
+    }
     return written;
 }
 
@@ -258,8 +268,7 @@ QList<Record> RecordStore::ofDay(RecordKind kind, const HijriDate &day,
                                         "ORDER BY rowid")
                              .arg(recordFields(table), table.table, onDate,
                                   placeholders(chunk.size()).join(QLatin1Char(','))),
-                         values,
-                         [&](const QSqlQuery &q) { records.append(readRecord(kind, q)); });
+                         values, [&](const QSqlQuery &q) { records.append(readRecord(kind, q)); });
     }
     return records;
 }
@@ -312,8 +321,8 @@ DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
                 continue;
             }
             const Record &first = records.first();
-            const DayMark stored{true, first.excuse == Excuse::Excused,
-                                 first.reasonCode.toInt(), first.remark};
+            const DayMark stored{true, first.excuse == Excuse::Excused, first.reasonCode.toInt(),
+                                 first.remark};
             if (!stored.sameAs(mark) || first.term != term) {
                 toChange.append({first.rowid, mark});
                 changes.students.insert(number);
@@ -326,7 +335,7 @@ DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
             changes.students.clear();
             return;
         }
-        append(kind, toAdd);
+        appendWithin(kind, toAdd);
         for (const auto &[rowid, mark] : std::as_const(toChange)) {
             db.exec(QStringLiteral("UPDATE %1 SET term = ?, %2 = ?, %3 = ?, %4 = ? WHERE rowid = ?")
                         .arg(table.table, table.kindField, table.reasonField, table.textField),
@@ -365,7 +374,8 @@ QList<Record> RecordStore::ofStudent(RecordKind kind, const QString &number) con
 ExcuseCounts RecordStore::excuseCounts(RecordKind kind, const QString &number, int term) const
 {
     const RecordTable &table = recordTable(kind);
-    const QString where = QStringLiteral("numberh = ? AND term = ? AND %1 = ?").arg(table.kindField);
+    const QString where =
+        QStringLiteral("numberh = ? AND term = ? AND %1 = ?").arg(table.kindField);
     return {m_school.count(table.table, where, {number, term, table.excused}),
             m_school.count(table.table, where, {number, term, table.unexcused})};
 }
@@ -374,9 +384,9 @@ qint64 RecordStore::countInTerm(RecordKind kind, int term,
                                 const std::optional<QString> &number) const
 {
     const QString table = recordTable(kind).table;
-    return number ? m_school.count(table, QStringLiteral("numberh = ? AND term = ?"),
-                                   {*number, term})
-                  : m_school.count(table, QStringLiteral("term = ?"), {term});
+    return number
+               ? m_school.count(table, QStringLiteral("numberh = ? AND term = ?"), {*number, term})
+               : m_school.count(table, QStringLiteral("term = ?"), {term});
 }
 
 Touched RecordStore::studentsWhere(const QString &table, const QString &where,
@@ -430,10 +440,9 @@ Written RecordStore::repairReasonCodes()
     Database &db = writable();
     db.transaction([&] {
         written.students = studentsWhere(absence.table, where, {});
-        written.records = db.exec(
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(absence.table, absence.reasonField,
-                                                                 where),
-            {0});
+        written.records = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                                      .arg(absence.table, absence.reasonField, where),
+                                  {0});
     });
     return written;
 }
@@ -448,16 +457,16 @@ QHash<QString, ExcuseCounts> RecordStore::absenceCounts(const QString &where,
                                        " GROUP BY %2, numberh")
                             .arg(absence.table, absence.kindField);
     QHash<QString, ExcuseCounts> counts;
-    m_school.forEach(
-        sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-        QVariantList{absence.excused, absence.unexcused} + values, [&counts](const QSqlQuery &q) {
-            if (q.value(1).isNull())
-                return;
-            ExcuseCounts &c = counts[q.value(1).toString()];
-            (excuseOf(RecordKind::Absence, q.value(0)) == Excuse::Excused ? c.excused
-                                                                           : c.unexcused) =
-                q.value(2).toLongLong();
-        });
+    m_school.forEach(sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
+                     QVariantList{absence.excused, absence.unexcused} + values,
+                     [&counts](const QSqlQuery &q) {
+                         if (q.value(1).isNull())
+                             return;
+                         ExcuseCounts &c = counts[q.value(1).toString()];
+                         (excuseOf(RecordKind::Absence, q.value(0)) == Excuse::Excused
+                              ? c.excused
+                              : c.unexcused) = q.value(2).toLongLong();
+                     });
     return counts;
 }
 
@@ -474,17 +483,17 @@ DatedTerms RecordStore::datedTerms(const std::optional<HijriDate> &from,
             held = v.toLongLong();
     };
     for (RecordKind kind : {RecordKind::Absence, RecordKind::Lateness}) {
-        m_school.forEach(
-            QStringLiteral("SELECT MIN(CASE WHEN term = 2 THEN k END), "
-                           "MAX(CASE WHEN term = 1 THEN k END), MIN(k) FROM "
-                           "(SELECT term, %1 AS k FROM %2) WHERE k BETWEEN ? AND ?")
-                .arg(dateKeySql(), recordTable(kind).table),
-            {low, high}, [&](const QSqlQuery &q) {
-                lower(firstTerm2, q.value(0));
-                if (!q.value(1).isNull() && (!lastTerm1 || q.value(1).toLongLong() > *lastTerm1))
-                    lastTerm1 = q.value(1).toLongLong();
-                lower(first, q.value(2));
-            });
+        m_school.forEach(QStringLiteral("SELECT MIN(CASE WHEN term = 2 THEN k END), "
+                                        "MAX(CASE WHEN term = 1 THEN k END), MIN(k) FROM "
+                                        "(SELECT term, %1 AS k FROM %2) WHERE k BETWEEN ? AND ?")
+                             .arg(dateKeySql(), recordTable(kind).table),
+                         {low, high}, [&](const QSqlQuery &q) {
+                             lower(firstTerm2, q.value(0));
+                             if (!q.value(1).isNull() &&
+                                 (!lastTerm1 || q.value(1).toLongLong() > *lastTerm1))
+                                 lastTerm1 = q.value(1).toLongLong();
+                             lower(first, q.value(2));
+                         });
     }
     auto date = [](const std::optional<qint64> &key) {
         return key ? std::optional(dateFromKey(*key)) : std::nullopt;

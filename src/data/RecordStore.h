@@ -184,6 +184,8 @@ public:
 
 private:
     Database &writable();
+    // append() inside a transaction already begun.
+    Written appendWithin(RecordKind kind, const QList<NewRecord> &records);
     // Which students the rows matching `where` belong to.
     Touched studentsWhere(const QString &table, const QString &where,
                           const QVariantList &values) const;

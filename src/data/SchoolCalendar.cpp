@@ -84,8 +84,8 @@ SchoolYearSpan SchoolCalendar::spanOfName(const QString &name)
         return {name, {}, {}};
     const int low = *std::min_element(years.cbegin(), years.cend());
     const int high = *std::max_element(years.cbegin(), years.cend());
-    SchoolYearSpan span = low == high ? spanOfYear(low)
-                                      : SchoolYearSpan{QString(), {1, 1, low}, {30, 12, high}};
+    SchoolYearSpan span =
+        low == high ? spanOfYear(low) : SchoolYearSpan{QString(), {1, 1, low}, {30, 12, high}};
     span.name = name;
     return span;
 }
@@ -165,9 +165,8 @@ SchoolCalendar readCalendar(const Locations &locations)
     if (!QFileInfo::exists(locations.schoolDbPath))
         return SchoolCalendar(std::move(facts));
     const Database school = Database::open(locations.schoolDbPath);
-    const DatedTerms dated =
-        span.isKnown() ? RecordStore(school).datedTerms(span.first, span.last)
-                       : RecordStore(school).datedTerms();
+    const DatedTerms dated = span.isKnown() ? RecordStore(school).datedTerms(span.first, span.last)
+                                            : RecordStore(school).datedTerms();
     facts.firstTerm2Record = dated.firstTerm2;
     facts.lastTerm1Record = dated.lastTerm1;
     facts.firstRecord = dated.first;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/AppError.h"
+#include "data/Database.h"
 #include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
-#include "data/Database.h"
 #include "data/SchoolFacts.h"
 
 #include <QDateTime>

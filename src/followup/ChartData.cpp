@@ -1,7 +1,7 @@
 #include "ChartData.h"
 
-#include "data/RecordStore.h"
 #include "data/Dates.h"
+#include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
 #include "DateKey.h"

@@ -2,11 +2,11 @@
 
 #include "DateKey.h"
 
-#include "data/RecordStore.h"
 #include "data/Database.h"
 #include "data/Dates.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
+#include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
 #include "reports/ReportCatalogue.h"
@@ -190,14 +190,12 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
     const int term = filter.term;
     // The term's school days: the dates of any absence record of the term.
     QList<qint64> schoolDays;
-    working.forEach(
-        QStringLiteral("SELECT DISTINCT %1 FROM (%2) WHERE term = ?")
-            .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)),
-        {term},
-        [&schoolDays](const QSqlQuery &q) {
-            if (!q.value(0).isNull())
-                schoolDays.append(q.value(0).toLongLong());
-        });
+    working.forEach(QStringLiteral("SELECT DISTINCT %1 FROM (%2) WHERE term = ?")
+                        .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)),
+                    {term}, [&schoolDays](const QSqlQuery &q) {
+                        if (!q.value(0).isNull())
+                            schoolDays.append(q.value(0).toLongLong());
+                    });
     std::sort(schoolDays.begin(), schoolDays.end());
     QHash<qint64, qsizetype> dayIndex;
     for (qsizetype i = 0; i < schoolDays.size(); ++i)
@@ -212,7 +210,8 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
     QList<QList<qint64>> keys(students.size());
     QVariantList values{term};
     const QString recordSql =
-        QStringLiteral("SELECT numberh, excuse, %1 FROM (%2) WHERE numberh IS NOT NULL AND term = ?")
+        QStringLiteral(
+            "SELECT numberh, excuse, %1 FROM (%2) WHERE numberh IS NOT NULL AND term = ?")
             .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)) +
         scopeRecordCondition(filter.scope, values);
     working.forEach(recordSql, values, [&](const QSqlQuery &q) {
@@ -383,7 +382,8 @@ QString datesSummary(const QList<HijriDate> &dates)
     if (list)
         return joined;
     return QStringLiteral("%1 من %2 إلى %3: %4")
-        .arg(daysText(int(dates.size())), data::hijriText(dates.first()), data::hijriText(dates.last()), joined);
+        .arg(daysText(int(dates.size())), data::hijriText(dates.first()),
+             data::hijriText(dates.last()), joined);
 }
 
 namespace {
@@ -425,7 +425,8 @@ void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
                      run ? QVariant(n.runDays) : QVariant(),
                      run ? QVariant(daysText(n.runDays)) : QVariant(),
                      run ? QVariant(data::hijriText(*n.runFrom)) : QVariant(),
-                     run ? QVariant(data::hijriText(*n.runTo)) : QVariant(), datesSummary(n.dates)});
+                     run ? QVariant(data::hijriText(*n.runTo)) : QVariant(),
+                     datesSummary(n.dates)});
     }
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Notices"));
@@ -449,11 +450,11 @@ void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &not
     rows.reserve(notices.size());
     int serial = 0;
     for (const IssuedNotice &n : notices) {
-        const QString run =
-            n.runFrom && n.runTo
-                ? QStringLiteral("%1: %2 - %3")
-                      .arg(daysText(n.runDays), data::hijriText(*n.runFrom), data::hijriText(*n.runTo))
-                : QString();
+        const QString run = n.runFrom && n.runTo
+                                ? QStringLiteral("%1: %2 - %3")
+                                      .arg(daysText(n.runDays), data::hijriText(*n.runFrom),
+                                           data::hijriText(*n.runTo))
+                                : QString();
         rows.append({++serial, n.number, n.name, n.grade, n.section, noticeLevelTitle(n.level),
                      data::hijriText(n.issued), n.unexcused, run, fileText(n.destination)});
     }

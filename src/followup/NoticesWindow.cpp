@@ -203,8 +203,8 @@ void NoticesWindow::load()
         m_level[i]->setText(QString::number(v));
         m_level[i]->setRefill(QString::number(v));
     }
-    m_combo3->setCurrentIndex(
-        currentTerm(data::readCalendar(m_locations), QDate::currentDate()) - 1);
+    m_combo3->setCurrentIndex(currentTerm(data::readCalendar(m_locations), QDate::currentDate()) -
+                              1);
     {
         const QSignalBlocker block(m_combo1);
         m_combo1->clear();
@@ -420,7 +420,8 @@ void NoticesWindow::printRegister()
         const data::ProgramStore store(m_locations.workDir);
         data::Database working = data::Database::open(m_locations.workingDbPath());
         writeRegisterTables(
-            working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term), term);
+            working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term),
+            term);
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
         return;

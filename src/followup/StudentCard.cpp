@@ -179,8 +179,8 @@ void writeCardTables(data::Database &working, const StudentCard &card)
             rows.append(
                 {++serial, r.kind == CardKind::Absence ? 1 : 2,
                  r.kind == CardKind::Absence ? QStringLiteral("غياب") : QStringLiteral("تأخر"),
-                 r.date ? data::hijriText(*r.date) : QString(), r.term ? QVariant(r.term) : QVariant(),
-                 excuseText(r.excuse), r.reason, r.remark});
+                 r.date ? data::hijriText(*r.date) : QString(),
+                 r.term ? QVariant(r.term) : QVariant(), excuseText(r.excuse), r.reason, r.remark});
         };
         for (const CardRecord &r : card.absences)
             add(r);

@@ -2,8 +2,8 @@
 
 #include "DateKey.h"
 
-#include "data/RecordStore.h"
 #include "data/Database.h"
+#include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
 #include <QHash>
@@ -105,8 +105,7 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
     QList<qint64> schoolDays;
     working.forEach(QStringLiteral("SELECT DISTINCT %1 FROM (%2)")
                         .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)),
-                    {},
-                    [&schoolDays](const QSqlQuery &q) {
+                    {}, [&schoolDays](const QSqlQuery &q) {
                         if (!q.value(0).isNull())
                             schoolDays.append(q.value(0).toLongLong());
                     });

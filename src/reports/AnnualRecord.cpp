@@ -1,10 +1,10 @@
 #include "AnnualRecord.h"
 
 #include "MonthlySheet.h"
-#include "data/RecordStore.h"
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Dates.h"
+#include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
 
@@ -64,8 +64,7 @@ void countRecords(const data::Database &working, bool absence, const AnnualChoic
                                                : data::RecordKind::Lateness));
     working.forEach(sql,
                     {int(data::DatedExcused), int(data::DatedUnexcused), choice.months[0],
-                     choice.months[1], choice.months[2],
-                     choice.months[3], grade, section},
+                     choice.months[1], choice.months[2], choice.months[3], grade, section},
                     [&](const QSqlQuery &q) {
                         MonthCounts &c = into[key(q.value(0).toString(), q.value(1).toInt())];
                         if (absence) {
@@ -154,9 +153,10 @@ int buildAnnualRecord(data::Database &working, const AnnualChoice &choice, const
             names.insert(QStringLiteral("shr%1").arg(k + 1), calendarMonthName(choice.months[k]));
         working.insert(QStringLiteral("shhoor"), names);
 
-        working.insert(QStringLiteral("anwan"),
-                       {{QStringLiteral("AMM"),
-                         annualRecordTitle(choice.term, data::schoolYear(working), grade, section)}});
+        working.insert(
+            QStringLiteral("anwan"),
+            {{QStringLiteral("AMM"),
+              annualRecordTitle(choice.term, data::schoolYear(working), grade, section)}});
         written = int(rows.size());
     });
     return written;

@@ -1,8 +1,8 @@
 #include "MonthlySheet.h"
 
-#include "data/RecordStore.h"
 #include "data/Database.h"
 #include "data/Dates.h"
+#include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
 
@@ -89,16 +89,15 @@ int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const 
                            "numberh IN (SELECT numberh FROM sqr2 WHERE safname = ? AND "
                            "faslname = ?) ORDER BY seq")
                 .arg(data::datedRecordsSql(kind));
-        working.forEach(sql, {month, grade, section},
-                        [&](const QSqlQuery &q) {
-                            MonthRecords &r = records[q.value(0).toString()];
-                            const int recordKind = q.value(2).toInt();
-                            if (recordKind == 1)
-                                ++r.excused;
-                            else if (recordKind == 2)
-                                ++r.unexcused;
-                            r.days.append(q.value(1));
-                        });
+        working.forEach(sql, {month, grade, section}, [&](const QSqlQuery &q) {
+            MonthRecords &r = records[q.value(0).toString()];
+            const int recordKind = q.value(2).toInt();
+            if (recordKind == 1)
+                ++r.excused;
+            else if (recordKind == 2)
+                ++r.unexcused;
+            r.days.append(q.value(1));
+        });
 
         QList<QVariantList> rows;
         rows.reserve(students.size());
@@ -115,9 +114,10 @@ int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const 
         }
         working.insertMany(QStringLiteral("GhyabSHR"), sheetFields(), rows);
 
-        working.insert(QStringLiteral("anwan"),
-                       {{QStringLiteral("AMM"),
-                         monthlySheetTitle(kind, month, data::schoolYear(working), grade, section)}});
+        working.insert(
+            QStringLiteral("anwan"),
+            {{QStringLiteral("AMM"),
+              monthlySheetTitle(kind, month, data::schoolYear(working), grade, section)}});
         written = serial;
     });
     return written;

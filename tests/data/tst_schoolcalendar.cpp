@@ -41,7 +41,9 @@ void TestSchoolCalendar::termOfADay_data()
     QTest::addColumn<int>("term");
     QTest::addColumn<int>("source");
 
-    const auto d = [](int day, int month, int year) { return std::optional(HijriDate{day, month, year}); };
+    const auto d = [](int day, int month, int year) {
+        return std::optional(HijriDate{day, month, year});
+    };
     const int saved = int(TermSource::Saved);
     const int records = int(TermSource::Records);
     const int unknown = int(TermSource::Unknown);
@@ -65,8 +67,8 @@ void TestSchoolCalendar::termOfADay_data()
         << none() << none() << d(5, 7, 1448) << HijriDate{5, 7, 1448} << 1 << records;
     QTest::newRow("records of term 1 only, day after them")
         << none() << none() << d(5, 7, 1448) << HijriDate{6, 7, 1448} << 0 << unknown;
-    QTest::newRow("nothing known") << none() << none() << none() << HijriDate{5, 7, 1448} << 0
-                                   << unknown;
+    QTest::newRow("nothing known")
+        << none() << none() << none() << HijriDate{5, 7, 1448} << 0 << unknown;
 }
 
 void TestSchoolCalendar::termOfADay()
@@ -105,12 +107,12 @@ void TestSchoolCalendar::yearBounds_data()
     QTest::newRow("the year before") << "1447" << noRecord << HijriDate{29, 12, 1446} << false;
     // A civil date written as Hijri: year 2025.
     QTest::newRow("Gregorian-looking date") << "1447" << noRecord << HijriDate{1, 9, 2025} << false;
-    QTest::newRow("blanks round the name") << " 1447 " << noRecord << HijriDate{5, 7, 1448}
-                                           << false;
+    QTest::newRow("blanks round the name")
+        << " 1447 " << noRecord << HijriDate{5, 7, 1448} << false;
     QTest::newRow("Arabic-Indic digits") << "١٤٤٧ هـ" << noRecord << HijriDate{1, 5, 1447} << true;
     QTest::newRow("two years named") << "1446/1447" << noRecord << HijriDate{20, 11, 1447} << true;
-    QTest::newRow("two years named, after") << "1446/1447" << noRecord << HijriDate{1, 1, 1448}
-                                            << false;
+    QTest::newRow("two years named, after")
+        << "1446/1447" << noRecord << HijriDate{1, 1, 1448} << false;
     QTest::newRow("no name: from the records")
         << "" << std::optional(HijriDate{4, 3, 1448}) << HijriDate{5, 7, 1448} << true;
     QTest::newRow("no name: records of another year")

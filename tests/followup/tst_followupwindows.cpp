@@ -517,7 +517,8 @@ private slots:
         bool opened = false;
         std::function<void(int)> look = [&](int tries) {
             QTimer::singleShot(0, [&, tries] {
-                auto *w = qobject_cast<followup::NoticesWindow *>(QApplication::activeModalWidget());
+                auto *w =
+                    qobject_cast<followup::NoticesWindow *>(QApplication::activeModalWidget());
                 if (w) {
                     opened = true;
                     for (const followup::DueNotice &n : w->due())

@@ -3,9 +3,9 @@
 #include "TestMain.h"
 
 #include "data/Dates.h"
-#include "data/SchoolCalendar.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolCalendar.h"
 #include "followup/Notices.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"

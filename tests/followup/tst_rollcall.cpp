@@ -348,8 +348,8 @@ void TestRollCall::command_data()
     QTest::addColumn<QString>("said");         // in stdout or stderr
     QTest::addColumn<QStringList>("absences"); // numberh:othr:code of the day afterwards
 
-    const QStringList roll{"--date",  "5/7/1448", "--kind",    "absence", "--grade",
-                           "الأول",   "--section", "أ",       "--term",    "1"};
+    const QStringList roll{"--date", "5/7/1448",  "--kind", "absence", "--grade",
+                           "الأول",  "--section", "أ",      "--term",  "1"};
     QTest::newRow("absent and excused, by name")
         << roll + QStringList{"--absent", "s1,s2", "--excused", "s3", "--reason", "4"} << 0
         << "تم: إضافة 3، وتغيير 0، وحذف 0 (5/7/1448، الفصل الدراسي 1)"
@@ -418,19 +418,19 @@ void TestRollCall::commandTakesTheCalendar_data()
     QTest::addColumn<int>("term"); // of the records written; 0: none written
 
     const auto roll = [](const QString &date) {
-        return QStringList{"--date",    date, "--kind",   "absence", "--grade",
-                           "الأول",     "--section", "أ", "--absent", "s1"};
+        return QStringList{"--date", date,        "--kind", "absence",  "--grade",
+                           "الأول",  "--section", "أ",      "--absent", "s1"};
     };
     QTest::newRow("term 2 from the dated records")
         << "records" << roll("5/7/1448") << 0 << "الفصل الدراسي 2" << 2;
     QTest::newRow("before the first term-2 record")
         << "records" << roll("29/6/1448") + QStringList{"--confirm"} << 0 << "الفصل الدراسي 1" << 1;
-    QTest::newRow("the saved start wins") << "saved" << roll("5/7/1448") << 0
-                                          << "الفصل الدراسي 1" << 1;
+    QTest::newRow("the saved start wins")
+        << "saved" << roll("5/7/1448") << 0 << "الفصل الدراسي 1" << 1;
     QTest::newRow("no term known: refused")
         << "" << roll("5/7/1448") << 1 << "أضف --term 1 أو --term 2" << 0;
-    QTest::newRow("no term known, given") << "" << roll("5/7/1448") + QStringList{"--term", "2"}
-                                          << 0 << "الفصل الدراسي 2" << 2;
+    QTest::newRow("no term known, given")
+        << "" << roll("5/7/1448") + QStringList{"--term", "2"} << 0 << "الفصل الدراسي 2" << 2;
     QTest::newRow("another school year, confirmed")
         << "year" << roll("5/7/1448") + QStringList{"--confirm", "--term", "1"} << 1
         << "ليس من العام الدراسي 1447" << 0;
@@ -470,16 +470,16 @@ void TestRollCall::commandTakesTheCalendar()
     err.flush();
     QVERIFY2(got == status, qPrintable(outText + errText));
     QVERIFY2((outText + errText).contains(said), qPrintable(outText + errText));
-    const QList<data::Row> written = s.school.select(
-        QStringLiteral("SELECT term FROM st_tavrin WHERE numberh = 's1'"));
+    const QList<data::Row> written =
+        s.school.select(QStringLiteral("SELECT term FROM st_tavrin WHERE numberh = 's1'"));
     QCOMPARE(written.size(), term ? 1 : 0);
     if (term)
         QCOMPARE(written.first().value("term").toInt(), term);
 }
 
 // Three days taken by the command bring s1 to the first notice and a run of
-// three days: the notices command lists s1 (two letters) at once, without an entry in between, and the card, the
-// notices, the roll call and the warning list give the day the same term.
+// three days: the notices command lists s1 (two letters) at once, without an entry in between, and
+// the card, the notices, the roll call and the warning list give the day the same term.
 void TestRollCall::noticesAndWarningsAgreeAfterARollCall()
 {
     RollSchool s;

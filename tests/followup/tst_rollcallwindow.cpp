@@ -194,6 +194,8 @@ void TestRollCallWindow::confirmations()
     QVERIFY(records(fx).isEmpty());
 
     w.dialogs.answerNext(Answer::Ok);
+    // Tomorrow lies past every dated record: the term is asked, term 1 chosen.
+    w.dialogs.pickNext(0);
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(records(fx).size(), 1);
     QVERIFY(w.dialogs.last().text.startsWith(QStringLiteral("تم حفظ التحضير")));
