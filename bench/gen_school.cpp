@@ -3,10 +3,13 @@
 // students in 50 sections, 200,000 absence and 60,000 lateness records.
 //
 //   tavrin_gen_school DIR [--students N] [--students-per-section N] [--absence N]
-//                     [--lateness N]
+//                     [--lateness N] [--absence-per-student N]
+//                     [--lateness-per-student N]
 //
 // --students N sizes the school (N students in the same 50 sections, with
 // 100 absence and 30 lateness records per student unless those are given).
+// --absence-per-student and --lateness-per-student give the records as a
+// number per student instead (a district's schools: 10 and 3).
 
 #include "data/Database.h"
 #include "data/DemoSchool.h"
@@ -24,14 +27,18 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         QTextStream(stderr) << "usage: tavrin_gen_school DIR [--students N] "
-                               "[--students-per-section N] [--absence N] [--lateness N]\n";
+                               "[--students-per-section N] [--absence N] [--lateness N] "
+                               "[--absence-per-student N] [--lateness-per-student N]\n";
         return 2;
     }
     data::DemoOptions o = data::largeSchoolOptions();
     bool recordsGiven = false;
     for (qsizetype i = 1; i + 1 < args.size(); i += 2)
         recordsGiven = recordsGiven || args.at(i) == QStringLiteral("--absence") ||
-                       args.at(i) == QStringLiteral("--lateness");
+                       args.at(i) == QStringLiteral("--lateness") ||
+                       args.at(i).endsWith(QStringLiteral("-per-student"));
+    int absencePerStudent = -1;
+    int latenessPerStudent = -1;
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         const int value = args.at(i + 1).toInt();
         if (args.at(i) == QStringLiteral("--students")) {
@@ -47,7 +54,16 @@ int main(int argc, char *argv[])
             o.absenceRecords = value;
         else if (args.at(i) == QStringLiteral("--lateness"))
             o.latenessRecords = value;
+        else if (args.at(i) == QStringLiteral("--absence-per-student"))
+            absencePerStudent = value;
+        else if (args.at(i) == QStringLiteral("--lateness-per-student"))
+            latenessPerStudent = value;
     }
+    const int students = o.grades * o.sectionsPerGrade * o.studentsPerSection;
+    if (absencePerStudent >= 0)
+        o.absenceRecords = students * absencePerStudent;
+    if (latenessPerStudent >= 0)
+        o.latenessRecords = students * latenessPerStudent;
 
     const QDir dir(args.first());
     QDir().mkpath(dir.path());

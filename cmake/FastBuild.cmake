@@ -48,6 +48,13 @@ endif()
 # Call tavrin_precompile_headers() once every target is declared.
 option(TAVRIN_PCH "Precompile the Qt and standard headers" ON)
 
+# Added to the flags of the test programs (tests/CMakeLists.txt).
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    set(TAVRIN_TEST_OPTIONS -O0)
+else()
+    set(TAVRIN_TEST_OPTIONS "")
+endif()
+
 function(_tavrin_targets_below dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -61,7 +68,7 @@ endfunction()
 # A target that only builds the precompiled HEADER, with Qt's include folders
 # for the MODULES. Qt has every target that uses it built position-independent
 # (-fPIC), libraries and programs alike, so one host serves both.
-function(_tavrin_pch_host name header)
+function(_tavrin_pch_host name header options)
     set(source ${CMAKE_BINARY_DIR}/pch/host.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "// Hosts a precompiled header.\n")
     add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
@@ -71,6 +78,7 @@ function(_tavrin_pch_host name header)
             $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
     endforeach()
     target_compile_definitions(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+    target_compile_options(${name} PRIVATE ${options})
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${header})
 endfunction()
 
@@ -78,8 +86,11 @@ function(tavrin_precompile_headers)
     if(NOT TAVRIN_PCH)
         return()
     endif()
-    _tavrin_pch_host(tavrin_pch_core core.h Core Gui Sql)
-    _tavrin_pch_host(tavrin_pch_widgets widgets.h Core Gui Sql Widgets)
+    _tavrin_pch_host(tavrin_pch_core core.h "" Core Gui Sql)
+    _tavrin_pch_host(tavrin_pch_widgets widgets.h "" Core Gui Sql Widgets)
+    # The test programs are compiled without optimisation (see tests/), which
+    # a precompiled header must match.
+    _tavrin_pch_host(tavrin_pch_tests widgets.h "${TAVRIN_TEST_OPTIONS}" Core Gui Sql Widgets)
 
     _tavrin_targets_below(${CMAKE_SOURCE_DIR} targets)
     foreach(target IN LISTS targets)
@@ -90,12 +101,23 @@ function(tavrin_precompile_headers)
         if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "STATIC_LIBRARY")
             continue()
         endif()
+        get_target_property(test ${target} TAVRIN_TEST)
         tavrin_widgets_chain(${target} chain)
-        if(chain)
+        if(test)
+            set(kind tests)
+        elseif(chain)
             set(kind widgets)
         else()
             set(kind core)
         endif()
         target_precompile_headers(${target} REUSE_FROM tavrin_pch_${kind})
+        if(type STREQUAL "EXECUTABLE")
+            # A program's classes are moc'ed into its sources, so the file
+            # that gathers the rest is all but empty: not worth loading the
+            # precompiled header for.
+            get_target_property(bin ${target} BINARY_DIR)
+            set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
+                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
     endforeach()
 endfunction()

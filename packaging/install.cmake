@@ -2,6 +2,7 @@
 #
 #   bin/tavrin
 #   share/tavrin/templates/*.rpt          read-only; copied to the work folder
+#   share/tavrin/sql/district-1.sql       the district schema (src/district)
 #   share/applications, share/metainfo    the desktop entry and AppStream data
 #   share/icons/hicolor/*/apps            SVG and PNG icons
 #   share/man/man1/tavrin.1.gz            the commands
@@ -63,7 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, qt6-translations-l10n, libqt6sql6-sqlite")
+# libpq5 comes through shlibdeps as well; named so the district commands
+# never find it missing.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, qt6-translations-l10n, libqt6sql6-sqlite, libpq5")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

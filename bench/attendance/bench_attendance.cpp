@@ -1,8 +1,12 @@
 // Times writing the attendance statements of every enrolled student of the
 // large benchmark school (tavrin_gen_school DIR), for a range of 354 dates
-// and for both terms.
+// and for both terms, and beside them the count of the records per student
+// as the statements make it (one pass, counted per student) and as they
+// made it before (grouped, and so sorted, by the engine).
 //
 //   tavrin_bench_attendance DIR [--runs N]
+
+#include "../Timing.h"
 
 #include "attendance/AttendanceStatements.h"
 #include "data/Database.h"
@@ -11,28 +15,37 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTextStream>
-
-#include <algorithm>
+#include <QSqlQuery>
 
 namespace {
 
-struct Case
+// The former count: the engine groups the records by kind and student.
+QHash<QString, attendance::Counts> formerCount(const data::Database &school)
 {
-    const char *name;
-    attendance::Selection selection;
-};
+    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
+    QHash<QString, attendance::Counts> counts;
+    school.forEach(QStringLiteral("SELECT %2, numberh, COUNT(*) FROM %1 WHERE %2 IN (?, ?)"
+                                  " GROUP BY %2, numberh")
+                       .arg(absence.table, absence.kindField),
+                   {absence.excused, absence.unexcused}, [&counts, &absence](const QSqlQuery &q) {
+                       if (q.value(1).isNull())
+                           return;
+                       attendance::Counts &c = counts[q.value(1).toString()];
+                       (q.value(0).toString() == absence.excused.toString() ? c.excused
+                                                                            : c.unexcused) =
+                           q.value(2).toLongLong();
+                   });
+    return counts;
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: tavrin_bench_attendance DIR [--runs N]\n";
+        bench::out() << "usage: tavrin_bench_attendance DIR [--runs N]\n";
         return 2;
     }
     int runs = 5;
@@ -46,41 +59,40 @@ int main(int argc, char *argv[])
                     QStringLiteral("24"), QStringLiteral("12"), QStringLiteral("1447")};
     attendance::Selection both;
     both.term1 = both.term2 = true;
-    const Case cases[] = {{"range of 354 dates", range}, {"both terms", both}};
 
     try {
         data::Database school =
             data::Database::open(QDir(args.first()).filePath(QStringLiteral("maAREF.mdb")));
-        const auto dates = attendance::datesInRange(*attendance::checkRange(range.fields).range);
-        out << "dates in the range: " << dates.size() << "\n";
-        for (const Case &c : cases) {
-            QList<qint64> times;
-            qint64 students = 0;
-            for (int i = 0; i < runs; ++i) {
-                QElapsedTimer timer;
-                timer.start();
-                const attendance::Outcome outcome =
-                    attendance::writeStatements(school, c.selection);
-                times << timer.elapsed();
-                students = outcome.students;
-                if (!outcome.done) {
-                    QTextStream(stderr) << outcome.message << "\n";
-                    return 1;
-                }
-            }
-            std::sort(times.begin(), times.end());
-            out << c.name << ": " << students << " students, median " << times.at(times.size() / 2)
-                << " ms, slowest " << times.last() << " ms over " << runs << " runs\n";
-        }
+        bench::out() << school.count(QStringLiteral("st_student")) << " students, "
+                     << school.count(QStringLiteral("st_tavrin")) << " absence records, " << runs
+                     << " runs\n";
+        qint64 students = 0;
+        const auto write = [&](const attendance::Selection &selection) {
+            const attendance::Outcome outcome = attendance::writeStatements(school, selection);
+            if (!outcome.done)
+                throw data::DbError(data::DbError::Kind::Engine, school.path(), outcome.message);
+            students = outcome.students;
+        };
+        bench::time("range of 354 dates", runs, [&] { write(range); });
+        bench::time("both terms", runs, [&] { write(both); });
+        bench::out() << "  statements written: " << students << "\n";
+
+        QHash<QString, attendance::Counts> now;
+        QHash<QString, attendance::Counts> before;
+        bench::time("count, one pass", runs,
+                    [&] { now = attendance::countByTerm(school, true, true); });
+        bench::time("count, grouped", runs, [&] { before = formerCount(school); });
+        bench::out() << "  the same counts: " << (now == before ? "yes" : "NO") << "\n";
+
         // One statement to show what was written.
-        out << "first student: "
-            << school
-                   .scalar(QStringLiteral("SELECT mwazab_1 FROM st_student WHERE %1"
-                                          " ORDER BY numberh")
-                               .arg(data::enrolledCondition()),
-                           {data::EnrolledStatus})
-                   .toString()
-            << "\n";
+        bench::out() << "first student: "
+                     << school
+                            .scalar(QStringLiteral("SELECT mwazab_1 FROM st_student WHERE %1"
+                                                   " ORDER BY numberh")
+                                        .arg(data::enrolledCondition()),
+                                    {data::EnrolledStatus})
+                            .toString()
+                     << "\n";
     } catch (const data::DbError &e) {
         QTextStream(stderr) << e.userText() << "\n";
         return 1;

@@ -11,6 +11,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "reports/PdfText.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
@@ -191,6 +192,10 @@ int main(int argc, char *argv[])
         const reports::ReportScope school{{}, {}, false, true};
         const reports::StudyDays days{90, 95};
         Timing build, layout, pdf, plainPdf;
+        // Processor time of this thread: the steps of the report, and the
+        // searchable-PDF pass apart (painting while noting each glyph's
+        // letters, beyond Qt's own painting, and mending the text maps).
+        Timing buildCpu, layoutCpu, pdfCpu, plainCpu, recordCpu, mendCpu;
         // The spreadsheet forms: the content filled once more, then each file.
         Timing content, xlsx, xlsxCpu, csv;
         const QString xlsxPath = QDir(loc.workDir).filePath(QStringLiteral("general.xlsx"));
@@ -202,29 +207,47 @@ int main(int argc, char *argv[])
         reports::ReportEngine engine(loc.workingDbPath());
         for (int i = 0; i < runs; ++i) {
             t.restart();
+            double cpu = threadCpuMs();
             rows = reports::buildRatioReport(working, 0, school, days);
             build.add(t);
+            buildCpu.addMs(threadCpuMs() - cpu);
 
             t.restart();
+            cpu = threadCpuMs();
             std::unique_ptr<reports::ReportDocument> doc = engine.renderReport(templatePath);
             pages = doc->pages();
             layout.add(t);
+            layoutCpu.addMs(threadCpuMs() - cpu);
             t.restart();
+            cpu = threadCpuMs();
             doc->writePdf(pdfPath);
             pdf.add(t);
+            pdfCpu.addMs(threadCpuMs() - cpu);
             // The same pages as Qt's writer gives them, without the text
             // maps mended (what writing cost before they were).
             t.restart();
+            cpu = threadCpuMs();
             QBuffer plain;
             plain.open(QIODevice::WriteOnly);
             doc->paintPdf(&plain, nullptr);
             plainPdf.add(t);
+            plainCpu.addMs(threadCpuMs() - cpu);
+            // The pass in its two parts.
+            cpu = threadCpuMs();
+            QBuffer painted;
+            painted.open(QIODevice::WriteOnly);
+            reports::PdfGlyphText glyphs;
+            doc->paintPdf(&painted, &glyphs);
+            recordCpu.addMs(threadCpuMs() - cpu);
+            cpu = threadCpuMs();
+            const QByteArray mended = reports::withGlyphText(painted.data(), glyphs.pages());
+            mendCpu.addMs(threadCpuMs() - cpu);
 
             t.restart();
             const reports::ReportContent filled = engine.content(templatePath);
             content.add(t);
             t.restart();
-            const double cpu = threadCpuMs();
+            cpu = threadCpuMs();
             reports::writeXlsx(filled, xlsxPath);
             xlsx.add(t);
             xlsxCpu.addMs(threadCpuMs() - cpu);
@@ -240,6 +263,18 @@ int main(int argc, char *argv[])
         out << "    PDF, text maps as Qt's:  " << plainPdf.text() << "\n";
         out << "    lay out + PDF (median):  "
             << QString::number(layout.median() + pdf.median(), 'f', 1) << " ms\n";
+        out << "  processor time (medians)\n";
+        out << "    build Report1 + anwan:   " << buildCpu.text() << "\n";
+        out << "    lay out:                 " << layoutCpu.text() << "\n";
+        out << "    write PDF:               " << pdfCpu.text() << "\n";
+        out << "    paint, Qt's text maps:   " << plainCpu.text() << "\n";
+        out << "    paint, noting glyphs:    " << recordCpu.text() << "\n";
+        out << "    mend the text maps:      " << mendCpu.text() << "\n";
+        const double report = buildCpu.median() + layoutCpu.median() + pdfCpu.median();
+        const double pass = recordCpu.median() - plainCpu.median() + mendCpu.median();
+        out << "    report (build + lay out + PDF): " << QString::number(report, 'f', 1)
+            << " ms; searchable-PDF pass " << QString::number(pass, 'f', 1) << " ms ("
+            << QString::number(100 * pass / report, 'f', 1) << " %)\n";
         out << "    fill content (export):   " << content.text() << "\n";
         out << "    write XLSX:              " << xlsx.text() << "\n";
         out << "    write XLSX, CPU time:    " << xlsxCpu.text() << "\n";

@@ -10,10 +10,15 @@
 //   save 40 marked / save 40 unmarked: a section's whole roll saved as
 //     40 new records, then as 40 removed ones (each a transaction on disk);
 //   save unchanged: the same marks again (nothing written);
-//   missing: the sections without a record of the day;
+//   missing: the sections without a record of the day, and beside it the
+//     same list as it was made before (the enrolled students whose number is
+//     among the day's, in the engine);
 //   unchanged check: whether the working database is current;
 //   entry: the entry's full rebuild;
-//   refresh after save: a roll-call save and the rebuild it calls for.
+//   save, full rebuild: a roll-call save and the full rebuild it called for;
+//   save 40 marked, followed: the save with the refresh of the 40 students'
+//     rows that now follows each of the program's own writes;
+//   refresh of 40: that refresh alone.
 
 #include "../Timing.h"
 
@@ -25,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <algorithm>
@@ -33,6 +40,27 @@
 
 using bench::out;
 using bench::time;
+
+namespace {
+
+// The sections that took the day's roll, as the former list found them:
+// the enrolled students whose number is among those of the day's records.
+QSet<QPair<qint64, qint64>> formerTaken(const data::Database &school, const data::HijriDate &date,
+                                        data::RecordKind kind)
+{
+    QSet<QPair<qint64, qint64>> taken;
+    school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1 AND "
+                                  "numberh IN (SELECT numberh FROM %2 WHERE date1_d = ? AND "
+                                  "date1_m = ? AND date1_y = ?)")
+                       .arg(data::enrolledCondition(), data::recordTable(kind).table),
+                   {data::EnrolledStatus, date.day, date.month, date.year},
+                   [&](const QSqlQuery &q) {
+                       taken.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
+                   });
+    return taken;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -79,7 +107,20 @@ int main(int argc, char *argv[])
         "save 40 unmarked", runs, [&] { roll.save(key, 1, unmarked); },
         [&] { roll.save(key, 1, marked); });
     time("save unchanged", runs, [&] { roll.save(key, 1, unmarked); });
-    time("missing", runs, [&] { roll.missing(key.date, key.kind); });
+    qsizetype missingCount = 0;
+    time("missing", runs, [&] { missingCount = roll.missing(key.date, key.kind).size(); });
+    qsizetype takenCount = 0;
+    time("missing, former", runs,
+         [&] { takenCount = formerTaken(school, key.date, key.kind).size(); });
+    out() << "  sections missing: " << missingCount
+          << "; sections taken (former query): " << takenCount << "\n";
+    // A day of the school's year, with records of every section.
+    const data::HijriDate busy{1447, 7, 5};
+    time("missing, busy day", runs, [&] { missingCount = roll.missing(busy, key.kind).size(); });
+    time("missing, busy, former", runs,
+         [&] { takenCount = formerTaken(school, busy, key.kind).size(); });
+    out() << "  sections missing: " << missingCount
+          << "; sections taken (former query): " << takenCount << "\n";
 
     entrysync::runEntry(schoolPath, workingPath);
     bool current = false;
@@ -88,11 +129,36 @@ int main(int argc, char *argv[])
     out() << "  current: " << (current ? "yes" : "no") << "\n";
     time("entry", runs, [&] { entrysync::runEntry(schoolPath, workingPath); });
     bool flip = false;
-    time("refresh after save", runs, [&] {
+    time("save, full rebuild", runs, [&] {
         roll.save(key, 1, flip ? marked : unmarked);
         flip = !flip;
         entrysync::refreshIfChanged(schoolPath, workingPath);
     });
+    // The program's own write followed at once, student by student.
+    {
+        const entrysync::FollowingOwnWrites following(workingPath);
+        roll.save(key, 1, unmarked);
+        entrysync::runEntry(schoolPath, workingPath);
+        time(
+            "save 40 marked, followed", runs, [&] { roll.save(key, 1, marked); },
+            [&] { roll.save(key, 1, unmarked); });
+        out() << "  current: " << (entrysync::isUpToDate(schoolPath, workingPath) ? "yes" : "NO")
+              << "\n";
+    }
+    followup::RollChanges changes;
+    time(
+        "refresh of 40", runs,
+        [&] {
+            entrysync::refreshStudents(schoolPath, workingPath, changes.touched,
+                                       entrysync::identifySchool(schoolPath));
+        },
+        [&] {
+            changes = roll.save(key, 1, flip ? marked : unmarked);
+            flip = !flip;
+        });
+    out() << "  students refreshed: " << changes.touched.numbers.size()
+          << "; current: " << (entrysync::isUpToDate(schoolPath, workingPath) ? "yes" : "NO")
+          << "\n";
     roll.save(key, 1, unmarked);
     return 0;
 }

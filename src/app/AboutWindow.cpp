@@ -58,9 +58,10 @@ AboutWindow::AboutWindow(const data::Locations &locations, QWidget *parent) : QD
     addLine(layout, QStringLiteral("LabelSchoolFolder"),
             QStringLiteral("مجلد المدارس: %1").arg(data::pathText(locations.schoolRoot)), plain);
     addLine(layout, QStringLiteral("LabelSchoolFolderSearch"),
-            QStringLiteral("يُبحث عن مجلد المدارس في الخيار --school-root إن ذُكر، وإلا في المجلد "
-                           "المختار آخر مرة، وإلا في %1")
-                .arg(data::pathText(data::defaultSchoolRoot())),
+            QStringLiteral("يُبحث عن مجلد المدارس في الخيار %1 إن ذُكر، وإلا في المجلد "
+                           "المختار آخر مرة، وإلا في %2")
+                .arg(data::leftToRight(QStringLiteral("--school-root")),
+                     data::pathText(data::defaultSchoolRoot())),
             plain);
     addLine(layout, QStringLiteral("LabelLicence"), QStringLiteral("الرخصة: %1").arg(licence()),
             plain);
@@ -69,7 +70,12 @@ AboutWindow::AboutWindow(const data::Locations &locations, QWidget *parent) : QD
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("إغلاق"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The wrapped lines need their height for the window's width: at the
+    // width given, the window is as high as they are, the button whole below.
     setMinimumWidth(460);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setFixedWidth(qMax(label->minimumSizeHint().width(), 520));
 }
 
 } // namespace app

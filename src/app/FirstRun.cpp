@@ -16,6 +16,18 @@ QString demoSchoolRoot(const data::Locations &locations)
     return QDir(locations.workDir).filePath(QStringLiteral("demo-school"));
 }
 
+bool isDemoSchool(const data::Locations &locations)
+{
+    return !locations.schoolRoot.isEmpty() &&
+           QDir(locations.schoolRoot) == QDir(demoSchoolRoot(locations));
+}
+
+QString programTitle(const data::Locations &locations)
+{
+    const QString name = QStringLiteral("Tavrin");
+    return isDemoSchool(locations) ? name + QStringLiteral(" — مدرسة العرض") : name;
+}
+
 bool findSchoolFolder(data::Locations &locations, ui::Dialogs &dialogs)
 {
     using Icon = ui::Dialogs::Icon;
@@ -57,6 +69,7 @@ bool findSchoolFolder(data::Locations &locations, ui::Dialogs &dialogs)
                 continue;
             }
             locations.schoolRoot = demo;
+            data::rememberSchoolRoot(demo);
             return true;
         }
         return false;

@@ -4,6 +4,7 @@
 #include "attendance/AttendanceWindows.h"
 #include "data/AppError.h"
 #include "deletion/DeletionWindows.h"
+#include "district/DistrictWindows.h"
 #include "followup/FollowUpWindows.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -29,8 +31,9 @@ namespace app {
 MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
     : QWidget(parent), m_locations(locations), m_dialogs(dialogs)
 {
-    ui::setUpFixedWindow(this, QStringLiteral("Form9"), QStringLiteral("Tavrin"), 7380, 5025,
-                         ui::TitleButtons::MinimiseAndClose);
+    // The program's name, with the demo school's when that is open.
+    ui::setUpFixedWindow(this, QStringLiteral("Form9"), QGuiApplication::applicationDisplayName(),
+                         7380, 5025, ui::TitleButtons::MinimiseAndClose);
     ui::setBackground(this, ui::windowGrey());
 
     addButton(QStringLiteral("Command1"), QStringLiteral("تسجيل عدد أيام الغياب"), 3960, 480,
@@ -72,12 +75,24 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
                  followup::createNoticesWindow);
     menu->addSeparator();
+    addMenuEntry(menu, QStringLiteral("mnuPublish"),
+                 QStringLiteral("نشر الغياب في قاعدة بيانات المنطقة"),
+                 district::createPublishWindow);
+    addMenuEntry(menu, QStringLiteral("mnuDistrict"), QStringLiteral("تقرير غياب مدارس المنطقة"),
+                 district::createDistrictReportWindow);
+    menu->addSeparator();
     QAction *refresh = menu->addAction(QStringLiteral("تحديث بيانات التقارير"));
     refresh->setObjectName(QStringLiteral("mnuRefresh"));
     connect(refresh, &QAction::triggered, this, [this] { refreshReports(true); });
     more->setMenu(menu);
 
-    // The window's own menu (right click anywhere on it, or F1): the About window.
+    // The About window: a small button under the others, F1, and the
+    // window's own menu (right click anywhere on it).
+    auto *aboutButton = new QPushButton(QStringLiteral("حول البرنامج"), this);
+    aboutButton->setObjectName(QStringLiteral("CommandAbout"));
+    aboutButton->setFont(ui::font(QStringLiteral("Tahoma"), 9));
+    ui::place(aboutButton, 480, 4605, 1695, 390);
+    connect(aboutButton, &QPushButton::clicked, this, &MainMenu::showAbout);
     auto *about = new QAction(QStringLiteral("حول البرنامج"), this);
     about->setObjectName(QStringLiteral("ActionAbout"));
     about->setShortcut(QKeySequence::HelpContents);

@@ -4,6 +4,8 @@
 #include "cli/Runner.h"
 #include "data/Locations.h"
 #include "data/Log.h"
+#include "data/SchoolChoice.h"
+#include "sync/BuildSource.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -109,6 +111,9 @@ int main(int argc, char *argv[])
         std::freopen("CONOUT$", "w", stderr);
     }
 #endif
+    // Before the command line is read: it reads the remembered school folder.
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrin"));
+    data::useProgramSettings();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -139,6 +144,7 @@ int main(int argc, char *argv[])
 
     if (!app::findSchoolFolder(locations, dialogs))
         return 1;
+    QGuiApplication::setApplicationDisplayName(app::programTitle(locations));
     app::EntryWindow entry(locations, dialogs);
     entry.preferSchool(invocation.schoolCode);
     if (!entry.load())
@@ -148,6 +154,8 @@ int main(int argc, char *argv[])
     locations.schoolDbPath = entry.schoolDbPath();
     locations.schoolCode = entry.schoolCode();
 
+    // Each save of the windows is followed in the reports' data at once.
+    const entrysync::FollowingOwnWrites following(locations.workingDbPath());
     app::MainMenu menu(locations, dialogs);
     ui::centreOnScreen(&menu);
     menu.show();

@@ -1,6 +1,7 @@
 #include "AttendanceStatements.h"
 
 #include "data/Database.h"
+#include "data/OwnWrite.h"
 #include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
@@ -175,6 +176,8 @@ Outcome writeStatements(data::Database &school, const Selection &selection)
     }
 
     qint64 students = 0;
+    // A statement is no record: the write touches no student's records.
+    const data::OwnWrite write(school);
     school.transaction([&] {
         const QHash<QString, Counts> counts =
             range ? countInRange(school, *range)
@@ -196,18 +199,21 @@ Outcome writeStatements(data::Database &school, const Selection &selection)
             school.run(update);
         }
     });
+    write.done({});
     return {true, texts::written, students};
 }
 
 Outcome clearStatements(data::Database &school)
 {
     qint64 students = 0;
+    const data::OwnWrite write(school);
     school.transaction([&] {
         // An empty text, not a null.
         students = school.update(QStringLiteral("st_student"),
                                  {{QStringLiteral("mwazab_1"), QString(QLatin1String(""))}},
                                  data::enrolledCondition(), {enrolled});
     });
+    write.done({});
     return {true, texts::cleared, students};
 }
 

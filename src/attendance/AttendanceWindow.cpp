@@ -2,6 +2,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/OutputFile.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -171,8 +172,7 @@ void AttendanceWindow::writeAll()
         else
             m_dialogs.error(this, outcome.message);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, texts::writeFailed + QLatin1Char('\n') + e.userText(),
-                        e.technicalText());
+        m_dialogs.error(this, data::leadAndError(texts::writeFailed, e), e.technicalText());
     }
 }
 
@@ -185,8 +185,7 @@ void AttendanceWindow::clearAll()
         wait.restore();
         m_dialogs.message(this, outcome.message, doneTitle);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, texts::clearFailed + QLatin1Char('\n') + e.userText(),
-                        e.technicalText());
+        m_dialogs.error(this, data::leadAndError(texts::clearFailed, e), e.technicalText());
     }
 }
 

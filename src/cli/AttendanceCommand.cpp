@@ -3,6 +3,7 @@
 #include "attendance/AttendanceStatements.h"
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/OutputFile.h"
 
 namespace cli {
 
@@ -43,8 +44,7 @@ void writeOrClear(const Selection &selection, bool clear, const data::Locations 
         data::Database school = data::Database::open(locations.schoolDbPath);
         outcome = clear ? clearStatements(school) : writeStatements(school, selection);
     } catch (const data::AppError &e) {
-        throw Refusal((clear ? texts::clearFailed : texts::writeFailed) + QLatin1Char('\n') +
-                          e.userText(),
+        throw Refusal(data::leadAndError(clear ? texts::clearFailed : texts::writeFailed, e),
                       e.technicalText());
     }
     if (!outcome.done)

@@ -178,6 +178,10 @@ Arguments parse(const Command &command, const QList<Option> &common, const QStri
             value = args.at(++i);
         }
         checkPath(written(name), option->valueName, value);
+        // An empty grade would widen a command to the whole school, an empty
+        // code or number would mean nothing: only a list may be empty.
+        if (value.trimmed().isEmpty() && !option->mayBeEmpty)
+            throw UsageError{QStringLiteral("قيمة %1 فارغة").arg(written(name))};
         result.values.insert(name, value);
     }
 

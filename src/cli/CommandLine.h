@@ -26,6 +26,7 @@ struct Option
     QString valueName;   // empty for a switch
     QString description; // one line, Arabic
     bool required = false;
+    bool mayBeEmpty = false; // a list whose empty value means none; no other value is empty
 };
 
 // A wrong command line. The program prints the message and the command's

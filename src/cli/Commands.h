@@ -11,15 +11,18 @@ QList<Command> commands();
 // The options every command line accepts.
 QList<Option> globalOptions();
 
-Command demoCommand();          // DemoCommand.cpp
-Command syncCommand();          // SyncCommand.cpp
-Command ratioCommand();         // RatioCommand.cpp
-Command monthlyCommand();       // SheetCommands.cpp
-Command annualCommand();        // SheetCommands.cpp
-Command warningsCommand();      // WarningsCommand.cpp
-Command attendanceCommand();    // AttendanceCommand.cpp
-Command repairNoticesCommand(); // RepairNoticesCommand.cpp
-Command rollCallCommand();      // RollCallCommand.cpp
-Command noticesCommand();       // NoticesCommand.cpp
+Command demoCommand();           // DemoCommand.cpp
+Command syncCommand();           // SyncCommand.cpp
+Command ratioCommand();          // RatioCommand.cpp
+Command monthlyCommand();        // SheetCommands.cpp
+Command annualCommand();         // SheetCommands.cpp
+Command warningsCommand();       // WarningsCommand.cpp
+Command attendanceCommand();     // AttendanceCommand.cpp
+Command repairNoticesCommand();  // RepairNoticesCommand.cpp
+Command rollCallCommand();       // RollCallCommand.cpp
+Command noticesCommand();        // NoticesCommand.cpp
+Command publishCommand();        // DistrictCommands.cpp
+Command districtInitCommand();   // DistrictCommands.cpp
+Command districtReportCommand(); // DistrictCommands.cpp
 
 } // namespace cli

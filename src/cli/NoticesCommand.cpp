@@ -49,6 +49,8 @@ void runDue(const data::Locations &locations, const WarningScope &scope,
         output.done(QStringLiteral("لا إشعارات مستحقة؛ لم يُكتب ملف"));
         return;
     }
+    if (const QString lost = store.lostRegisterWarning(); !lost.isEmpty())
+        output.notice(lost);
     saveNoticeLetters(locations, store, due, pdf, record, QDate::currentDate());
     output.done(QStringLiteral("عدد الخطابات: %1").arg(due.size()));
     output.wrote(QStringLiteral("PDF"), pdf);

@@ -4,6 +4,7 @@
 #include "data/AppError.h"
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/OutputFile.h"
 #include "data/SchoolCalendar.h"
 #include "followup/RollCall.h"
 
@@ -82,7 +83,10 @@ void run(const Request &r, const data::Locations &locations, Output &output)
         throw Refusal(QStringLiteral("لا يوجد في الصف %1 فصل باسم أو رمز \"%2\"")
                           .arg(grade->name, r.section));
     // Another school year is never meant: --confirm does not let it through.
-    const data::SchoolCalendar calendar = data::readCalendar(locations);
+    QString notice;
+    const data::SchoolCalendar calendar = data::readCalendar(locations, &notice);
+    if (!notice.isEmpty())
+        output.notice(notice);
     const data::SchoolYearSpan year = calendar.year();
     if (!year.contains(r.date))
         throw Refusal(data::outsideYearText(r.date, year) + QStringLiteral("، فلا يحفظ له تحضير"));
@@ -99,7 +103,7 @@ void run(const Request &r, const data::Locations &locations, Output &output)
     }
 
     const RollKey key{r.date, r.kind, grade->code.toLongLong(), section->code.toLongLong()};
-    QList<RollStudent> students = roll.load(key);
+    const QList<RollStudent> students = roll.load(key);
     QSet<QString> known;
     for (const RollStudent &s : students)
         known.insert(s.number);
@@ -121,15 +125,19 @@ void run(const Request &r, const data::Locations &locations, Output &output)
                               .arg(data::hijriText(r.date)));
         term = dayTerm.term;
     }
-    for (RollStudent &s : students) {
-        if (r.excused.contains(s.number))
-            s.mark = {true, true, 0, s.mark.excused ? s.mark.remark : QString()};
-        else if (r.absent.contains(s.number))
-            s.mark = {true, false, r.reason, {}};
-        else
-            s.mark = {};
-    }
-    const RollChanges changes = roll.save(key, term, students, !r.dryRun);
+    // Marked on the roll as it stands when the save begins (an excused
+    // student keeps the free reason held then), not as it was read above.
+    const auto mark = [&r](QList<RollStudent> &roll) {
+        for (RollStudent &s : roll) {
+            if (r.excused.contains(s.number))
+                s.mark = {true, true, 0, s.mark.excused ? s.mark.remark : QString()};
+            else if (r.absent.contains(s.number))
+                s.mark = {true, false, r.reason, {}};
+            else
+                s.mark = {};
+        }
+    };
+    const RollChanges changes = roll.save(key, term, RollCall::Marking(mark), !r.dryRun);
     output.done(QStringLiteral("%1 %2، وتغيير %3، وحذف %4 (%5، الفصل الدراسي %6)")
                     .arg(r.dryRun ? QStringLiteral("سيجري: إضافة") : QStringLiteral("تم: إضافة"))
                     .arg(changes.added)
@@ -189,9 +197,11 @@ Work prepareRollCall(const Arguments &args)
         } catch (const data::UserError &) {
             throw;
         } catch (const data::AppError &e) {
-            throw Refusal(
-                QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات المدرسة."),
-                e.fullText());
+            const QString lead =
+                QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات المدرسة.");
+            if (data::isDiskFull(e))
+                throw Refusal(data::leadAndError(lead, e), e.technicalText());
+            throw Refusal(lead, e.fullText());
         }
     };
 }
@@ -219,9 +229,9 @@ Command rollCallCommand()
         byNameOrCode(gradeOption()),
         byNameOrCode(sectionOption()),
         {QStringLiteral("absent"), QStringLiteral("N1,N2,..."),
-         QStringLiteral("أرقام الطلاب المحددين بدون عذر")},
+         QStringLiteral("أرقام الطلاب المحددين بدون عذر"), false, true},
         {QStringLiteral("excused"), QStringLiteral("N1,N2,..."),
-         QStringLiteral("أرقام الطلاب المحددين بعذر")},
+         QStringLiteral("أرقام الطلاب المحددين بعذر"), false, true},
         {QStringLiteral("reason"), QStringLiteral("CODE"),
          QStringLiteral("رمز السبب لمن هم بدون عذر (0 بلا سبب)")},
         {QStringLiteral("term"), QStringLiteral("N"),

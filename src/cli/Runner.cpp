@@ -171,6 +171,8 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
             if (const auto problem = data::prepareWorkFolder(locations))
                 throw Refusal(*problem);
         }
+        // What the command writes to the school, the reports' data follows.
+        const entrysync::FollowingOwnWrites following(locations.workingDbPath());
         inv.work(locations, output);
         return 0;
     } catch (const data::AppError &e) {
@@ -239,10 +241,11 @@ QList<Option> globalOptions()
 
 QList<Command> commands()
 {
-    QList<Command> list{demoCommand(),       syncCommand(),          ratioCommand(),
-                        monthlyCommand(),    annualCommand(),        warningsCommand(),
-                        attendanceCommand(), repairNoticesCommand(), rollCallCommand(),
-                        noticesCommand()};
+    QList<Command> list{demoCommand(),          syncCommand(),          ratioCommand(),
+                        monthlyCommand(),       annualCommand(),        warningsCommand(),
+                        attendanceCommand(),    repairNoticesCommand(), rollCallCommand(),
+                        noticesCommand(),       publishCommand(),       districtInitCommand(),
+                        districtReportCommand()};
     for (Command &c : list) {
         if (entrysync::readsWorking(c.words.join(QLatin1Char(' '))))
             c = withRefresh(std::move(c));

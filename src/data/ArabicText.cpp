@@ -14,9 +14,14 @@ QString latinDigits(const QString &text)
     return result;
 }
 
+QString leftToRight(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString pathText(const QString &path)
 {
-    return QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069);
+    return leftToRight(QDir::toNativeSeparators(path));
 }
 
 } // namespace data

@@ -9,6 +9,11 @@ namespace data {
 // Every other character is kept.
 QString latinDigits(const QString &text);
 
+// Left-to-right text (an option name, a file name) inside an Arabic
+// sentence, wrapped in Unicode isolates (LRI … PDI) so it keeps its own order
+// ("--school-root", never "school-root--").
+QString leftToRight(const QString &text);
+
 // A file or folder name as it stands inside an Arabic sentence: in native
 // separators and wrapped in Unicode isolates (LRI … PDI), so it keeps its own
 // left-to-right order ("/home/…/REP3.mdb", never "home/…/REP3.mdb/").

@@ -1,5 +1,6 @@
 #include "CopyLock.h"
 
+#include "Database.h"
 #include "DbError.h"
 
 #include <QCoreApplication>
@@ -47,10 +48,24 @@ CopyLock::CopyLock(const QString &workingDbPath, const Waiting &waiting)
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        m_fd = ::open(fileName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Never through a link, nor into a folder, a pipe or a device: the
+        // file is truncated and written below.
+        Database::refuseOddFile(lockPath);
+        m_fd = ::open(fileName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                      0666);
         if (m_fd < 0) {
+            const int error = errno;
+            if (error == ELOOP || error == EISDIR || error == ENXIO)
+                throw DbError(DbError::Kind::NotPlainFile, lockPath, qt_error_string(error));
             throw DbError(DbError::Kind::Engine, workingDbPath,
-                          QStringLiteral("lock %1: %2").arg(lockPath, qt_error_string(errno)));
+                          QStringLiteral("lock %1: %2").arg(lockPath, qt_error_string(error)));
+        }
+        struct stat opened = {};
+        if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(m_fd);
+            m_fd = -1;
+            throw DbError(DbError::Kind::NotPlainFile, lockPath,
+                          QStringLiteral("not a regular file"));
         }
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
@@ -60,10 +75,10 @@ CopyLock::CopyLock(const QString &workingDbPath, const Waiting &waiting)
                               QStringLiteral("lock %1: %2").arg(lockPath, qt_error_string(error)));
             }
             if (!waiting || !waiting(int(waited.elapsed()))) {
-                QFile lockFile(lockPath);
-                const QByteArray holder = lockFile.open(QIODevice::ReadOnly)
-                                              ? lockFile.readLine().trimmed()
-                                              : QByteArray();
+                char number[32] = {};
+                const ssize_t n = ::pread(m_fd, number, sizeof number - 1, 0);
+                const QByteArray holder =
+                    QByteArray(number, n > 0 ? qsizetype(n) : 0).split('\n').value(0).trimmed();
                 ::close(m_fd);
                 throw DbError::because(DbError::Cause::OtherCopy, workingDbPath,
                                        QStringLiteral("process %1 holds %2")
@@ -75,7 +90,7 @@ CopyLock::CopyLock(const QString &workingDbPath, const Waiting &waiting)
         // ours only if the file we locked is still the one of that name.
         struct stat locked = {};
         struct stat named = {};
-        if (::fstat(m_fd, &locked) == 0 && ::stat(fileName.constData(), &named) == 0 &&
+        if (::fstat(m_fd, &locked) == 0 && ::lstat(fileName.constData(), &named) == 0 &&
             locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
             break;
         ::close(m_fd);

@@ -9,6 +9,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace data {
 
 namespace {
@@ -92,8 +95,27 @@ bool Database::isSqliteFile(const QString &path)
     return file.read(16) == header;
 }
 
+void Database::refuseOddFile(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return; // nothing there (or nothing the program can reach)
+    if (!S_ISREG(info.st_mode))
+        throw DbError(DbError::Kind::NotPlainFile, path,
+                      S_ISLNK(info.st_mode) ? QStringLiteral("a symbolic link stands there")
+                                            : QStringLiteral("not a regular file"));
+}
+
+void Database::checkNames(const QString &path)
+{
+    refuseOddFile(path);
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        refuseOddFile(path + QLatin1String(suffix));
+}
+
 bool Database::checkFile(const QString &path)
 {
+    checkNames(path);
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(DbError::Kind::Missing, path, QStringLiteral("file not found"));
@@ -126,6 +148,7 @@ Database Database::open(const QString &path)
 
 Database Database::openOrCreate(const QString &path, const QString &schemaResource)
 {
+    checkNames(path);
     if (QFileInfo::exists(path))
         return open(path);
     return create(path, schemaResource);
@@ -133,6 +156,7 @@ Database Database::openOrCreate(const QString &path, const QString &schemaResour
 
 Database Database::create(const QString &path, const QString &schemaResource)
 {
+    checkNames(path);
     if (QFileInfo::exists(path))
         throw DbError(DbError::Kind::Engine, path, QStringLiteral("file exists already"));
     const QString script = readResource(schemaResource);
@@ -365,6 +389,30 @@ void Database::transaction(const std::function<void()> &work)
         const QString reason = db.lastError().text();
         db.rollback();
         fail(reason);
+    }
+}
+
+void Database::writeTransaction(const std::function<void()> &work)
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        work();
+    } catch (...) {
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (const DbError &) {
+            // The engine may have rolled back already; the first error is told.
+        }
+        throw;
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (const DbError &) {
+        }
+        throw;
     }
 }
 

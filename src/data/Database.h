@@ -35,6 +35,15 @@ public:
     // fixtures only: the program never creates a school or registry file.
     static Database create(const QString &path, const QString &schemaResource);
 
+    // Throws DbError (NotPlainFile) when a link, a folder or anything but a
+    // plain file stands at `path`; nothing there is fine. For every name the
+    // program writes through, so that a link planted in a shared folder
+    // never makes it write to a file elsewhere.
+    static void refuseOddFile(const QString &path);
+    // The same for a database file and the files the engine creates beside
+    // it: its journal, its write-ahead log and that log's index.
+    static void checkNames(const QString &path);
+
     // True when the file starts with the SQLite header.
     static bool isSqliteFile(const QString &path);
 
@@ -118,6 +127,10 @@ public:
     // Runs `work` as one transaction: committed when it returns, rolled back
     // when it throws (the exception then goes on to the caller).
     void transaction(const std::function<void()> &work);
+    // The same, holding the file's write lock from the start (waiting for it
+    // as for any lock), so that what `work` reads no other writer can change
+    // before it writes.
+    void writeTransaction(const std::function<void()> &work);
 
     // Prepared statement for callers that run one statement many times.
     QSqlQuery prepare(const QString &sql) const;

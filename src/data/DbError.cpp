@@ -69,6 +69,8 @@ DbError::Cause DbError::cause() const
         return Cause::Missing;
     case Kind::NotDatabase:
         return Cause::NotDatabase;
+    case Kind::NotPlainFile:
+        return Cause::NotPlainFile;
     case Kind::Engine:
         break;
     }
@@ -114,6 +116,9 @@ QString DbError::userText() const
     if (!m_context.isEmpty()) {
         DbError plain = *this;
         plain.m_context.clear();
+        // A full disk first: it is what the user has to mend.
+        if (cause() == Cause::DiskFull)
+            return plain.userText() + QLatin1Char('\n') + m_context;
         return m_context + QLatin1Char('\n') + plain.userText();
     }
     // One sentence per cause, naming the file; the engine's words and the
@@ -140,6 +145,10 @@ QString DbError::userText() const
         return diskFullSentence(m_file);
     case Cause::OtherCopy:
         return otherCopySentence() + QStringLiteral(" أعد المحاولة بعد أن تنتهي.");
+    case Cause::NotPlainFile:
+        return QStringLiteral("في مكان الملف %1 رابط أو شيء غير الملفات العادية، فلم يفتحه "
+                              "البرنامج حتى لا يكتب في غيره. احذفه ثم أعد المحاولة.")
+            .arg(name);
     case Cause::Other:
         break;
     }

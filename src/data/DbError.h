@@ -14,7 +14,9 @@ namespace data {
 class DbError : public AppError
 {
 public:
-    enum class Kind { Missing, NotDatabase, Engine };
+    // NotPlainFile: a link, a folder or anything but a plain file stands
+    // where the program keeps or creates a file of its own.
+    enum class Kind { Missing, NotDatabase, Engine, NotPlainFile };
 
     DbError(Kind kind, QString file, QString details, QString statement = {});
 
@@ -28,7 +30,8 @@ public:
         MissingField, // named by missingName()
         ReadOnly,     // the file or its folder cannot be written
         DiskFull,
-        OtherCopy, // another copy of the program builds the working database now
+        OtherCopy,    // another copy of the program builds the working database now
+        NotPlainFile, // a link or something else than a plain file stands at the name
     };
 
     Kind kind() const { return m_kind; }

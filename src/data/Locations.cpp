@@ -47,9 +47,14 @@ QString defaultSchoolRoot()
 
 QString defaultWorkDir()
 {
-    // Without an organisation name this is <data folder>/Tavrin.
+    // <data folder>/Tavrin: the organisation name, which names the settings'
+    // folder, would put a second folder of the same name inside it.
+    const QString organisation = QCoreApplication::organizationName();
+    QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Tavrin"));
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setOrganizationName(organisation);
+    return folder;
 }
 
 std::optional<QString> prepareWorkDir(const QString &dir)

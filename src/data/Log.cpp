@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "Locations.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -132,7 +134,7 @@ QString Log::filePath()
 
 QString Log::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return defaultWorkDir();
 }
 
 void logFailure(const QString &userText, const QString &details)

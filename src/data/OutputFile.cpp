@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 
 #include "ArabicText.h"
+#include "DbError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,21 @@ bool isNearlyFull(const QString &path)
     const QFileInfo info(path);
     const QStorageInfo storage(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
     return storage.isValid() && storage.isReady() && storage.bytesAvailable() < 64 * 1024;
+}
+
+bool isDiskFull(const AppError &error)
+{
+    if (const auto *file = dynamic_cast<const FileError *>(&error))
+        return file->diskFull();
+    if (const auto *db = dynamic_cast<const DbError *>(&error))
+        return db->cause() == DbError::Cause::DiskFull;
+    return false;
+}
+
+QString leadAndError(const QString &lead, const AppError &error)
+{
+    return isDiskFull(error) ? error.userText() + QLatin1Char('\n') + lead
+                             : lead + QLatin1Char('\n') + error.userText();
 }
 
 FileError::FileError(QString file, QString details, int error)
@@ -80,8 +96,8 @@ int createBeside(const QString &path, QString *temp)
             QStringLiteral("%1.%2.part")
                 .arg(path)
                 .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
-        const int fd =
-            ::open(nativeName(*temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(nativeName(*temp).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

@@ -23,6 +23,14 @@ bool isDiskFullError(int error);
 // error code, the engine's I/O error): on such a disk the cause is plain.
 bool isNearlyFull(const QString &path);
 
+// True when `error` tells of a full disk, whichever writer met it.
+bool isDiskFull(const AppError &error);
+
+// `lead` (what could not be done) and the error's own sentence, one line
+// each, for a message box or the command line: a full disk comes first, as
+// it is what the clerk has to mend.
+QString leadAndError(const QString &lead, const AppError &error);
+
 // A file that could not be written for the user. The sentence names the file
 // and tells a full disk apart; the system's or the library's words are the
 // details.

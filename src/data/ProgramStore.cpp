@@ -31,12 +31,22 @@ void setVersion(Database &db, int version)
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
-// Creates the file whole (schema and version) or not at all.
-bool create(const QString &path, const QStringList &steps)
+// The setting of the whole program (no school's) that names the register
+// kept aside.
+const QString kProgram = QStringLiteral("*");
+const QString kLostRegister = QStringLiteral("lost_register");
+
+// Creates the file whole (schema and version, and where a damaged file was
+// set aside, its name) or not at all.
+bool create(const QString &path, const QStringList &steps, const QString &setAside = {})
 {
-    return buildAtomically(path, steps.first(), [&steps](Database &db) {
+    return buildAtomically(path, steps.first(), [&](Database &db) {
         setVersion(db, 1);
         upgradeSchema(db, steps);
+        if (!setAside.isEmpty())
+            db.insert(QStringLiteral("Settings"), {{QStringLiteral("school"), kProgram},
+                                                   {QStringLiteral("key"), kLostRegister},
+                                                   {QStringLiteral("value"), setAside}});
     });
 }
 
@@ -56,6 +66,26 @@ std::optional<Database> openSound(const QString &path)
             throw;
     }
     return std::nullopt;
+}
+
+// Every file the program makes has its version and its two tables from the
+// start (it appears whole or not at all): a file without them is another
+// program's, refused before anything is written to it.
+void refuseForeign(const Database &db)
+{
+    const qint64 tables = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                   "type = 'table' AND name IN (?, ?)"),
+                                    {QStringLiteral("Settings"), QStringLiteral("NoticeRegister")})
+                              .toLongLong();
+    if (versionOf(db) >= 1 && tables == 2)
+        return;
+    throw DbError(DbError::Kind::NotDatabase, db.path(),
+                  QStringLiteral("not the program's own database (user_version %1, %2 of its "
+                                 "tables)")
+                      .arg(versionOf(db))
+                      .arg(tables))
+        .within(QStringLiteral("هذا الملف ليس ملف بيانات البرنامج، فلم يفتحه البرنامج ولم يغير "
+                               "فيه شيئاً. انقله من مجلد العمل ثم أعد المحاولة."));
 }
 
 } // namespace
@@ -85,11 +115,12 @@ ProgramStore::ProgramStore(const QString &workDir)
             // The register cannot be read back from a damaged file: it is
             // kept for whoever can mend it, and the user is told.
             m_setAside = setAsideFile(path, QDateTime::currentDateTime());
-            create(path, steps);
+            create(path, steps, m_setAside);
         }
     }
     if (!m_db)
         m_db = Database::open(path);
+    refuseForeign(*m_db);
     upgradeSchema(*m_db, steps);
 }
 
@@ -117,6 +148,21 @@ QString ProgramStore::notice() const
                           "تالفاً، فحُفظ جانباً باسم %1 وأُنشئ ملف جديد. الإشعارات المسجلة في "
                           "الملف القديم لا تظهر في السجل الجديد؛ راجع إعدادات الإشعارات.")
         .arg(pathText(m_setAside));
+}
+
+QString ProgramStore::lostRegister() const
+{
+    return setting(kProgram, kLostRegister);
+}
+
+QString ProgramStore::lostRegisterWarning() const
+{
+    const QString lost = lostRegister();
+    if (lost.isEmpty())
+        return {};
+    return QStringLiteral("سجل الإشعارات السابق تالف وحُفظ جانباً باسم %1؛ قد تكون بعض هذه "
+                          "الإشعارات قد أُرسلت.")
+        .arg(pathText(lost));
 }
 
 void upgradeSchema(Database &db, const QStringList &steps)

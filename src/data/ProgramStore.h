@@ -51,6 +51,15 @@ public:
     // set aside), or an empty text.
     QString notice() const;
 
+    // Where the register of notices was kept aside when a damaged file was
+    // replaced by this one (noted in the new file as it is made, so every
+    // later opening knows), or an empty text. The notices of that register
+    // are missing here: a notice listed as due may have been sent already.
+    QString lostRegister() const;
+    // "سجل الإشعارات السابق تالف وحُفظ جانباً…", for a list of notices due
+    // while lostRegister() is set; an empty text otherwise.
+    QString lostRegisterWarning() const;
+
 private:
     std::optional<Database> m_db;
     QString m_setAside;

@@ -181,7 +181,9 @@ Written RecordStore::append(RecordKind kind, const QList<NewRecord> &records)
     Written written;
     if (records.isEmpty())
         return written;
+    const OwnWrite watch(writable());
     writable().transaction([&] { written = appendWithin(kind, records); });
+    watch.done(written.touched);
     return written;
 }
 
@@ -192,10 +194,9 @@ Written RecordStore::appendWithin(RecordKind kind, const QList<NewRecord> &recor
     {
         QStringList numbers;
         for (const NewRecord &r : records) {
-            if (!r.number.isNull() && !written.students.contains(r.number)) {
-                written.students.insert(r.number);
+            if (!r.number.isNull() && !written.touched.numbers.contains(r.number))
                 numbers.append(r.number);
-            }
+            written.touched.add(r.number);
         }
         const QHash<QString, qint64> before = countPerStudent(kind, numbers);
 
@@ -276,15 +277,29 @@ QList<Record> RecordStore::ofDay(RecordKind kind, const HijriDate &day,
 DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
                                 const QList<std::pair<QString, DayMark>> &marks, bool write)
 {
+    return markDay(
+        kind, day, term, [&marks] { return marks; }, write);
+}
+
+DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
+                                const std::function<DayMarks()> &marksNow, bool write)
+{
     const RecordTable &table = recordTable(kind);
-    QStringList numbers;
-    for (const auto &[number, mark] : marks) {
-        if (!number.isNull())
-            numbers.append(number);
-    }
     DayChanges changes;
     Database &db = writable();
-    db.transaction([&] {
+    const OwnWrite watch(db);
+    // A writing call takes the write lock before it reads, so two saves of
+    // one day end as one or the other, never a mix; a count only reads.
+    const auto inTransaction = [&db, write](const std::function<void()> &work) {
+        write ? db.writeTransaction(work) : db.transaction(work);
+    };
+    inTransaction([&] {
+        const DayMarks marks = marksNow();
+        QStringList numbers;
+        for (const auto &[number, mark] : marks) {
+            if (!number.isNull())
+                numbers.append(number);
+        }
         // What the database holds now, not what was shown: another window may
         // have written meanwhile, and a second save must find the first.
         QHash<QString, QList<Record>> held;
@@ -304,7 +319,7 @@ DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
                 for (const Record &record : records)
                     toRemove.append(record.rowid);
                 if (!records.isEmpty())
-                    changes.students.insert(number);
+                    changes.touched.add(number);
                 continue;
             }
             if (records.isEmpty()) {
@@ -317,7 +332,7 @@ DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
                 r.remark = mark.remark.left(RemarkLength);
                 r.date = day;
                 toAdd.append(r);
-                changes.students.insert(number);
+                changes.touched.add(number);
                 continue;
             }
             const Record &first = records.first();
@@ -325,14 +340,14 @@ DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
                                  first.remark};
             if (!stored.sameAs(mark) || first.term != term) {
                 toChange.append({first.rowid, mark});
-                changes.students.insert(number);
+                changes.touched.add(number);
             }
         }
         changes.added = int(toAdd.size());
         changes.changed = int(toChange.size());
         changes.removed = int(toRemove.size());
         if (!write) {
-            changes.students.clear();
+            changes.touched = {};
             return;
         }
         appendWithin(kind, toAdd);
@@ -344,6 +359,8 @@ DayChanges RecordStore::markDay(RecordKind kind, const HijriDate &day, int term,
         for (qint64 rowid : std::as_const(toRemove))
             db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table.table), {rowid});
     });
+    if (write)
+        watch.done(changes.touched);
     return changes;
 }
 
@@ -351,11 +368,14 @@ QSet<std::pair<qint64, qint64>> RecordStore::classesWithRecordOn(RecordKind kind
                                                                  const HijriDate &day) const
 {
     QSet<std::pair<qint64, qint64>> classes;
-    // The student's own columns, named as the enrolment condition names them.
-    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1 AND "
-                                    "numberh IN (SELECT numberh FROM %2 WHERE %3)")
-                         .arg(enrolledCondition(), recordTable(kind).table, onDate),
-                     QVariantList{EnrolledStatus} + dateValues(day), [&](const QSqlQuery &q) {
+    // One pass over the records, each of the day looking its student up by
+    // number; the student's own columns are named as the enrolment condition
+    // names them.
+    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM %1 r CROSS JOIN "
+                                    "st_student ON st_student.numberh = r.numberh WHERE "
+                                    "r.date1_d = ? AND r.date1_m = ? AND r.date1_y = ? AND %2")
+                         .arg(recordTable(kind).table, enrolledCondition()),
+                     dateValues(day) + QVariantList{EnrolledStatus}, [&](const QSqlQuery &q) {
                          classes.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
                      });
     return classes;
@@ -389,15 +409,14 @@ qint64 RecordStore::countInTerm(RecordKind kind, int term,
                : m_school.count(table, QStringLiteral("term = ?"), {term});
 }
 
-Touched RecordStore::studentsWhere(const QString &table, const QString &where,
-                                   const QVariantList &values) const
+TouchedStudents RecordStore::studentsWhere(const QString &table, const QString &where,
+                                           const QVariantList &values) const
 {
-    Touched students;
-    m_school.forEach(QStringLiteral("SELECT DISTINCT numberh FROM %1 WHERE %2 AND numberh IS NOT "
-                                    "NULL")
-                         .arg(table, where),
-                     values,
-                     [&students](const QSqlQuery &q) { students.insert(q.value(0).toString()); });
+    TouchedStudents students;
+    m_school.forEach(QStringLiteral("SELECT DISTINCT numberh FROM %1 WHERE %2").arg(table, where),
+                     values, [&students](const QSqlQuery &q) {
+                         students.add(q.value(0).isNull() ? QString() : q.value(0).toString());
+                     });
     return students;
 }
 
@@ -406,12 +425,14 @@ Written RecordStore::deleteStudentTerm(RecordKind kind, const QString &number, i
     const QString table = recordTable(kind).table;
     Written written;
     Database &db = writable();
+    const OwnWrite watch(db);
     db.transaction([&] {
         written.records =
             db.remove(table, QStringLiteral("numberh = ? AND term = ?"), {number, term});
         if (written.records > 0)
-            written.students.insert(number);
+            written.touched.add(number);
     });
+    watch.done(written.touched);
     return written;
 }
 
@@ -421,14 +442,16 @@ Written RecordStore::deleteTerm(RecordKind kind, int term,
     const QString table = recordTable(kind).table;
     Written written;
     Database &db = writable();
+    const OwnWrite watch(db);
     db.transaction([&] {
         // Reading first holds the file's shared lock for the rest of the
         // transaction, so no other program can change it meanwhile.
-        written.students = studentsWhere(table, QStringLiteral("term = ?"), {term});
+        written.touched = studentsWhere(table, QStringLiteral("term = ?"), {term});
         if (beforeDeleting)
             beforeDeleting();
         written.records = db.remove(table, QStringLiteral("term = ?"), {term});
     });
+    watch.done(written.touched);
     return written;
 }
 
@@ -438,12 +461,14 @@ Written RecordStore::repairReasonCodes()
     const QString where = QStringLiteral("%1 IS NULL").arg(absence.reasonField);
     Written written;
     Database &db = writable();
+    const OwnWrite watch(db);
     db.transaction([&] {
-        written.students = studentsWhere(absence.table, where, {});
+        written.touched = studentsWhere(absence.table, where, {});
         written.records = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
                                       .arg(absence.table, absence.reasonField, where),
                                   {0});
     });
+    watch.done(written.touched);
     return written;
 }
 
@@ -451,21 +476,18 @@ QHash<QString, ExcuseCounts> RecordStore::absenceCounts(const QString &where,
                                                         const QVariantList &values) const
 {
     const RecordTable &absence = recordTable(RecordKind::Absence);
-    // Grouped by kind first: the engine then counts in one pass over the
-    // table instead of visiting it in student order through the index.
-    const QString sql = QStringLiteral("SELECT %2, numberh, COUNT(*) FROM %1 WHERE %2 IN (?, ?)%3"
-                                       " GROUP BY %2, numberh")
+    // One pass over the records in stored order, counted per student here:
+    // grouping them in the engine sorts them by student first, which costs
+    // more than the school grows.
+    const QString sql = QStringLiteral("SELECT numberh, %2 = ? FROM %1 WHERE %2 IN (?, ?) AND "
+                                       "numberh IS NOT NULL%3")
                             .arg(absence.table, absence.kindField);
     QHash<QString, ExcuseCounts> counts;
     m_school.forEach(sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-                     QVariantList{absence.excused, absence.unexcused} + values,
+                     QVariantList{absence.excused, absence.excused, absence.unexcused} + values,
                      [&counts](const QSqlQuery &q) {
-                         if (q.value(1).isNull())
-                             return;
-                         ExcuseCounts &c = counts[q.value(1).toString()];
-                         (excuseOf(RecordKind::Absence, q.value(0)) == Excuse::Excused
-                              ? c.excused
-                              : c.unexcused) = q.value(2).toLongLong();
+                         ExcuseCounts &c = counts[q.value(0).toString()];
+                         ++(q.value(1).toInt() == 1 ? c.excused : c.unexcused);
                      });
     return counts;
 }

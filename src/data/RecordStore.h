@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dates.h"
+#include "OwnWrite.h"
 #include "SchoolFacts.h"
 
 #include <QHash>
@@ -62,15 +63,11 @@ struct NewRecord
     std::optional<HijriDate> date;
 };
 
-// The students a write touched, by number: what a refresh of the reports'
-// data needs to redo.
-using Touched = QSet<QString>;
-
 // What a write did.
 struct Written
 {
     int records = 0;
-    Touched students;
+    TouchedStudents touched; // the students whose records were written
 };
 
 // The roll call's mark on one student for a day and kind.
@@ -93,7 +90,7 @@ struct DayChanges
     int added = 0;
     int changed = 0;
     int removed = 0;
-    Touched students;
+    TouchedStudents touched; // the students whose records were written
     bool any() const { return added + changed + removed > 0; }
 };
 
@@ -144,8 +141,13 @@ public:
     // as they are), an unmarked student loses the day's records. Compared
     // with what the database holds at the time, so the same marks again
     // write nothing. With `write` false only counts what would change.
+    using DayMarks = QList<std::pair<QString, DayMark>>;
+    DayChanges markDay(RecordKind kind, const HijriDate &day, int term, const DayMarks &marks,
+                       bool write = true);
+    // The same with the marks made by `marksNow` inside the transaction,
+    // from what the database holds when the save begins.
     DayChanges markDay(RecordKind kind, const HijriDate &day, int term,
-                       const QList<std::pair<QString, DayMark>> &marks, bool write = true);
+                       const std::function<DayMarks()> &marksNow, bool write = true);
 
     // The (grade, section) of every enrolled student with a record of the
     // kind on the day.
@@ -187,8 +189,8 @@ private:
     // append() inside a transaction already begun.
     Written appendWithin(RecordKind kind, const QList<NewRecord> &records);
     // Which students the rows matching `where` belong to.
-    Touched studentsWhere(const QString &table, const QString &where,
-                          const QVariantList &values) const;
+    TouchedStudents studentsWhere(const QString &table, const QString &where,
+                                  const QVariantList &values) const;
 
     const Database &m_school;
     Database *m_writable = nullptr;

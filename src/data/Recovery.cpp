@@ -107,7 +107,9 @@ QString setAsideFile(const QString &path, const QDateTime &when)
         const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
         const QString target =
             path + QLatin1Char('.') + stamp + suffix + QStringLiteral(".damaged");
-        if (QFileInfo::exists(target) || QFileInfo::exists(journalOf(target)))
+        // A name taken by anything, a link to nowhere included, is passed by.
+        if (QFileInfo(target).isSymLink() || QFileInfo::exists(target) ||
+            QFileInfo(journalOf(target)).isSymLink() || QFileInfo::exists(journalOf(target)))
             continue;
         if (!QFile::rename(path, target))
             break;
@@ -125,6 +127,9 @@ QString setAsideFile(const QString &path, const QDateTime &when)
 bool buildAtomically(const QString &path, const QString &schemaResource,
                      const std::function<void(Database &)> &fill)
 {
+    // A link or anything but a plain file at the name is not taken for a
+    // database there, nor replaced.
+    Database::checkNames(path);
     if (QFileInfo::exists(path))
         return false;
     // Two copies of the program never build one file at once; the lock of a
@@ -138,7 +143,10 @@ bool buildAtomically(const QString &path, const QString &schemaResource,
         QFile::remove(journalOf(temp));
         QFile::remove(temp);
     };
-    removeTemp(); // what an interrupted build left
+    // What an interrupted build left is a plain file; a link or anything else
+    // there was put by someone else, and is refused rather than removed.
+    Database::checkNames(temp);
+    removeTemp();
     try {
         {
             Database db = Database::create(temp, schemaResource);

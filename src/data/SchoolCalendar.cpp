@@ -153,12 +153,15 @@ void saveTerm2Start(ProgramStore &store, const QString &school, const HijriDate 
     store.setSetting(ProgramStore::key(school), term2Key, hijriText(start));
 }
 
-SchoolCalendar readCalendar(const Locations &locations)
+SchoolCalendar readCalendar(const Locations &locations, QString *notice)
 {
     CalendarFacts facts;
     if (QFileInfo::exists(locations.workingDbPath()))
         facts.yearName = schoolYear(Database::open(locations.workingDbPath()));
-    facts.savedTerm2Start = savedTerm2Start(ProgramStore(locations.workDir), locations.schoolCode);
+    const ProgramStore store(locations.workDir);
+    if (notice)
+        *notice = store.notice();
+    facts.savedTerm2Start = savedTerm2Start(store, locations.schoolCode);
     // The records of the school year only, when the year is known by now: a
     // stray record of another year says nothing of this one's terms.
     const SchoolYearSpan span = SchoolCalendar(facts).year();

@@ -108,7 +108,9 @@ void saveTerm2Start(ProgramStore &store, const QString &school, const HijriDate 
 
 // The calendar of the chosen school: the year from the working database (when
 // it exists), the saved start from the program's database and the dated
-// records from the school database. Throws DbError.
-SchoolCalendar readCalendar(const Locations &locations);
+// records from the school database. Throws DbError. `notice` gets what the
+// user must be told about opening the program's database (a damaged one set
+// aside).
+SchoolCalendar readCalendar(const Locations &locations, QString *notice = nullptr);
 
 } // namespace data

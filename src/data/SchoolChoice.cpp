@@ -3,6 +3,7 @@
 #include "ArabicText.h"
 #include "Locations.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -76,6 +77,18 @@ QString chosenSchoolRoot()
 void rememberSchoolRoot(const QString &folder)
 {
     QSettings().setValue(kRememberedSchoolRoot, folder);
+}
+
+void useProgramSettings()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tavrin"));
+    QSettings now;
+    if (!now.allKeys().isEmpty())
+        return;
+    const QSettings old(QSettings::UserScope, QStringLiteral("Unknown Organization"),
+                        QCoreApplication::applicationName());
+    for (const QString &key : old.allKeys())
+        now.setValue(key, old.value(key));
 }
 
 } // namespace data

@@ -48,4 +48,9 @@ void rememberSchool(const QString &code);
 QString chosenSchoolRoot();
 void rememberSchoolRoot(const QString &folder);
 
+// The user's settings live under the program's own organisation name. Once,
+// when they are still empty there, the settings an earlier version kept
+// under Qt's stand-in name ("Unknown Organization") are taken over.
+void useProgramSettings();
+
 } // namespace data

@@ -140,7 +140,7 @@ TermDeletion DeletionStore::deleteTerm(int term, const QDateTime &when)
         result.backupPath = backupDatabaseFile(m_school.path(), when);
     });
     result.deleted = written.records;
-    result.students = written.students;
+    result.touched = written.touched;
     return result;
 }
 

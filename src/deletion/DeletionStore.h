@@ -65,7 +65,7 @@ struct TermDeletion
 {
     int deleted = 0;
     QString backupPath;
-    data::Touched students; // whose records went
+    data::TouchedStudents touched;
 };
 
 // The queries of the deletion windows on an open school database: the lists

@@ -2,6 +2,7 @@
 
 #include "data/AppError.h"
 #include "data/ArabicText.h"
+#include "data/OutputFile.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
@@ -280,7 +281,7 @@ bool DeletionWindow::haveSchool()
 
 void DeletionWindow::showDbError(const QString &lead, const data::AppError &error)
 {
-    m_dialogs.error(this, lead + QLatin1Char('\n') + error.userText(), error.technicalText());
+    m_dialogs.error(this, data::leadAndError(lead, error), error.technicalText());
 }
 
 void DeletionWindow::deleteStudentTerm()

@@ -7,6 +7,7 @@
 #include "DateKey.h"
 
 #include "data/Database.h"
+#include "data/SchoolCalendar.h"
 
 #include <QCalendar>
 #include <QHash>
@@ -19,9 +20,23 @@
 
 namespace followup {
 
-namespace {} // namespace
+QStringList MonthBar::labelLines() const
+{
+    QStringList lines = data::hijriMonthNameAr(month).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (label.size() > data::hijriMonthNameAr(month).size())
+        lines << QString::number(year);
+    return lines;
+}
 
-MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grade)
+std::optional<int> chartSchoolYear(const data::Database &working)
+{
+    bool number = false;
+    const int year = data::schoolYear(working).toInt(&number);
+    return number && year > 0 ? std::optional<int>(year) : std::nullopt;
+}
+
+MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grade,
+                              std::optional<int> schoolYear)
 {
     // The enrolled students of the scope; then one scan of the records, which
     // costs less than a look-up through the index for each of them.
@@ -47,7 +62,12 @@ MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grad
                             ++result.undated;
                             return;
                         }
-                        MonthBar &bar = months[int(key.toLongLong() / 100)];
+                        const int month = int(key.toLongLong() / 100);
+                        if (schoolYear && month / 100 != *schoolYear) {
+                            ++result.outside;
+                            return;
+                        }
+                        MonthBar &bar = months[month];
                         switch (q.value(2).toInt()) {
                         case 1:
                             ++bar.excused;

@@ -155,7 +155,8 @@ void ChartsWindow::redraw()
         const data::Database working = data::Database::open(m_locations.workingDbPath());
         if (monthly) {
             const QString grade = m_scope->currentIndex() > 0 ? m_scope->currentText() : QString();
-            drawMonthly(monthlyAbsence(working, grade), m_scope->currentText());
+            drawMonthly(monthlyAbsence(working, grade, chartSchoolYear(working)),
+                        m_scope->currentText());
         } else {
             const std::optional<CardDays> days = data::readStudyDays(working);
             const int total = days ? int(days->total()) : 0;
@@ -189,7 +190,9 @@ void ChartsWindow::drawMonthly(const MonthlyAbsence &data, const QString &scopeN
     for (auto it = data.months.crbegin(); it != data.months.crend(); ++it) {
         *excused << it->excused;
         *unexcused << it->unexcused;
-        labels << it->label;
+        // Two lines, each word of the month under the other: whole at
+        // every scale, the two Rabi' and the two Jumada told apart.
+        labels << it->labelLines().join(QStringLiteral("<br>"));
         highest = std::max(highest, double(it->excused + it->unexcused));
     }
     auto *series = new QStackedBarSeries;
@@ -206,6 +209,9 @@ void ChartsWindow::drawMonthly(const MonthlyAbsence &data, const QString &scopeN
     if (data.undated > 0)
         note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
                 QStringLiteral("سجلات بلا تاريخ لا تظهر في الرسم: %1").arg(data.undated);
+    if (data.outside > 0)
+        note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
+                QStringLiteral("سجلات خارج العام الدراسي لا تظهر في الرسم: %1").arg(data.outside);
     m_note->setText(note);
 
     QChart *old = m_view->chart();

@@ -2,9 +2,11 @@
 
 #include "DateKey.h"
 
+#include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Dates.h"
 #include "data/Locations.h"
+#include "data/OutputFile.h"
 #include "data/ProgramStore.h"
 #include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
@@ -307,7 +309,10 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
     return due;
 }
 
-void recordNotices(data::ProgramStore &store, const QString &school, const QString &year,
+namespace {
+
+// The register's rows of the notices, inside the caller's transaction.
+void insertNotices(data::ProgramStore &store, const QString &school, const QString &year,
                    const QList<DueNotice> &notices, const HijriDate &issued,
                    const QString &destination)
 {
@@ -318,17 +323,31 @@ void recordNotices(data::ProgramStore &store, const QString &school, const QStri
         rows.append({data::ProgramStore::key(school), data::ProgramStore::key(year), n.term,
                      n.number, n.name, n.grade, n.section, int(n.level), dateKey(issued), at,
                      n.unexcused, n.runDays, keyOf(n.runFrom), keyOf(n.runTo), destination});
-    data::Database &db = store.database();
-    db.transaction([&] {
-        db.insertMany(
-            QStringLiteral("NoticeRegister"),
-            {QStringLiteral("school"), QStringLiteral("school_year"), QStringLiteral("term"),
-             QStringLiteral("numberh"), QStringLiteral("full_name"), QStringLiteral("grade"),
-             QStringLiteral("section"), QStringLiteral("level"), QStringLiteral("issued"),
-             QStringLiteral("issued_at"), QStringLiteral("unexcused"), QStringLiteral("run_days"),
-             QStringLiteral("run_from"), QStringLiteral("run_to"), QStringLiteral("destination")},
-            rows);
-    });
+    store.database().insertMany(
+        QStringLiteral("NoticeRegister"),
+        {QStringLiteral("school"), QStringLiteral("school_year"), QStringLiteral("term"),
+         QStringLiteral("numberh"), QStringLiteral("full_name"), QStringLiteral("grade"),
+         QStringLiteral("section"), QStringLiteral("level"), QStringLiteral("issued"),
+         QStringLiteral("issued_at"), QStringLiteral("unexcused"), QStringLiteral("run_days"),
+         QStringLiteral("run_from"), QStringLiteral("run_to"), QStringLiteral("destination")},
+        rows);
+}
+
+} // namespace
+
+void recordNotices(data::ProgramStore &store, const QString &school, const QString &year,
+                   const QList<DueNotice> &notices, const HijriDate &issued,
+                   const QString &destination)
+{
+    store.database().transaction(
+        [&] { insertNotices(store, school, year, notices, issued, destination); });
+}
+
+bool registerNames(const data::ProgramStore &store, const QString &file)
+{
+    return store.database().count(QStringLiteral("NoticeRegister"),
+                                  QStringLiteral("destination = ?"),
+                                  {QFileInfo(file).absoluteFilePath()}) > 0;
 }
 
 QList<IssuedNotice> termRegister(const data::ProgramStore &store, const QString &school,
@@ -403,10 +422,13 @@ void ensureNoticeTables(data::Database &working)
 
 QString fileText(const QString &destination)
 {
-    // A file is named without its folder: the column is narrow, the name tells.
+    // Where the letter went, then its name; a file without its folder: the
+    // column is narrow, the name tells.
     if (destination.startsWith(QStringLiteral("printer:")))
-        return QStringLiteral("طابعة ") + destination.mid(8).trimmed();
-    return QFileInfo(destination).fileName();
+        return QStringLiteral("الطابعة: ") + destination.mid(8).trimmed();
+    if (destination.isEmpty())
+        return QString();
+    return QStringLiteral("ملف PDF: ") + QFileInfo(destination).fileName();
 }
 
 } // namespace
@@ -479,6 +501,13 @@ QString printerDestination(const QString &printerName)
     return QStringLiteral("printer: ") + printerName;
 }
 
+namespace {
+// Stopped through the progress: the transaction rolls back.
+struct Stopped
+{
+};
+} // namespace
+
 bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,
                        const QDate &date, const LetterProgress &progress)
@@ -491,15 +520,63 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
     }
     reports::ReportEngine engine(locations.workingDbPath());
     engine.setPrintDate(date);
-    const auto document = engine.render(
-        locations.templatePath(reports::templateOf(reports::ReportId::NoticeLetters)));
-    if (!document->writePdf(pdfPath, progress))
+    const QString templatePath =
+        locations.templatePath(reports::templateOf(reports::ReportId::NoticeLetters));
+    const QString destination = QFileInfo(pdfPath).absoluteFilePath();
+    // The letters the register names are in that file: it is never replaced.
+    const auto refuseRecorded = [&] {
+        if (registerNames(store, destination))
+            throw data::UserError(
+                QStringLiteral("الملف %1 فيه خطابات مسجلة في سجل الإشعارات، فلا يُكتب فوقه. "
+                               "اختر للخطابات اسماً آخر.")
+                    .arg(data::pathText(pdfPath)));
+    };
+    // Laid out and painted a few letters at a time: the whole school's
+    // letters take no more memory than a few of them.
+    const auto writeLetters = [&] {
+        return reports::ReportDocument::writePdfByParts(engine.content(templatePath), pdfPath,
+                                                        progress);
+    };
+    if (!record) {
+        refuseRecorded();
+        return writeLetters();
+    }
+    // The file and its rows in the register are one outcome: the register's
+    // write lock is taken first (a register that cannot be written stops
+    // everything before the file), the rows are added, the file is written,
+    // and only then is the whole committed. Another copy recording to the
+    // same file waits, then finds the name taken.
+    bool written = false;
+    bool done = false;
+    try {
+        store.database().writeTransaction([&] {
+            refuseRecorded();
+            insertNotices(store, locations.schoolCode, year, notices, data::ummAlQuraDate(date),
+                          destination);
+            done = writeLetters();
+            if (!done)
+                throw Stopped{};
+            written = true;
+        });
+    } catch (const Stopped &) {
         return false;
-    // Only a whole file is a letter sent: the register follows it.
-    if (record)
-        recordNotices(store, locations.schoolCode, year, notices, data::ummAlQuraDate(date),
-                      QFileInfo(pdfPath).absoluteFilePath());
-    return true;
+    } catch (const data::UserError &) {
+        throw;
+    } catch (const data::AppError &e) {
+        if (!written)
+            throw data::UserError(
+                data::leadAndError(
+                    QStringLiteral("لم تُكتب الخطابات ولم يُسجل شيء في سجل الإشعارات."), e),
+                e.technicalText());
+        throw data::UserError(
+            QStringLiteral("كُتبت الخطابات (عددها %1) في الملف %2 لكنها لم تُسجل في سجل "
+                           "الإشعارات. لا ترسلها قبل أن تسجلها.")
+                    .arg(notices.size())
+                    .arg(data::pathText(pdfPath)) +
+                QLatin1Char('\n') + e.userText(),
+            e.technicalText());
+    }
+    return done;
 }
 
 } // namespace followup

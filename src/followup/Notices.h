@@ -119,6 +119,9 @@ void recordNotices(data::ProgramStore &store, const QString &school, const QStri
                    const QList<DueNotice> &notices, const HijriDate &issued,
                    const QString &destination);
 
+// True when the register names `file` as where letters went.
+bool registerNames(const data::ProgramStore &store, const QString &file);
+
 // The register of a term of the school year, in the order of issue.
 QList<IssuedNotice> termRegister(const data::ProgramStore &store, const QString &school,
                                  const QString &year, int term);
@@ -144,10 +147,12 @@ void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &not
 // Where the letters went, as the register keeps it.
 QString printerDestination(const QString &printerName);
 
-// The letters of `notices` as one PDF, one page each, then (with `record`)
-// their rows in the register, in one transaction once the file is whole.
-// False when stopped through `progress`: no file and no row then. Throws
-// data::AppError (template, database, file); nothing is recorded then.
+// The letters of `notices` as one PDF, one page each, and (with `record`)
+// their rows in the register, committed once the file is whole. False when
+// stopped through `progress`: no file and no row then. Throws data::AppError
+// (template, database, file): nothing is recorded then, and when the file
+// was written all the same the sentence says so. A file the register names
+// is refused, never replaced.
 using LetterProgress = std::function<bool(int done, int total)>;
 bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,

@@ -125,6 +125,13 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label1"));
+    // Shown over the list while the register is one made anew after a
+    // damaged one was kept aside: a notice listed may have been sent.
+    m_lost = new QLabel(this);
+    m_lost->setObjectName(QStringLiteral("LabelLost"));
+    m_lost->setWordWrap(true);
+    m_lost->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+    m_lost->hide();
 
     const auto button = [this](const QString &name, const QString &text) {
         auto *b = new QPushButton(text, this);
@@ -149,6 +156,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(levels);
     layout->addLayout(scope);
+    layout->addWidget(m_lost);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
     resize(1000, 620);
@@ -264,6 +272,7 @@ void NoticesWindow::saveLevels()
     }
     try {
         data::ProgramStore store(m_locations.workDir);
+        tellStore(store);
         writeNoticeLevels(store, m_locations.schoolCode, levels);
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
@@ -284,6 +293,10 @@ bool NoticesWindow::refresh()
     try {
         ui::WaitCursor wait;
         const data::ProgramStore store(m_locations.workDir);
+        tellStore(store);
+        const QString lost = store.lostRegisterWarning();
+        m_lost->setText(lost);
+        m_lost->setVisible(!lost.isEmpty());
         // The levels as saved: the list never follows numbers typed but not saved.
         m_due = findDueNotices(data::Database::open(m_locations.workingDbPath()), store,
                                m_locations.schoolCode,
@@ -332,6 +345,7 @@ void NoticesWindow::record(const QList<DueNotice> &notices, const QString &desti
 {
     try {
         data::ProgramStore store(m_locations.workDir);
+        tellStore(store);
         const QString year = data::schoolYear(data::Database::open(m_locations.workingDbPath()));
         recordNotices(store, m_locations.schoolCode, year, notices,
                       data::ummAlQuraDate(QDate::currentDate()), destination);
@@ -399,6 +413,7 @@ void NoticesWindow::saveLetters()
     try {
         ui::WaitCursor wait;
         data::ProgramStore store(m_locations.workDir);
+        tellStore(store);
         saveNoticeLetters(m_locations, store, notices, path, true, QDate::currentDate());
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
@@ -418,6 +433,7 @@ void NoticesWindow::printRegister()
     const int term = m_combo3->currentIndex() + 1;
     try {
         const data::ProgramStore store(m_locations.workDir);
+        tellStore(store);
         data::Database working = data::Database::open(m_locations.workingDbPath());
         writeRegisterTables(
             working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term),

@@ -94,6 +94,7 @@ private:
     QCheckBox *m_check2 = nullptr; // whole school
     QTableWidget *m_grid = nullptr;
     QLabel *m_count = nullptr;
+    QLabel *m_lost = nullptr; // the register kept aside, while it is missing
 };
 
 } // namespace followup

@@ -57,6 +57,22 @@ RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent
     return data::RecordStore(m_school).markDay(key.kind, key.date, term, marks, write);
 }
 
+RollChanges RollCall::save(const RollKey &key, int term, const Marking &mark, bool write)
+{
+    return data::RecordStore(m_school).markDay(
+        key.kind, key.date, term,
+        [&] {
+            QList<RollStudent> students = load(key);
+            mark(students);
+            data::RecordStore::DayMarks marks;
+            marks.reserve(students.size());
+            for (const RollStudent &s : students)
+                marks.append({s.number, s.mark});
+            return marks;
+        },
+        write);
+}
+
 QList<MissingSection> RollCall::missing(const data::HijriDate &date, data::RecordKind kind) const
 {
     QSet<quint64> enrolled;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace data {
@@ -73,6 +74,12 @@ public:
     // counts what a save would change.
     RollChanges save(const RollKey &key, int term, const QList<RollStudent> &students,
                      bool write = true);
+
+    // The same for the roll as the database holds it when the save begins,
+    // marked by `mark`: it is read and written under the file's write lock,
+    // so two saves of one roll end as one or the other, never a mix.
+    using Marking = std::function<void(QList<RollStudent> &)>;
+    RollChanges save(const RollKey &key, int term, const Marking &mark, bool write = true);
 
     // The sections (with enrolled students) of which no enrolled student
     // has a record of that day and kind, in the order of the grade list and

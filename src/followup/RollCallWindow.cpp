@@ -4,12 +4,14 @@
 #include "ReportingWindow.h"
 #include "data/AppError.h"
 #include "data/Dates.h"
+#include "data/OutputFile.h"
 #include "data/ProgramStore.h"
 #include "ui/Dialogs.h"
 #include "ui/NameColumn.h"
 #include "ui/Style.h"
 #include "ui/WaitCursor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,6 +53,13 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
     m_prev->setObjectName(QStringLiteral("CommandPrev"));
     m_next = new QPushButton(QStringLiteral("اليوم التالي"), this);
     m_next->setObjectName(QStringLiteral("CommandNext"));
+    // The day changes only by a click or by the date field: a Space or Enter
+    // meant for a mark never moves the roll to another day.
+    for (QPushButton *b : {m_prev, m_next}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("DateEdit1"));
     m_date->setCalendarPopup(true);
@@ -111,7 +120,9 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
                                        QStringLiteral("السبب (بعذر)"),
                                        QStringLiteral("السبب (بدون عذر)")});
     m_grid->verticalHeader()->hide();
-    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    // The row being marked is drawn as the current one (followFocus).
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setTabKeyNavigation(false);
@@ -177,14 +188,49 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
     connect(m_section, &QComboBox::currentIndexChanged, this, &RollCallWindow::selectorsChanged);
     connect(m_term2Save, &QPushButton::clicked, this, &RollCallWindow::saveTerm2Start);
     connect(m_missing, &QListWidget::itemActivated, this, &RollCallWindow::openMissing);
-    connect(m_save, &QPushButton::clicked, this, &RollCallWindow::save);
+    connect(m_save, &QPushButton::clicked, this, &RollCallWindow::saveAndReload);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(qApp, &QApplication::focusChanged, this, &RollCallWindow::followFocus);
+}
+
+void RollCallWindow::showEvent(QShowEvent *event)
+{
+    ui::FixedWindow::showEvent(event);
+    // The clerk starts on the first student's mark.
+    if (!m_rows.isEmpty())
+        m_rows.first().mark->setFocus(Qt::OtherFocusReason);
+}
+
+void RollCallWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses only the button it is on: in the date, the lists or the
+    // sections' list it saves nothing and changes no day.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !qobject_cast<QPushButton *>(focusWidget())) {
+        event->accept();
+        return;
+    }
+    ui::FixedWindow::keyPressEvent(event);
+}
+
+void RollCallWindow::followFocus(QWidget *, QWidget *now)
+{
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows.at(r);
+        if (now == row.mark || now == row.kind || now == row.remark || now == row.reason) {
+            m_grid->setCurrentCell(r, Name);
+            return;
+        }
+    }
 }
 
 void RollCallWindow::load()
 {
     m_school.emplace(data::Database::open(m_locations.schoolDbPath));
-    m_calendar = data::readCalendar(m_locations);
+    QString notice;
+    m_calendar = data::readCalendar(m_locations, &notice);
+    if (!notice.isEmpty())
+        m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
     if (const auto &start = m_calendar.facts().savedTerm2Start)
         m_term2->setText(data::hijriText(*start));
     {
@@ -243,13 +289,18 @@ RollKey RollCallWindow::currentKey() const
 
 void RollCallWindow::dateChanged()
 {
+    if (m_loading)
+        return;
+    // Asked first: the clerk who keeps the roll shown keeps its day and term.
+    if (!showRoll())
+        return;
     const QDate day = date();
     const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
     m_dateText->setText(QStringLiteral("%1 — %2 %3")
                             .arg(data::hijriDateText(day), arabic.dayName(day.dayOfWeek()),
                                  data::gregorianDateText(day)));
     showTerm();
-    selectorsChanged();
+    showMissing();
 }
 
 void RollCallWindow::selectorsChanged()
@@ -270,14 +321,24 @@ bool RollCallWindow::unsaved() const
     return false;
 }
 
+bool RollCallWindow::leaveShown()
+{
+    enum { Save, Discard, Cancel };
+    const int answer = m_dialogs.choose(
+        this, QStringLiteral("لم تحفظ التحضير المعروض. هل تريد حفظه قبل الانتقال؟"),
+        QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning,
+        {QStringLiteral("حفظ"), QStringLiteral("تجاهل"), QStringLiteral("إلغاء")}, Save);
+    if (answer == Save)
+        return save();
+    return answer == Discard;
+}
+
 bool RollCallWindow::showRoll()
 {
     if (!m_school)
         return false;
     const RollKey key = currentKey();
-    if (m_shownKey && unsaved() &&
-        !m_dialogs.confirm(this, QStringLiteral("لم تحفظ التحضير المعروض. هل تريد تركه دون حفظ؟"),
-                           QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning)) {
+    if (m_shownKey && unsaved() && !leaveShown()) {
         // Back to the roll shown, its marks kept.
         m_loading = true;
         m_date->setDate(data::civilDate(m_shownKey->date));
@@ -316,6 +377,8 @@ bool RollCallWindow::showRoll()
     updateCount();
     if (!m_rows.isEmpty() && isVisible())
         m_rows.first().mark->setFocus();
+    else if (!m_rows.isEmpty())
+        m_grid->setCurrentCell(0, Name);
     return true;
 }
 
@@ -444,11 +507,22 @@ void RollCallWindow::openMissing()
     showRoll();
 }
 
-void RollCallWindow::save()
+void RollCallWindow::saveAndReload()
+{
+    if (!save())
+        return;
+    m_shownKey.reset(); // what is shown is saved: reload without asking
+    showRoll();
+    showMissing();
+}
+
+bool RollCallWindow::save()
 {
     if (!m_school || !m_shownKey)
-        return;
-    const QDate day = date();
+        return false;
+    // The roll shown, which is not the day the lists say while the clerk is
+    // asked on the way to another one.
+    const QDate day = data::civilDate(m_shownKey->date);
     const QString dayText = data::hijriDateText(day);
     // Another school year is never meant: no confirmation lets it through.
     const data::SchoolYearSpan year = m_calendar.year();
@@ -457,7 +531,7 @@ void RollCallWindow::save()
                           data::outsideYearText(m_shownKey->date, year) +
                               QStringLiteral("، فلم يحفظ التحضير."),
                           QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
-        return;
+        return false;
     }
     const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
     if ((day.dayOfWeek() == Qt::Friday || day.dayOfWeek() == Qt::Saturday) &&
@@ -466,17 +540,17 @@ void RollCallWindow::save()
                                           "لهذا اليوم؟")
                                .arg(arabic.dayName(day.dayOfWeek()), dayText),
                            QStringLiteral("تأكيد"))) {
-        return;
+        return false;
     }
     if (day > m_today &&
         !m_dialogs.confirm(
             this, QStringLiteral("يوم %1 لم يأت بعد. هل تريد حفظ التحضير لهذا اليوم؟").arg(dayText),
             QStringLiteral("تأكيد"))) {
-        return;
+        return false;
     }
     const int term = chosenTerm();
     if (term == 0)
-        return;
+        return false;
     RollChanges changes;
     {
         ui::WaitCursor wait;
@@ -484,13 +558,16 @@ void RollCallWindow::save()
             changes = RollCall(*m_school).save(*m_shownKey, term, marks());
         } catch (const data::AppError &e) {
             wait.restore();
-            m_dialogs.error(this,
-                            QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات "
-                                           "المدرسة."),
-                            e.technicalText().isEmpty()
-                                ? e.userText()
-                                : e.userText() + QLatin1Char('\n') + e.technicalText());
-            return;
+            const QString lead =
+                QStringLiteral("تعذر حفظ التحضير، ولم يتغير شيء في قاعدة بيانات المدرسة.");
+            if (data::isDiskFull(e))
+                m_dialogs.error(this, data::leadAndError(lead, e), e.technicalText());
+            else
+                m_dialogs.error(this, lead,
+                                e.technicalText().isEmpty()
+                                    ? e.userText()
+                                    : e.userText() + QLatin1Char('\n') + e.technicalText());
+            return false;
         }
     }
     m_dialogs.message(this,
@@ -500,9 +577,8 @@ void RollCallWindow::save()
                                           .arg(changes.removed)
                                     : QStringLiteral("لا تغيير في التحضير، فلم يكتب شيء."),
                       QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
-    m_shownKey.reset(); // what is shown is saved: reload without asking
-    showRoll();
-    showMissing();
+    m_shown = marks();
+    return true;
 }
 
 void RollCallWindow::saveTerm2Start()
@@ -515,13 +591,17 @@ void RollCallWindow::saveTerm2Start()
                           QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
         return;
     }
+    QString notice;
     try {
         data::ProgramStore store(m_locations.workDir);
+        notice = store.notice();
         data::saveTerm2Start(store, m_locations.schoolCode, start);
     } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
+    if (!notice.isEmpty())
+        m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
     data::CalendarFacts facts = m_calendar.facts();
     facts.savedTerm2Start = start;
     m_calendar = data::SchoolCalendar(std::move(facts));

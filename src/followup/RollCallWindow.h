@@ -30,7 +30,11 @@ namespace followup {
 // a grade and a section; the section's students are listed by name, those
 // with a record of that day and kind marked. Marks are set from the keyboard
 // (arrows between rows, Space marks, Tab to the row's kind and reason, Enter
-// down to the save button) and saved as the difference. Beside the list, the
+// down to the save button) and saved as the difference; the row being marked
+// is drawn as the current one. The window opens on the first student's mark;
+// the day changes by its buttons (which never take the focus) or its field.
+// Marks not yet saved are never lost unasked: another day, kind, grade or
+// section first asks whether to save them, leave them, or stay. Beside the list, the
 // sections whose roll of the day has not come in.
 class RollCallWindow : public ui::FixedWindow
 {
@@ -65,6 +69,9 @@ private:
     // Shows the roll of what the lists say, after asking when marks shown
     // were not saved; false when the clerk kept them.
     bool showRoll();
+    // Asks what becomes of marks not yet saved: saved (true once saved),
+    // left (true), or kept (false).
+    bool leaveShown();
     void selectorsChanged();
     void dateChanged();
     void showMissing();
@@ -73,13 +80,18 @@ private:
     void updateRow(int r);
     void updateCount();
     bool unsaved() const;
-    void save();
+    // Saves the roll shown; false when refused, cancelled or failed.
+    bool save();
+    void saveAndReload();
+    void followFocus(QWidget *old, QWidget *now);
     void saveTerm2Start();
     // The term of the day shown, as the school's calendar gives it.
     void showTerm();
     // The term to save with: the one chosen, else asked; 0 when not answered.
     int chosenTerm();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void moveTo(int row, int column);
 
     data::Locations m_locations;

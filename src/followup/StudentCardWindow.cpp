@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +47,7 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     auto *searchLabel = new QLabel(QStringLiteral("ابحث بجزء من الاسم أو برقم الطالب"), this);
     searchLabel->setObjectName(QStringLiteral("Label1"));
     searchLabel->setFont(bold);
+    searchLabel->setWordWrap(true);
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setFont(plain);
@@ -53,12 +55,15 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_list1 = new QListWidget(this);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setFont(plain);
-    m_list1->setMaximumHeight(96);
+    // Two names at least; the list takes what the side column leaves.
+    const int listRow = m_list1->fontMetrics().height() + 2;
+    m_list1->setMinimumHeight(2 * listRow + 2 * m_list1->frameWidth());
 
     m_student = new QLabel(this);
     m_student->setObjectName(QStringLiteral("Label2"));
     m_student->setFont(ui::font(QStringLiteral("Tahoma"), 12, true));
     m_student->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_student->setWordWrap(true);
 
     m_records = new QTableWidget(0, 7, this);
     m_records->setObjectName(QStringLiteral("Grid1"));
@@ -71,6 +76,17 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_records->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_records->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_records->horizontalHeader()->setStretchLastSection(true);
+    // Rows as high as the text needs, so that more of them are in view.
+    const int row = m_records->fontMetrics().height();
+    // The style's least row height would otherwise win over the one asked for.
+    m_records->verticalHeader()->setMinimumSectionSize(row);
+    m_records->verticalHeader()->setDefaultSectionSize(row);
+    m_records->horizontalHeader()->ensurePolished();
+    // At least six records in view, whatever the screen: the notices and
+    // the list of names give up their room first.
+    m_records->setMinimumHeight(m_records->horizontalHeader()->sizeHint().height() + 6 * row +
+                                2 * m_records->frameWidth() +
+                                m_records->horizontalScrollBar()->sizeHint().height());
 
     m_totals = new QTableWidget(3, 8, this);
     m_totals->setObjectName(QStringLiteral("Grid2"));
@@ -84,8 +100,17 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
         {QStringLiteral("الفصل الأول"), QStringLiteral("الفصل الثاني"), QStringLiteral("العام")});
     m_totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_totals->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_totals->setFixedHeight(m_totals->horizontalHeader()->sizeHint().height() +
-                             3 * m_totals->verticalHeader()->defaultSectionSize() + 4);
+    m_totals->verticalHeader()->setMinimumSectionSize(row);
+    m_totals->verticalHeader()->setDefaultSectionSize(row);
+    // Captions in two lines when the columns are narrow, never cut.
+    m_totals->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    m_totals->horizontalHeader()->setMinimumHeight(2 * m_totals->fontMetrics().height() + 6);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As high as its header and three rows, measured once the captions have
+    // their font (fitTotals).
+    fitTotals();
     m_totals->setSelectionMode(QAbstractItemView::NoSelection);
 
     // One line in place of the ratios while no study days were saved.
@@ -104,8 +129,13 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_notices->verticalHeader()->hide();
     m_notices->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_notices->setSelectionMode(QAbstractItemView::NoSelection);
-    m_notices->setMaximumHeight(m_notices->horizontalHeader()->sizeHint().height() +
-                                3 * m_notices->verticalHeader()->defaultSectionSize() + 4);
+    m_notices->verticalHeader()->setMinimumSectionSize(row);
+    m_notices->verticalHeader()->setDefaultSectionSize(row);
+    // Up to three notices in view; on a short screen it gives up its room
+    // before the records do, down to its header, and scrolls.
+    const int noticesHeader = m_notices->horizontalHeader()->sizeHint().height();
+    m_notices->setMinimumHeight(noticesHeader + 2 * m_notices->frameWidth());
+    m_notices->setMaximumHeight(noticesHeader + 3 * row + 2 * m_notices->frameWidth());
 
     m_printButton = new QPushButton(QStringLiteral("طباعة"), this);
     m_printButton->setObjectName(QStringLiteral("Command1"));
@@ -121,24 +151,29 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     m_printButton->setEnabled(false);
     setExportButton(exportButton);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_printButton);
-    buttons->addWidget(exportButton);
-    buttons->addStretch();
-    buttons->addWidget(close);
+    // Beside the card, the search, the student found and the buttons; the
+    // card's records, summary and notices take the height of the window.
+    auto *side = new QVBoxLayout;
+    side->addWidget(searchLabel);
+    side->addWidget(m_text1);
+    side->addWidget(m_list1, 1);
+    side->addWidget(m_student);
+    for (QPushButton *b : {m_printButton, exportButton, close})
+        side->addWidget(b);
+    auto *sidePanel = new QWidget(this);
+    sidePanel->setObjectName(QStringLiteral("sidePanel"));
+    sidePanel->setLayout(side);
+    side->setContentsMargins(0, 0, 0, 0);
+    sidePanel->setFixedWidth(250);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *search = new QHBoxLayout;
-    search->addWidget(searchLabel);
-    search->addWidget(m_text1, 1);
-    layout->addLayout(search);
-    layout->addWidget(m_list1);
-    layout->addWidget(m_student);
-    layout->addWidget(m_records, 1);
-    layout->addWidget(m_noDays);
-    layout->addWidget(m_totals);
-    layout->addWidget(m_notices);
-    layout->addLayout(buttons);
+    auto *card = new QVBoxLayout;
+    card->addWidget(m_records, 3);
+    card->addWidget(m_noDays);
+    card->addWidget(m_totals);
+    card->addWidget(m_notices, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(sidePanel);
+    layout->addLayout(card, 1);
     resize(980, 680);
 
     connect(m_text1, &QLineEdit::textChanged, this, &StudentCardWindow::searchChanged);
@@ -151,6 +186,18 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
     connect(m_printButton, &QPushButton::clicked, this, &StudentCardWindow::print);
     connect(exportButton, &QPushButton::clicked, this, &StudentCardWindow::exportReport);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void StudentCardWindow::fitTotals()
+{
+    // The header's height for its wrapped captions, then the three rows: the
+    // header never stands over the rows' labels.
+    m_totals->horizontalHeader()->ensurePolished();
+    m_totals->verticalHeader()->ensurePolished();
+    const int header = qMax(m_totals->horizontalHeader()->sizeHint().height(),
+                            m_totals->horizontalHeader()->minimumHeight());
+    m_totals->setFixedHeight(header + m_totals->verticalHeader()->length() +
+                             2 * m_totals->frameWidth());
 }
 
 void StudentCardWindow::load()
@@ -261,8 +308,11 @@ void StudentCardWindow::fillNotices()
     m_notices->setRowCount(0);
     QList<IssuedNotice> notices;
     try {
-        notices = studentNotices(data::ProgramStore(m_locations.workDir), m_locations.schoolCode,
-                                 m_card->student.number);
+        const data::ProgramStore store(m_locations.workDir);
+        if (!store.notice().isEmpty())
+            m_dialogs.message(this, store.notice(), QStringLiteral("تنبيه"),
+                              ui::Dialogs::Icon::Warning);
+        notices = studentNotices(store, m_locations.schoolCode, m_card->student.number);
     } catch (const data::AppError &e) {
         // The card still shows; the register's trouble is told.
         showError(e.userText(), e.technicalText());

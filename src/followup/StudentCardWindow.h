@@ -44,6 +44,7 @@ private:
     void chooseRow(int row);
     void fillCard();
     void fillNotices();
+    void fitTotals();
 
     StudentSearch m_search;
     QList<StudentEntry> m_matches;

@@ -72,8 +72,8 @@ SaveResult RecordStore::save(const QList<EntryRow> &rows, int term)
         return result;
     // Serials counted within the batch; the store adds each student's
     // records so far, read in the same transaction as the writing.
-    result.students =
-        data::RecordStore(m_school).append(m_kind, buildRecords(rows, term, {})).students;
+    result.touched =
+        data::RecordStore(m_school).append(m_kind, buildRecords(rows, term, {})).touched;
     return result;
 }
 

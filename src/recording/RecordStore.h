@@ -40,7 +40,7 @@ struct SaveResult
     int excused = 0;      // records added
     int unexcused = 0;    // records added
     QList<int> savedRows; // grid rows that received records
-    data::Touched students;
+    data::TouchedStudents touched;
 };
 
 // The grids' save: absence or lateness records appended through the school's

@@ -3,6 +3,7 @@
 #include "RecordStore.h"
 #include "data/AppError.h"
 #include "data/Locations.h"
+#include "data/OutputFile.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -23,10 +24,10 @@ namespace recording {
 
 namespace {
 
-// Grid geometry in twips: every row is one name cell high, and a focused
-// day cell from this row on scrolls the grid by one row.
+// Grid geometry in twips: every row is one name cell high. A focused day
+// cell from the first row below the view on scrolls the grid by one row.
 constexpr int RowHeight = 315;
-constexpr int FirstRowBelowView = 14;
+constexpr int LeastRowsInView = 5;
 
 // Cell columns inside the grid area: x and width, twips.
 constexpr int NameX = 6120, NameWidth = 2895;
@@ -433,6 +434,19 @@ void RecordingWindow::display()
     m_rowsPanel->show();
 }
 
+void RecordingWindow::shrinkHeight(int pixels)
+{
+    const int row = ui::twips(RowHeight);
+    const int rows = (pixels + row - 1) / row;
+    const int height = qMax(LeastRowsInView * row, m_gridArea->height() - rows * row);
+    const int less = m_gridArea->height() - height;
+    if (less <= 0)
+        return;
+    m_gridArea->resize(m_gridArea->width(), height);
+    m_scroll->resize(m_scroll->width(), height);
+    setFixedSize(width(), this->height() - less);
+}
+
 void RecordingWindow::scrollTo(int value)
 {
     m_rowsPanel->move(0, -ui::twips(value));
@@ -481,8 +495,7 @@ void RecordingWindow::save()
         result = RecordStore(*m_school, m_settings.kind).save(entries, term);
     } catch (const data::AppError &e) {
         m_dialogs.error(this,
-                        QStringLiteral("لم تتم الإضافة، ولم يُحفظ أي سجل") + QLatin1Char('\n') +
-                            e.userText(),
+                        data::leadAndError(QStringLiteral("لم تتم الإضافة، ولم يُحفظ أي سجل"), e),
                         e.technicalText());
         return;
     }
@@ -556,7 +569,8 @@ bool RecordingWindow::eventFilter(QObject *watched, QEvent *event)
             cell->column == Column::ExcusedDays || cell->column == Column::UnexcusedDays;
         // Arriving in a day cell of the lower rows brings the grid up by one row;
         // coming back to the window is no arrival.
-        if (dayCell && cell->row >= FirstRowBelowView && reason != Qt::ActiveWindowFocusReason &&
+        const int firstRowBelowView = m_gridArea->height() / ui::twips(RowHeight);
+        if (dayCell && cell->row >= firstRowBelowView && reason != Qt::ActiveWindowFocusReason &&
             reason != Qt::PopupFocusReason)
             m_scroll->setValue(qMin(m_scroll->value() + RowHeight, m_scroll->maximum()));
     }

@@ -42,6 +42,10 @@ public:
 
     int rowCount() const { return int(m_rows.size()); }
 
+    // On a screen too low for the window the grid shows fewer rows, in whole
+    // rows (no fewer than five): the grid's own scroll bar does the rest.
+    void shrinkHeight(int pixels) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace reports {
@@ -21,8 +22,23 @@ struct MonthRecords
 {
     int excused = 0;
     int unexcused = 0;
-    QVariantList days; // date1_d of every record of the month, in stored order
+    QVariantList days; // date1_d of every record of the month
 };
+
+// The days in date order, as they read best under the numbered columns; a
+// day that is no number (a damaged record) keeps its place after them.
+void sortDays(QVariantList &days)
+{
+    std::stable_sort(days.begin(), days.end(), [](const QVariant &a, const QVariant &b) {
+        bool aNumber = false;
+        bool bNumber = false;
+        const int x = a.toInt(&aNumber);
+        const int y = b.toInt(&bNumber);
+        if (aNumber != bNumber)
+            return aNumber;
+        return aNumber && x < y;
+    });
+}
 
 QStringList sheetFields()
 {
@@ -103,7 +119,8 @@ int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const 
         rows.reserve(students.size());
         int serial = 0;
         for (const SheetStudent &student : students) {
-            const MonthRecords r = records.value(student.numberh);
+            MonthRecords r = records.value(student.numberh);
+            sortDays(r.days);
             QVariantList row = {++serial, student.fullName, countOrNull(r.excused),
                                 countOrNull(r.unexcused)};
             for (int d = 0; d < kSheetDayFields; ++d)

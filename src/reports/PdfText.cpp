@@ -24,12 +24,65 @@ void PdfGlyphText::drawLine(QPainter &painter, const QTextLayout &layout, int li
     }
     const auto key = qMakePair(&layout, line);
     auto it = m_lines.constFind(key);
-    if (it == m_lines.cend())
-        it = m_lines.insert(key, glyphTexts(layout, line));
-    m_pages.last() += *it;
+    if (it == m_lines.cend()) {
+        QList<int> meanings;
+        for (const PdfGlyph &glyph : glyphTexts(layout, line))
+            meanings.append(meaningOf(glyph));
+        it = m_lines.insert(key, lineOf(meanings));
+    }
+    m_pages.last().append(*it);
 }
 
-QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
+PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
+{
+    for (const QList<PdfGlyph> &page : pages) {
+        QList<int> meanings;
+        for (const PdfGlyph &glyph : page)
+            meanings.append(meaningOf(glyph));
+        m_pages.append(QList<int>{lineOf(meanings)});
+    }
+}
+
+int PdfGlyphText::meaningOf(const PdfGlyph &glyph)
+{
+    QList<int> &same = m_byText[glyph.text];
+    for (int id : std::as_const(same)) {
+        if (m_meanings.at(id) == glyph)
+            return id;
+    }
+    m_meanings.append(glyph);
+    same.append(int(m_meanings.size() - 1));
+    return same.last();
+}
+
+int PdfGlyphText::lineOf(const QList<int> &meanings)
+{
+    const auto it = m_lineIds.constFind(meanings);
+    if (it != m_lineIds.cend())
+        return *it;
+    m_lineMeanings.append(meanings);
+    return *m_lineIds.insert(meanings, int(m_lineMeanings.size() - 1));
+}
+
+QList<PdfGlyph> PdfGlyphText::page(qsizetype index) const
+{
+    QList<PdfGlyph> glyphs;
+    for (int line : m_pages.at(index)) {
+        for (int id : m_lineMeanings.at(line))
+            glyphs.append(m_meanings.at(id));
+    }
+    return glyphs;
+}
+
+QList<QList<PdfGlyph>> PdfGlyphText::pages() const
+{
+    QList<QList<PdfGlyph>> out;
+    for (qsizetype p = 0; p < m_pages.size(); ++p)
+        out.append(page(p));
+    return out;
+}
+
+QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLetter)
 {
     const QTextLine line = layout.lineAt(index);
     struct Glyph
@@ -55,32 +108,86 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
     // Qt gives no glyph clusters, but it gives the glyphs of any piece of
     // the text: the glyphs of each letter, found among the line's by their
     // index and place, tell which letters each glyph stands for.
-    const int end = line.textStart() + line.textLength();
-    for (int letter = line.textStart(); letter < end; ++letter) {
-        for (const QGlyphRun &run : line.glyphRuns(letter, 1)) {
-            const QList<quint32> ids = run.glyphIndexes();
-            const QList<QPointF> at = run.positions();
-            for (qsizetype i = 0; i < ids.size(); ++i) {
-                qsizetype best = -1;
-                double bestDistance = 0;
-                for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                    if (glyphs.at(g).id != ids.at(i) || !(glyphs.at(g).font == run.rawFont()))
-                        continue;
-                    const double distance = (glyphs.at(g).at - at.value(i)).manhattanLength();
-                    if (best < 0 || distance < bestDistance) {
-                        best = g;
-                        bestDistance = distance;
-                    }
-                }
-                if (best >= 0 && !glyphs[best].letters.contains(letter))
-                    glyphs[best].letters.append(letter);
+    const auto findGlyph = [&glyphs](const QGlyphRun &run, qsizetype i) -> qsizetype {
+        const quint32 id = run.glyphIndexes().at(i);
+        const QPointF at = run.positions().value(i);
+        qsizetype best = -1;
+        double bestDistance = 0;
+        for (qsizetype g = 0; g < glyphs.size(); ++g) {
+            if (glyphs.at(g).id != id || !(glyphs.at(g).font == run.rawFont()))
+                continue;
+            const double distance = (glyphs.at(g).at - at).manhattanLength();
+            if (best < 0 || distance < bestDistance) {
+                best = g;
+                bestDistance = distance;
             }
+        }
+        return best;
+    };
+    const auto askLetters = [&](int from, int to) {
+        for (int letter = from; letter < to; ++letter) {
+            for (const QGlyphRun &run : line.glyphRuns(letter, 1)) {
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+                    const qsizetype best = findGlyph(run, i);
+                    if (best >= 0 && !glyphs[best].letters.contains(letter))
+                        glyphs[best].letters.append(letter);
+                }
+            }
+        }
+    };
+    // Asking letter by letter costs a call into the layout per letter. A
+    // piece of plain letters (no marks) drawn by one run with as many glyphs,
+    // each at a place of its own, has one glyph per letter in the order of
+    // its direction: the rightmost first right to left. Such pieces (the
+    // whole line, else each word and each gap between words) are read from
+    // one call; any other (ligatures, lam-alef drawn over one spot, marks,
+    // mixed directions) is asked letter by letter.
+    const QString text = layout.text();
+    const auto onePerLetter = [&](const QList<QGlyphRun> &runs, int from, int to) {
+        if (runs.size() != 1 || runs.first().glyphIndexes().size() != to - from)
+            return false;
+        for (int letter = from; letter < to; ++letter) {
+            if (text.at(letter).isMark() || text.at(letter).isSurrogate())
+                return false;
+        }
+        const QGlyphRun &run = runs.first();
+        QList<std::pair<double, qsizetype>> order; // place, glyph of the line
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            const qsizetype g = findGlyph(run, i);
+            if (g < 0 || !glyphs.at(g).letters.isEmpty())
+                return false;
+            order.append({run.positions().value(i).x(), g});
+        }
+        const bool rtl = run.flags().testFlag(QGlyphRun::RightToLeft);
+        std::sort(order.begin(), order.end(), [rtl](const auto &a, const auto &b) {
+            return rtl ? a.first > b.first : a.first < b.first;
+        });
+        for (qsizetype k = 1; k < order.size(); ++k) {
+            if (qAbs(order.at(k).first - order.at(k - 1).first) <= 1e-3)
+                return false;
+        }
+        for (qsizetype k = 0; k < order.size(); ++k)
+            glyphs[order.at(k).second].letters = {from + int(k)};
+        return true;
+    };
+    const int end = line.textStart() + line.textLength();
+    if (letterByLetter) {
+        askLetters(line.textStart(), end);
+    } else if (!onePerLetter(line.glyphRuns(), line.textStart(), end)) {
+        for (int from = line.textStart(); from < end;) {
+            // A word, or the gap after one.
+            const bool space = text.at(from).isSpace();
+            int to = from + 1;
+            while (to < end && text.at(to).isSpace() == space)
+                ++to;
+            if (!onePerLetter(line.glyphRuns(from, to - from), from, to))
+                askLetters(from, to);
+            from = to;
         }
     }
 
     // Glyphs with the same letters are one cluster: one glyph to a letter
     // when they are as many, else the first glyph gives all the letters.
-    const QString text = layout.text();
     QList<PdfGlyph> out(glyphs.size());
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
         const QList<int> &letters = glyphs.at(g).letters;
@@ -128,6 +235,19 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index)
             std::any_of(own.cbegin(), own.cend(), [](QChar c) { return c.isMark(); }))
             continue;
         std::reverse(own.begin(), own.end());
+    }
+
+    // Right to left, the shaper draws a bracket (or another mirrored sign)
+    // with the glyph of its mirror: "(" is drawn as ")". The glyph stands for
+    // what the page shows, so that one glyph means one sign wherever it is
+    // drawn and the text read back has its brackets as the page does.
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        if (!glyphs.at(g).rtl)
+            continue;
+        for (QChar &c : out[g].text) {
+            if (c.hasMirrored())
+                c = c.mirroredChar();
+        }
     }
     return out;
 }
@@ -572,15 +692,28 @@ QByteArray withWidths(const QByteArray &dict, const QMap<int, double> &widths)
 
 QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pages)
 {
+    return withGlyphText(pdf, PdfGlyphText(pages));
+}
+
+QByteArray withGlyphText(const QByteArray &pdf, const PdfGlyphText &glyphs)
+{
+    const QByteArray update = glyphTextUpdate(pdf, glyphs);
+    if (update.isEmpty())
+        return pdf;
+    return pdf + update;
+}
+
+QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
+{
     const PdfFile file(pdf);
     if (!file.valid())
-        return pdf;
+        return {};
     QList<PdfPage> pdfPages;
     const int root = reference(file.trailer(), "/Root");
     const int pagesRoot = root < 0 ? -1 : reference(file.object(root), "/Pages");
     if (pagesRoot < 0 || !collectPages(file, pagesRoot, pdfPages) ||
-        pdfPages.size() != pages.size())
-        return pdf;
+        pdfPages.size() != glyphs.pageCount())
+        return {};
 
     // What each code of each font stands for, from the pages whose glyphs
     // are those that were recorded, one for one; and which glyphs are drawn
@@ -596,21 +729,22 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
         for (int id : std::as_const(pdfPages.at(p).contents)) {
             const std::optional<QByteArray> content = file.stream(id);
             if (!content)
-                return pdf;
+                return {};
             shown += shownGlyphs(*content);
         }
-        const QList<PdfGlyph> &recorded = pages.at(p);
-        if (shown.size() != recorded.size())
+        const QList<PdfGlyph> recordedPage = glyphs.page(p);
+        if (shown.size() != recordedPage.size())
             continue;
         for (qsizetype g = 0; g < shown.size(); ++g) {
             const int font = pdfPages.at(p).fonts.value(shown.at(g).font, -1);
             if (font < 0)
                 continue;
+            const PdfGlyph &recorded = recordedPage.at(g);
             FontText &f = fonts[font];
             QString &text = f.texts[shown.at(g).code];
             if (text.isEmpty())
-                text = recorded.at(g).text;
-            const qsizetype under = g + recorded.at(g).drawnOver;
+                text = recorded.text;
+            const qsizetype under = g + recorded.drawnOver;
             if (under != g && under >= 0 && under < shown.size() &&
                 shown.at(under).font == shown.at(g).font)
                 f.drawnOver.insert(shown.at(g).code, shown.at(under).code);
@@ -618,12 +752,12 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
     }
 
     // The new objects, appended with a cross-reference section of their own.
-    QByteArray out = pdf;
-    if (!out.endsWith('\n'))
+    QByteArray out;
+    if (!pdf.endsWith('\n'))
         out += '\n';
     QMap<int, qint64> offsets;
     const auto append = [&](int id, const QByteArray &body) {
-        offsets.insert(id, out.size());
+        offsets.insert(id, pdf.size() + out.size());
         out += QByteArray::number(id) + " 0 obj\n" + body + "endobj\n";
     };
     for (auto font = fonts.cbegin(); font != fonts.cend(); ++font) {
@@ -660,8 +794,8 @@ QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pa
             append(cidFont, withWidths(cidDict, widths));
     }
     if (offsets.isEmpty())
-        return pdf;
-    const qint64 xref = out.size();
+        return {};
+    const qint64 xref = pdf.size() + out.size();
     out += "xref\n";
     for (auto o = offsets.cbegin(); o != offsets.cend(); ++o) {
         out += QByteArray::number(o.key()) + " 1\n" +

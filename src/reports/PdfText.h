@@ -25,27 +25,48 @@ struct PdfGlyph
 // What every glyph painted into a PDF stands for, page after page in the
 // order of painting: a joined form stands for its letter, a ligature (lam
 // with alef, the word of God) for all the letters it joins.
+// Kept compact: each line as the number of its glyphs' meanings, the same
+// line of every letter kept once, so that thousands of pages take a few
+// bytes a line.
 class PdfGlyphText
 {
 public:
     PdfGlyphText() { m_pages.emplaceBack(); }
+    // The pages given as they are (a test's altered record).
+    explicit PdfGlyphText(const QList<QList<PdfGlyph>> &pages);
 
     void startPage() { m_pages.emplaceBack(); }
     // Paints line `line` of `layout` at `at` as QTextLine::draw would, glyph
     // run after glyph run, so that the PDF shows its glyphs in the order
     // recorded (QTextLine::draw may order the runs of mixed fonts otherwise).
     void drawLine(QPainter &painter, const QTextLayout &layout, int line, const QPointF &at);
+    // Forgets which laid-out lines were worked out: their layouts are gone,
+    // and a new one may come at the same address.
+    void forgetLines() { m_lines.clear(); }
 
-    const QList<QList<PdfGlyph>> &pages() const { return m_pages; }
+    qsizetype pageCount() const { return m_pages.size(); }
+    // The glyphs of one page, in the order of painting.
+    QList<PdfGlyph> page(qsizetype index) const;
+    // Every page's glyphs.
+    QList<QList<PdfGlyph>> pages() const;
 
 private:
-    QList<QList<PdfGlyph>> m_pages;
-    QHash<QPair<const QTextLayout *, int>, QList<PdfGlyph>> m_lines; // each line worked out once
+    int meaningOf(const PdfGlyph &glyph);
+    int lineOf(const QList<int> &meanings);
+
+    QList<PdfGlyph> m_meanings;
+    QHash<QString, QList<int>> m_byText; // meanings by their text
+    QList<QList<int>> m_lineMeanings;    // each distinct line's meanings
+    QHash<QList<int>, int> m_lineIds;
+    QList<QList<int>> m_pages;                           // the lines of each page
+    QHash<QPair<const QTextLayout *, int>, int> m_lines; // each laid-out line worked out once
 };
 
 // What each glyph of one laid-out line stands for, in the order of its
-// glyph runs.
-QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line);
+// glyph runs. `letterByLetter` asks the layout for the glyphs of every
+// letter, where plain pieces of text are otherwise read whole (the same
+// answer, for the tests to compare).
+QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line, bool letterByLetter = false);
 
 // The PDF that Qt's writer gave, with the text map (ToUnicode) of each of
 // its fonts written anew from `pages`, so that a viewer's search and copy and
@@ -55,5 +76,9 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line);
 // placed by its own position. A page whose glyphs do not match what was
 // recorded adds nothing; a file that cannot be read so is returned as it is.
 QByteArray withGlyphText(const QByteArray &pdf, const QList<QList<PdfGlyph>> &pages);
+QByteArray withGlyphText(const QByteArray &pdf, const PdfGlyphText &glyphs);
+// Only what withGlyphText() appends to `pdf` (empty when nothing), for a
+// writer that has the file's first part written already.
+QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs);
 
 } // namespace reports

@@ -8,6 +8,7 @@
 
 #include "data/ArabicText.h"
 #include "ui/Dialogs.h"
+#include "ui/FlowLayout.h"
 #include "ui/Geometry.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -166,33 +167,26 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
     auto *pagesLabel = new QLabel(QStringLiteral("عدد الصفحات: %1").arg(m_doc->pages()), this);
     pagesLabel->setObjectName(QStringLiteral("pagesLabel"));
 
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(printButton);
-    bar->addWidget(pdfButton);
-    bar->addSpacing(16);
-    bar->addWidget(first);
-    bar->addWidget(previous);
-    bar->addWidget(new QLabel(QStringLiteral("صفحة"), this));
-    bar->addWidget(m_pageBox);
-    bar->addWidget(next);
-    bar->addWidget(last);
-    bar->addWidget(pagesLabel);
-    bar->addSpacing(16);
-    bar->addWidget(zoomIn);
-    bar->addWidget(zoomOut);
-    bar->addWidget(m_zoomLabel);
-    bar->addWidget(widthButton);
-    bar->addWidget(pageButton);
-    bar->addStretch();
-    bar->addWidget(closeButton);
-
+    // The tool bar wraps into a second row in a narrow window (a small
+    // screen, or a large scale): every button stays within reach.
+    auto *tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("toolBar"));
+    auto *bar = new ui::FlowLayout(tools);
+    bar->setContentsMargins(0, 0, 0, 0);
     // The table as a spreadsheet, beside "حفظ PDF".
     QPushButton *excelButton =
         button(QStringLiteral("saveExcelButton"), QStringLiteral("حفظ Excel"));
-    bar->insertWidget(bar->indexOf(pdfButton) + 1, excelButton);
     connect(excelButton, &QPushButton::clicked, this, &PreviewWindow::saveExcel);
     // Letters have no table to put in a sheet.
     excelButton->setVisible(!m_doc->content().layout.isLetter());
+    auto *pageLabel = new QLabel(QStringLiteral("صفحة"), this);
+    const QList<std::pair<QWidget *, int>> items{
+        {printButton, 0}, {pdfButton, 0},   {excelButton, 0}, {first, 16},
+        {previous, 0},    {pageLabel, 0},   {m_pageBox, 0},   {next, 0},
+        {last, 0},        {pagesLabel, 0},  {zoomIn, 16},     {zoomOut, 0},
+        {m_zoomLabel, 0}, {widthButton, 0}, {pageButton, 0},  {closeButton, 16}};
+    for (const auto &[widget, gap] : items)
+        bar->addWidget(widget, gap);
 
     m_view = new PageView(*m_doc, this);
     m_scroll = new QScrollArea(this);
@@ -202,7 +196,7 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
     m_scroll->setBackgroundRole(QPalette::Dark);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addWidget(tools);
     layout->addWidget(m_scroll, 1);
 
     connect(printButton, &QPushButton::clicked, this, &PreviewWindow::printReport);
@@ -227,17 +221,17 @@ PreviewWindow::PreviewWindow(std::unique_ptr<ReportDocument> doc, ui::Dialogs *d
     connect(pageButton, &QPushButton::clicked, this, &PreviewWindow::fitPage);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    // Opens at the zoom and size the clerk left it at; the first time with a
-    // page's width fitting the screen, at most at its real size.
+    // Opens at the size the clerk left it at, else as large as the screen
+    // lets it be; the page is fitted to the width once placed (showEvent).
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize avail = screen ? screen->availableGeometry().size() : QSize(1280, 900);
-    const double realWidth =
-        m_doc->paperSize().width() * m_view->logicalDpiX() / ReportDocument::kDpi;
     const int keptZoom = ui::remembered::previewZoom();
-    setZoom(keptZoom > 0 ? keptZoom / 100.0 : qMin(1.0, (avail.width() - 120) / realWidth));
+    if (keptZoom > 0)
+        m_chosenZoom = keptZoom / 100.0;
+    setZoom(m_chosenZoom.value_or(1.0));
     const QSize keptSize = ui::remembered::previewSize();
     if (keptSize.isValid())
-        resize(keptSize.boundedTo(avail).expandedTo(minimumSizeHint()));
+        resize(keptSize.boundedTo(avail));
     else
         resize(qMin(m_view->width() + 60, avail.width() - 40),
                qMin(m_view->pageRect(0).height() + 120, avail.height() - 60));
@@ -251,8 +245,25 @@ void PreviewWindow::showEvent(QShowEvent *event)
     if (!m_placed) {
         ui::keepOnScreen(this);
         m_placed = true;
+        // Once the view has its size.
+        QTimer::singleShot(0, this, &PreviewWindow::fitAtFirst);
     }
     QDialog::showEvent(event);
+}
+
+void PreviewWindow::placeWithin(const QRect &area)
+{
+    ui::keepWithin(this, area);
+    m_placed = true;
+    fitAtFirst();
+}
+
+void PreviewWindow::fitAtFirst()
+{
+    // The page's whole width in view; a smaller zoom the clerk chose is kept.
+    fitWidth();
+    if (m_chosenZoom && *m_chosenZoom < m_view->zoom())
+        setZoom(*m_chosenZoom);
 }
 
 void PreviewWindow::done(int result)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPrinter;
@@ -77,6 +78,10 @@ public:
     void fitWidth();
     void fitPage();
 
+    // Places the window inside an area (what showing it does with the
+    // screen's area) and fits the page to the width.
+    void placeWithin(const QRect &area);
+
     // How "حفظ PDF" asks for the file and "طباعة" for the printer; the file
     // dialog and the print dialog unless replaced (tests script them).
     using FileChooser = std::function<QString()>;
@@ -99,6 +104,7 @@ private:
     void printReport();
     void savePdf();
     void saveExcel();
+    void fitAtFirst();
     void zoomBy(double factor);
     void setZoom(double zoom);
     void pageScrolled();
@@ -118,6 +124,7 @@ private:
     FileChooser m_chooseFile;
     PrinterChooser m_choosePrinter;
     bool m_placed = false;
+    std::optional<double> m_chosenZoom; // the zoom the clerk left the last preview at
     Delivered m_delivered;
 };
 

@@ -18,7 +18,8 @@ enum class ReportId {
     Warnings,
     StudentCard,
     NoticeLetters,
-    NoticeRegister
+    NoticeRegister,
+    District
 };
 
 // What a report can be made for.

@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace reports {
 
 ReportDocument::ReportDocument(ReportContent content) : m_layout(std::move(content)) {}
@@ -82,7 +84,71 @@ bool ReportDocument::writePdf(const QString &path, const Progress &progress) con
         return false; // nothing written, an older file untouched
     // Written whole or not at all: an earlier file stays until the new one
     // is complete (a full disk named as such).
-    writingFile([&] { data::writeWholeFile(path, withGlyphText(buffer.data(), glyphs.pages())); });
+    writingFile([&] { data::writeWholeFile(path, withGlyphText(buffer.data(), glyphs)); });
+    return true;
+}
+
+bool ReportDocument::writePdfByParts(ReportContent content, const QString &path,
+                                     const Progress &progress)
+{
+    if (!content.layout.isLetter() || content.letters.isEmpty())
+        return ReportDocument(std::move(content)).writePdf(path, progress);
+    QList<ReportContent::Letter> letters = std::exchange(content.letters, {});
+    const int total = int(letters.size());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PdfGlyphText glyphs;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kDpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), content.layout.orientation,
+                                         QMarginsF(0, 0, 0, 0)));
+        writer.setCreator(QStringLiteral("Tavrin"));
+        writer.setTitle(content.title);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError(QStringLiteral("تعذرت كتابة الملف %1").arg(data::pathText(path)));
+        const double scale = double(writer.logicalDpiX()) / kDpi;
+        int painted = 0;
+        for (int from = 0; from < total; from += kLettersPerPart) {
+            ReportContent part = content;
+            // Moved out, so that each letter's texts go with its part.
+            for (int i = from; i < qMin(total, from + kLettersPerPart); ++i)
+                part.letters.append(std::move(letters[i]));
+            ReportLayout layout(std::move(part));
+            layout.numberPages(from, total);
+            layout.recordGlyphText(&glyphs);
+            for (int page = 0; page < layout.pageCount(); ++page) {
+                if (painted > 0) {
+                    writer.newPage();
+                    glyphs.startPage();
+                }
+                painter.save();
+                painter.scale(scale, scale);
+                layout.paintPage(&painter, page);
+                painter.restore();
+                ++painted;
+                if (progress && !progress(painted, total)) {
+                    painter.end();
+                    return false; // nothing written, an older file untouched
+                }
+            }
+            // The part's shaped lines go with it; so must what was noted of them.
+            layout.recordGlyphText(nullptr);
+            glyphs.forgetLines();
+        }
+        painter.end();
+    }
+    // The file as Qt's writer gave it, then its text maps mended, written
+    // whole or not at all.
+    const QByteArray update = glyphTextUpdate(buffer.data(), glyphs);
+    writingFile([&] {
+        data::OutputFile file(path);
+        file.begin();
+        file.write(buffer.data());
+        file.write(update);
+        file.commit();
+    });
     return true;
 }
 

@@ -52,6 +52,15 @@ public:
     // included.
     bool writePdf(const QString &path, const Progress &progress = {}) const;
 
+    // Writes `content` as writePdf() does. A letter template's letters (one
+    // page each) are laid out and painted a few at a time, each part
+    // forgotten once painted, so that the memory taken does not grow with
+    // the number of letters.
+    static bool writePdfByParts(ReportContent content, const QString &path,
+                                const Progress &progress = {});
+    // Letters laid out at a time by writePdfByParts().
+    static constexpr int kLettersPerPart = 50;
+
     // The pages as Qt's PDF writer paints them into `out`, with what each
     // glyph stands for told to `glyphs` (writePdf() then mends the file's
     // text maps). False when stopped.

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <utility>
+
 namespace reports {
 
 namespace {
@@ -127,7 +129,10 @@ void fillLetters(ReportContent &c, const data::Database &db, const QString &sql,
         }
     }
     c.letters.reserve(rows.size());
-    for (const QSqlRecord &record : std::as_const(rows)) {
+    for (QSqlRecord &row : rows) {
+        // Each row let go once its letter is made: the rows and the letters
+        // of a whole school are never held twice.
+        const QSqlRecord record = std::exchange(row, QSqlRecord());
         QHash<QString, QString> own = values;
         for (int i = 0; i < record.count(); ++i)
             own.insert(record.fieldName(i), valueText(record.value(i)));
@@ -139,7 +144,7 @@ void fillLetters(ReportContent &c, const data::Database &db, const QString &sql,
         letter.body = filledLines(t.letter, own);
         letter.slip = filledLines(t.slip, own);
         letter.footer = filledLines(t.footer, own);
-        c.letters << letter;
+        c.letters << std::move(letter);
     }
     c.footer = filledLines(t.footer, values);
     if (!c.letters.isEmpty() && !c.letters.first().titles.isEmpty())

@@ -99,6 +99,12 @@ int ReportLayout::fontIndex(const FontSpec &wanted)
     if (it != m_fontIds.cend())
         return *it;
     QFont font(wanted.family);
+    // Signs the Arabic face lacks (%, /, brackets, dashes) come from the
+    // template's numbers face, already in the PDF, not from whatever face the
+    // system would pick for them.
+    const QString numbers = m_content.layout.numberFont.family;
+    if (!numbers.isEmpty() && numbers != wanted.family)
+        font.setFamilies({wanted.family, numbers});
     font.setPointSizeF(wanted.pointSize);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -792,11 +798,13 @@ void ReportLayout::paintPage(QPainter *painter, int index) const
 
 QList<TextLine> ReportLayout::footerLines(int index) const
 {
+    const int page = m_firstPage + index + 1;
+    const int pages = m_totalPages < 0 ? pageCount() : m_totalPages;
     if (!isLetter())
-        return m_content.footerFor(index + 1, pageCount());
+        return m_content.footerFor(page, pages);
     ReportContent one;
     one.footer = m_content.letters.at(index).footer;
-    return one.footerFor(index + 1, pageCount());
+    return one.footerFor(page, pages);
 }
 
 void ReportLayout::paintFooter(QPainter &p, const QList<TextLine> &footer) const

@@ -88,6 +88,14 @@ public:
     // the letter keeps to its one page.
     bool letterCut(int page) const { return m_letterPages.at(page).cut; }
 
+    // Pages numbered from `first` + 1 of `total` in their footers: these
+    // pages are a part of a longer document laid out part by part.
+    void numberPages(int first, int total)
+    {
+        m_firstPage = first;
+        m_totalPages = total;
+    }
+
     // Paints page `index` (from 0).
     void paintPage(QPainter *painter, int index) const;
     // While set, every line is painted through `record`, which notes what
@@ -220,6 +228,8 @@ private:
     int m_summaryPage = 0;
     QRectF m_summaryRect;
     mutable PdfGlyphText *m_glyphText = nullptr;
+    int m_firstPage = 0;
+    int m_totalPages = -1; // -1: this layout's own count
 };
 
 } // namespace reports

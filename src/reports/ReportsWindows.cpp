@@ -62,6 +62,11 @@ QPushButton *addButton(QWidget *parent, const QString &name, const QString &capt
 
 } // namespace
 
+QString typeStudyDaysMessage()
+{
+    return QStringLiteral("اكتب أيام الدراسة للفصلين في المربعين ثم اضغط حفظ");
+}
+
 ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                              QWidget *parent)
     // The window has no cancel button: Escape does not close it, only "خروج"
@@ -187,7 +192,7 @@ void ReportsWindow::load()
         days = readStudyDays(working);
         m_daysSaved = days.has_value();
     } catch (const ReportError &e) {
-        // The boxes show 1 and wait for the right days.
+        // The boxes stay empty and wait for the right days.
         m_dialogs.message(this, e.userText());
     }
     {
@@ -196,8 +201,9 @@ void ReportsWindow::load()
         m_combo1->setCurrentIndex(-1);
     }
     m_combo1->setCurrentIndex(0); // fills the sections of the first grade
-    m_text1->setText(QString::number(days ? days->term1 : 1));
-    m_text2->setText(QString::number(days ? days->term2 : 1));
+    // Empty until days are saved: a number there would pass for saved days.
+    m_text1->setText(days ? QString::number(days->term1) : QString());
+    m_text2->setText(days ? QString::number(days->term2) : QString());
 }
 
 void ReportsWindow::fillSections()
@@ -262,8 +268,11 @@ bool ReportsWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && (watched == m_text1 || watched == m_text2)) {
         // Switching to another window or a menu is not leaving the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            refuseZeroDays(static_cast<ui::NumberEdit *>(watched));
+        // An empty box is not yet typed in: only saving refuses it.
+        auto *box = static_cast<ui::NumberEdit *>(watched);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !box->text().isEmpty())
+            refuseZeroDays(box);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -296,16 +305,17 @@ void ReportsWindow::editOrSaveDays()
 void ReportsWindow::runRatioReport(int index)
 {
     const ReportScope s = scope();
-    if (studyDays().total() == 0) {
-        m_dialogs.message(this, zeroDaysMessage());
-        return;
-    }
     if (!m_daysSaved) {
-        m_dialogs.message(this, noStudyDaysMessage());
+        // Said as what to do here, in this window.
+        m_dialogs.message(this, typeStudyDaysMessage());
         if (m_command1->text() == kEdit)
             editOrSaveDays(); // the boxes open for the days
         else
             m_text1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (studyDays().total() == 0) {
+        m_dialogs.message(this, zeroDaysMessage());
         return;
     }
     std::unique_ptr<QProgressDialog> progress;

@@ -22,6 +22,10 @@ class NumberEdit;
 
 namespace reports {
 
+// What the reports window asks for when a ratio report is wanted before any
+// study days were saved.
+QString typeStudyDaysMessage();
+
 // Form2: the reports window. Study days of the two terms, the scope of a
 // report (one section, a whole grade or the whole school) and the report
 // buttons. Reads and writes the working database only.

@@ -1,10 +1,13 @@
 #include "BuildSource.h"
 
+#include "data/CopyLock.h"
 #include "data/Database.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace entrysync {
 
@@ -13,35 +16,33 @@ namespace {
 // Made on first use, so a working database of an older version gains it.
 const QString createTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS BuildSource (school_path TEXT, change_counter INTEGER, "
-    "file_size INTEGER, modified_ms INTEGER, built_at TEXT)");
+    "file_size INTEGER, modified_ms INTEGER, built_at TEXT, row_keys INTEGER)");
+
+bool hasTable(const data::Database &working)
+{
+    return working
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                      "AND name = 'BuildSource'"))
+               .toInt() > 0;
+}
+
+// The column came after the table: a working database of an older version
+// gains it (and, until rebuilt, counts as built without row keys).
+bool hasRowKeysColumn(const data::Database &working)
+{
+    return working
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('BuildSource') "
+                                      "WHERE name = 'row_keys'"))
+               .toInt() > 0;
+}
 
 } // namespace
 
-SchoolIdentity identifySchool(const QString &schoolDbPath)
-{
-    SchoolIdentity identity;
-    identity.path = QFileInfo(schoolDbPath).absoluteFilePath();
-    const QFileInfo wal(schoolDbPath + QStringLiteral("-wal"));
-    if (wal.exists() && wal.size() > 0)
-        return identity;
-    QFile file(schoolDbPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return identity;
-    // The file change counter: four bytes, big-endian, at offset 24 of the header.
-    const QByteArray header = file.read(28);
-    if (header.size() < 28 || !header.startsWith("SQLite format 3"))
-        return identity;
-    const auto byte = [&header](int i) { return qint64(quint8(header.at(i))); };
-    const QFileInfo info(file);
-    identity.size = info.size();
-    identity.modifiedMs = info.lastModified().toMSecsSinceEpoch();
-    identity.changeCounter = (byte(24) << 24) | (byte(25) << 16) | (byte(26) << 8) | byte(27);
-    return identity;
-}
-
-void recordBuildSource(data::Database &working, const SchoolIdentity &identity)
+void recordBuildSource(data::Database &working, const SchoolIdentity &identity, bool rowKeys)
 {
     working.exec(createTable);
+    if (!hasRowKeysColumn(working))
+        working.exec(QStringLiteral("ALTER TABLE BuildSource ADD COLUMN row_keys INTEGER"));
     working.remove(QStringLiteral("BuildSource"));
     if (!identity.isValid())
         return;
@@ -51,18 +52,14 @@ void recordBuildSource(data::Database &working, const SchoolIdentity &identity)
          {QStringLiteral("change_counter"), identity.changeCounter},
          {QStringLiteral("file_size"), identity.size},
          {QStringLiteral("modified_ms"), identity.modifiedMs},
-         {QStringLiteral("built_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
+         {QStringLiteral("built_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+         {QStringLiteral("row_keys"), rowKeys ? 1 : 0}});
 }
 
 SchoolIdentity builtFrom(const data::Database &working)
 {
     SchoolIdentity identity;
-    const bool known =
-        working
-            .scalar(QStringLiteral(
-                "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'BuildSource'"))
-            .toInt() > 0;
-    if (!known)
+    if (!hasTable(working))
         return identity;
     const QList<data::Row> rows = working.select(
         QStringLiteral("SELECT school_path, change_counter, file_size, modified_ms FROM "
@@ -75,6 +72,14 @@ SchoolIdentity builtFrom(const data::Database &working)
     identity.size = row.value(QStringLiteral("file_size")).toLongLong();
     identity.modifiedMs = row.value(QStringLiteral("modified_ms")).toLongLong();
     return identity;
+}
+
+bool builtWithRowKeys(const data::Database &working)
+{
+    if (!hasTable(working) || !hasRowKeysColumn(working))
+        return false;
+    return working.scalar(QStringLiteral("SELECT row_keys FROM BuildSource ORDER BY rowid LIMIT 1"))
+               .toInt() == 1;
 }
 
 bool isUpToDate(const QString &schoolDbPath, const QString &workingDbPath)
@@ -125,6 +130,47 @@ RefreshOutcome refreshIfChanged(const QString &schoolDbPath, const QString &work
     outcome.entry = runEntry(schoolDbPath, workingDbPath, progress);
     outcome.rebuilt = true;
     return outcome;
+}
+
+bool followOwnWrite(const data::OwnWrite &write, const data::TouchedStudents &touched,
+                    const QString &workingDbPath)
+{
+    const SchoolIdentity &before = write.before();
+    if (!before.isValid() || !QFileInfo::exists(workingDbPath))
+        return false;
+    // The school as the write left it, read before the second look at the
+    // commits of others, so that one coming in between is seen there.
+    const SchoolIdentity now = identifySchool(write.schoolPath());
+    if (!now.isValid() || !write.aloneSince())
+        return false;
+    // A copy of the program rebuilding the working database is left to it.
+    std::optional<data::CopyLock> lock;
+    try {
+        lock.emplace(workingDbPath, data::CopyLock::giveUpAfter(0));
+    } catch (const data::DbError &) {
+        return false;
+    }
+    {
+        const data::Database working = data::Database::open(workingDbPath);
+        if (builtFrom(working) != before || !builtWithRowKeys(working))
+            return false;
+        if (now == before)
+            return true; // the write changed nothing
+    }
+    return refreshStudents(write.schoolPath(), workingDbPath, touched, now);
+}
+
+FollowingOwnWrites::FollowingOwnWrites(const QString &workingDbPath)
+{
+    data::OwnWrite::setFollower(
+        [workingDbPath](const data::OwnWrite &write, const data::TouchedStudents &touched) {
+            followOwnWrite(write, touched, workingDbPath);
+        });
+}
+
+FollowingOwnWrites::~FollowingOwnWrites()
+{
+    data::OwnWrite::setFollower({});
 }
 
 } // namespace entrysync

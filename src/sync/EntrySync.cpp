@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <limits>
 #include <optional>
 
 namespace entrysync {
@@ -35,6 +36,7 @@ QString schoolTable(const QString &table)
 struct RecordTotals
 {
     QVariantList counts{0, 0, 0, 0, 0, 0, 0, 0, 0}; // f1a f1b f2a f2b ma Mb MMM MF1 MF2
+    qint64 first = 0;                               // rowid of the student's first record
 };
 
 using data::RecordTable;
@@ -62,6 +64,68 @@ const QStringList totalFields = {
     QStringLiteral("Mb"),      QStringLiteral("MMM"),       QStringLiteral("MF1"),
     QStringLiteral("MF2")};
 
+// The rows built from a student's records are keyed (their rowid) by those
+// records, so that they stand in the order a full build gives them and the
+// rows of one student can be replaced in their place: a dated copy keeps the
+// rowid of its record, a row of St_Name takes the rowid of the student's first
+// absence record, and a row of Full_Tabel or Full_Tkeer that of the St_Name
+// row times keyPlaces plus its place among the student's rows of sqr1 (more
+// than one only where a grade or section code repeats).
+constexpr qint64 keyPlaces = 8192;
+
+std::optional<qint64> totalsKey(qint64 first, qint64 place)
+{
+    if (first < 0 || first >= std::numeric_limits<qint64>::max() / keyPlaces - 1 ||
+        place >= keyPlaces)
+        return std::nullopt;
+    return first * keyPlaces + place;
+}
+
+// The nine counts of RecordTotals::counts, then the rowid of the first record,
+// as aggregates of a record table grouped by student, with their bound
+// values. The engine compares kind and term with the bound values the counts
+// are defined by, so a record whose term is neither 1 nor 2 is left out of
+// every count that asks for a term, and likewise for its kind.
+std::pair<QString, QVariantList> totalsAggregates(const RecordTable &table)
+{
+    const QString kindIs = table.kindField + QStringLiteral(" = ?");
+    const QString termAndKind = QStringLiteral("term = ? AND ") + kindIs;
+    const QVariant excused = table.excused;
+    const QVariant unexcused = table.unexcused;
+    // In the order of RecordTotals::counts; an empty condition counts every record.
+    const QList<std::pair<QString, QVariantList>> counts = {
+        {termAndKind, {1, excused}},       // f1a
+        {termAndKind, {1, unexcused}},     // f1b
+        {termAndKind, {2, excused}},       // f2a
+        {termAndKind, {2, unexcused}},     // f2b
+        {kindIs, {excused}},               // ma
+        {kindIs, {unexcused}},             // Mb
+        {QString(), {}},                   // MMM
+        {QStringLiteral("term = ?"), {1}}, // MF1
+        {QStringLiteral("term = ?"), {2}}, // MF2
+    };
+    QStringList sums;
+    QVariantList values;
+    for (const auto &[condition, bound] : counts) {
+        sums << (condition.isEmpty()
+                     ? QStringLiteral("COUNT(*)")
+                     : QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition));
+        values << bound;
+    }
+    sums << QStringLiteral("MIN(rowid)");
+    return {sums.join(QStringLiteral(", ")), values};
+}
+
+// One row of totalsAggregates after its key.
+RecordTotals readTotals(const QSqlQuery &q, int from)
+{
+    RecordTotals totals;
+    for (int i = 0; i < 9; ++i)
+        totals.counts[i] = q.value(from + i).toLongLong();
+    totals.first = q.value(from + 9).toLongLong();
+    return totals;
+}
+
 // The parts that exist, each followed by one blank (the stored form of a
 // whole name); null only when the student has no name part at all.
 QVariant fullName(const QSqlQuery &q, int firstPart)
@@ -84,6 +148,9 @@ public:
     {}
 
     QList<TableCount> run();
+    // False when a student's rows could not be keyed (see totalsKey) and
+    // were appended in order instead.
+    bool rowKeys() const { return m_rowKeys; }
 
     // The error as the user is told it: which step stopped at which table,
     // and that the working database is as it was.
@@ -101,7 +168,7 @@ private:
 
     RecordPass totalRecords(const RecordTable &table);
     void copyTable(const QString &source, const QString &target, const QStringList &fields);
-    void readStudents(const QStringList &absentNumbers);
+    void readStudents(const RecordPass &absence);
     void writeTotals(const QString &table, const RecordPass &pass);
     void writeHeader();
 
@@ -113,6 +180,9 @@ private:
     // Rows of sqr1, and the ALL_Name rows kept from the read of st_student.
     QList<NameRow> m_listed;
     QList<NameRow> m_enrolled;
+    // Each student's first absence record, which keys the student's rows.
+    QHash<QString, RecordTotals> m_absence;
+    bool m_rowKeys = true;
 
     QString m_step;
     QString m_table;
@@ -153,7 +223,7 @@ QList<TableCount> EntrySequence::run()
               {QStringLiteral("alsaf"), QStringLiteral("safname")});
 
     begin(QStringLiteral("Add_Name"));
-    readStudents(absence.numbers);
+    readStudents(absence);
 
     // Both totals list the students sqr1 gives now, after the tables it reads
     // were refilled for this school.
@@ -171,9 +241,10 @@ QList<TableCount> EntrySequence::run()
     begin(QStringLiteral("MUDEER1"));
     writeHeader();
 
-    const QStringList recordFields = {QStringLiteral("numberh"), QStringLiteral("mosalsal"),
-                                      QStringLiteral("date1_d"), QStringLiteral("date1_m"),
-                                      QStringLiteral("date1_y")};
+    // Each record's copy keeps its rowid (see totalsKey).
+    const QStringList recordFields = {QStringLiteral("rowid"),    QStringLiteral("numberh"),
+                                      QStringLiteral("mosalsal"), QStringLiteral("date1_d"),
+                                      QStringLiteral("date1_m"),  QStringLiteral("date1_y")};
     begin(QStringLiteral("Ghyab_Date"));
     copyTable(absenceTable.table, absenceTable.datedCopy,
               recordFields + QStringList{absenceTable.kindField, QStringLiteral("term")});
@@ -192,48 +263,17 @@ QList<TableCount> EntrySequence::run()
 }
 
 // One grouped read of a record table: per student number, the nine counts.
-// The engine compares kind and term with the bound values the counts are
-// defined by, so a record whose term is neither 1 nor 2 is left out of every
-// count that asks for a term, and likewise for its kind. Records without a
-// number are in no group.
+// Records without a number are in no group.
 RecordPass EntrySequence::totalRecords(const RecordTable &table)
 {
     at(table.table, true);
-    const QString kindIs = table.kindField + QStringLiteral(" = ?");
-    const QString termAndKind = QStringLiteral("term = ? AND ") + kindIs;
-    const QVariant excused = table.excused;
-    const QVariant unexcused = table.unexcused;
-    // In the order of RecordTotals::counts; an empty condition counts every record.
-    const QList<std::pair<QString, QVariantList>> counts = {
-        {termAndKind, {1, excused}},       // f1a
-        {termAndKind, {1, unexcused}},     // f1b
-        {termAndKind, {2, excused}},       // f2a
-        {termAndKind, {2, unexcused}},     // f2b
-        {kindIs, {excused}},               // ma
-        {kindIs, {unexcused}},             // Mb
-        {QString(), {}},                   // MMM
-        {QStringLiteral("term = ?"), {1}}, // MF1
-        {QStringLiteral("term = ?"), {2}}, // MF2
-    };
-    QStringList sums;
-    QVariantList values;
-    for (const auto &[condition, bound] : counts) {
-        sums << (condition.isEmpty()
-                     ? QStringLiteral("COUNT(*)")
-                     : QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition));
-        values << bound;
-    }
-
+    const auto [aggregates, values] = totalsAggregates(table);
     RecordPass pass;
-    m_working.forEachGroupStored(schoolTable(table.table), QStringLiteral("numberh"),
-                                 sums.join(QStringLiteral(", ")), values,
-                                 [&pass](const QSqlQuery &q) {
+    m_working.forEachGroupStored(schoolTable(table.table), QStringLiteral("numberh"), aggregates,
+                                 values, [&pass](const QSqlQuery &q) {
                                      const QString number = q.value(0).toString();
-                                     RecordTotals totals;
-                                     for (int i = 0; i < 9; ++i)
-                                         totals.counts[i] = q.value(i + 1).toLongLong();
                                      pass.numbers.append(number);
-                                     pass.totals.insert(number, totals);
+                                     pass.totals.insert(number, readTotals(q, 1));
                                  });
     return pass;
 }
@@ -250,8 +290,10 @@ void EntrySequence::copyTable(const QString &source, const QString &target,
 // absence records in the order of their first record, each from the first
 // row with its number, whatever its status. The rows of the enrolled
 // students are kept for ALL_NAME.
-void EntrySequence::readStudents(const QStringList &absentNumbers)
+void EntrySequence::readStudents(const RecordPass &absence)
 {
+    m_absence = absence.totals;
+    const QStringList &absentNumbers = absence.numbers;
     const QSet<QString> wanted(absentNumbers.cbegin(), absentNumbers.cend());
     QHash<QString, NameRow> firstRow;
     at(QStringLiteral("st_student"), true);
@@ -277,9 +319,10 @@ void EntrySequence::readStudents(const QStringList &absentNumbers)
         // A number whose student row is gone is left out; the others still come.
         const auto it = firstRow.constFind(number);
         if (it != firstRow.cend())
-            names.append(*it);
+            names.append(QVariantList{m_absence.value(number).first} + *it);
     }
-    m_working.insertMany(QStringLiteral("St_Name"), nameFields, names);
+    m_working.insertMany(QStringLiteral("St_Name"),
+                         QStringList{QStringLiteral("rowid")} + nameFields, names);
     done(QStringLiteral("St_Name"), names.size());
 }
 
@@ -290,13 +333,26 @@ void EntrySequence::writeTotals(const QString &table, const RecordPass &pass)
     QList<QVariantList> totals;
     totals.reserve(m_listed.size());
     const RecordTotals none;
+    QVariant last;
+    qint64 place = 0;
     for (const NameRow &student : std::as_const(m_listed)) {
         const QString number = student.first().toString();
         const auto it =
             student.first().isNull() ? pass.totals.cend() : pass.totals.constFind(number);
-        totals.append(student + (it == pass.totals.cend() ? none : *it).counts);
+        place = student.first() == last ? place + 1 : 0;
+        last = student.first();
+        const std::optional<qint64> key = totalsKey(m_absence.value(number).first, place);
+        m_rowKeys = m_rowKeys && key;
+        totals.append(QVariantList{key.value_or(0)} + student +
+                      (it == pass.totals.cend() ? none : *it).counts);
     }
-    m_working.insertMany(table, totalFields, totals);
+    if (m_rowKeys) {
+        m_working.insertMany(table, QStringList{QStringLiteral("rowid")} + totalFields, totals);
+    } else {
+        for (QVariantList &row : totals)
+            row.removeFirst();
+        m_working.insertMany(table, totalFields, totals);
+    }
     done(table, totals.size());
 }
 
@@ -399,7 +455,7 @@ QList<TableCount> fill(data::Database &working, const QString &workingPath,
         working.withAttached(schoolDbPath, schoolAlias, [&] {
             working.transaction([&] {
                 counts = sequence.run();
-                recordBuildSource(working, source);
+                recordBuildSource(working, source, sequence.rowKeys());
             });
         });
     } catch (const data::DbError &e) {
@@ -436,6 +492,166 @@ std::optional<data::Database> openSound(const QString &workingDbPath)
 }
 
 } // namespace
+
+namespace {
+
+// Numbers per statement, well below the engine's limit of bound values.
+constexpr qsizetype numbersPerStatement = 400;
+
+// A student's rows whose key would not fit: the refresh gives way to a full build.
+struct KeyDoesNotFit
+{
+};
+
+// The rows built from the records of some students, made anew as the entry
+// makes them, inside the caller's transaction. `where` picks the students
+// ("numberh IN (?, ?)") in every table it is used on.
+class StudentRows
+{
+public:
+    StudentRows(data::Database &working, const QString &where, const QVariantList &numbers)
+        : m_working(working), m_where(where), m_numbers(numbers)
+    {}
+
+    // Only the copies that differ are written: a student's records lie all
+    // over the table, and rewriting them all would write most of its pages.
+    // Copies of records gone or changed go, then records not copied yet come.
+    void copyRecords()
+    {
+        for (const RecordTable *table : {&absenceTable, &latenessTable}) {
+            const QStringList fields = {QStringLiteral("numberh"), QStringLiteral("mosalsal"),
+                                        QStringLiteral("date1_d"), QStringLiteral("date1_m"),
+                                        QStringLiteral("date1_y"), table->kindField,
+                                        QStringLiteral("term")};
+            QStringList same;
+            for (const QString &field : fields)
+                same << QStringLiteral("s.%1 IS %2.%1").arg(field, table->datedCopy);
+            m_working.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND NOT EXISTS (SELECT 1 FROM "
+                                          "%3 s WHERE s.rowid = %1.rowid AND %4)")
+                               .arg(table->datedCopy, m_where, schoolTable(table->table),
+                                    same.join(QStringLiteral(" AND "))),
+                           m_numbers);
+            const QString list = fields.join(QLatin1Char(','));
+            m_working.exec(QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT rowid,%2 FROM %3 s "
+                                          "WHERE %4 AND NOT EXISTS (SELECT 1 FROM %1 c WHERE "
+                                          "c.rowid = s.rowid)")
+                               .arg(table->datedCopy, list, schoolTable(table->table), m_where),
+                           m_numbers);
+        }
+    }
+
+    void writeNamesAndTotals()
+    {
+        const QHash<QString, RecordTotals> absence = totals(absenceTable);
+        const QHash<QString, RecordTotals> lateness = totals(latenessTable);
+
+        // St_Name: each student with absence records, from the first row with
+        // the number, whatever its status.
+        m_working.exec(QStringLiteral("DELETE FROM St_Name WHERE ") + m_where, m_numbers);
+        QList<QVariantList> names;
+        QSet<QString> named;
+        m_working.forEach(
+            QStringLiteral("SELECT numberh, name1, name2, name3, name4, alsaf, alfasel FROM %1 "
+                           "WHERE %2 ORDER BY rowid")
+                .arg(schoolTable(QStringLiteral("st_student")), m_where),
+            m_numbers, [&](const QSqlQuery &q) {
+                const QString number = q.value(0).toString();
+                const auto it = absence.constFind(number);
+                if (it == absence.cend() || named.contains(number))
+                    return;
+                named.insert(number);
+                names.append(
+                    QVariantList{it->first, q.value(0), fullName(q, 1), q.value(5), q.value(6)});
+            });
+        m_working.insertMany(QStringLiteral("St_Name"),
+                             QStringList{QStringLiteral("rowid")} + nameFields, names);
+
+        // Their rows of both totals, one per row of sqr1 as the entry writes them.
+        QList<QVariantList> absenceRows;
+        QList<QVariantList> latenessRows;
+        QVariant last;
+        qint64 place = 0;
+        const RecordTotals none;
+        m_working.forEach(
+            QStringLiteral("SELECT numberh, Full_Name, safname, faslname FROM sqr1 WHERE ") +
+                m_where,
+            m_numbers, [&](const QSqlQuery &q) {
+                const QString number = q.value(0).toString();
+                place = q.value(0) == last ? place + 1 : 0;
+                last = q.value(0);
+                const std::optional<qint64> key = totalsKey(absence.value(number).first, place);
+                if (!key)
+                    throw KeyDoesNotFit{};
+                const QVariantList student{*key, q.value(0), q.value(1), q.value(2), q.value(3)};
+                absenceRows.append(student + absence.value(number, none).counts);
+                latenessRows.append(student + lateness.value(number, none).counts);
+            });
+        const QStringList fields = QStringList{QStringLiteral("rowid")} + totalFields;
+        for (const auto &[table, rows] : {std::pair{QStringLiteral("Full_Tabel"), &absenceRows},
+                                          std::pair{QStringLiteral("Full_Tkeer"), &latenessRows}}) {
+            m_working.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, m_where),
+                           m_numbers);
+            m_working.insertMany(table, fields, *rows);
+        }
+    }
+
+private:
+    QHash<QString, RecordTotals> totals(const RecordTable &table) const
+    {
+        const auto [aggregates, values] = totalsAggregates(table);
+        QHash<QString, RecordTotals> out;
+        m_working.forEach(QStringLiteral("SELECT numberh, %1 FROM %2 WHERE %3 GROUP BY numberh")
+                              .arg(aggregates, schoolTable(table.table), m_where),
+                          values + m_numbers, [&out](const QSqlQuery &q) {
+                              out.insert(q.value(0).toString(), readTotals(q, 1));
+                          });
+        return out;
+    }
+
+    data::Database &m_working;
+    QString m_where;
+    QVariantList m_numbers;
+};
+
+} // namespace
+
+bool refreshStudents(const QString &schoolDbPath, const QString &workingDbPath,
+                     const data::TouchedStudents &touched, const SchoolIdentity &now)
+{
+    data::Database working = data::Database::open(workingDbPath);
+    if (!builtWithRowKeys(working))
+        return false;
+    QStringList numbers(touched.numbers.cbegin(), touched.numbers.cend());
+    numbers.sort();
+    bool done = true;
+    working.withAttached(schoolDbPath, schoolAlias, [&] {
+        try {
+            working.transaction([&] {
+                for (qsizetype from = 0; from < numbers.size(); from += numbersPerStatement) {
+                    QVariantList chunk;
+                    for (const QString &number : numbers.mid(from, numbersPerStatement))
+                        chunk.append(number);
+                    const QStringList marks(chunk.size(), QStringLiteral("?"));
+                    StudentRows rows(
+                        working,
+                        QStringLiteral("numberh IN (%1)").arg(marks.join(QStringLiteral(", "))),
+                        chunk);
+                    // The totals first: they read the students' records,
+                    // which the copies then find read already.
+                    rows.writeNamesAndTotals();
+                    rows.copyRecords();
+                }
+                // Records without a number are only copied: they count for no student.
+                if (touched.unnumbered)
+                    StudentRows(working, QStringLiteral("numberh IS NULL"), {}).copyRecords();
+                recordBuildSource(working, now, true);
+            });
+        } catch (const KeyDoesNotFit &) {
+            done = false;
+        }
+    });
+    return done;
+}
 
 EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
                       const StepProgress &progress, const data::CopyLock::Waiting &waiting)

@@ -5,9 +5,12 @@
 
 namespace tools {
 
-int repairNotices(data::Database &school)
+int repairNotices(data::Database &school, data::TouchedStudents *touchedStudents)
 {
-    return data::RecordStore(school).repairReasonCodes().records;
+    const data::Written written = data::RecordStore(school).repairReasonCodes();
+    if (touchedStudents)
+        *touchedStudents = written.touched;
+    return written.records;
 }
 
 int repairNoticesAt(const QString &schoolDbPath)

@@ -47,6 +47,18 @@ protected:
 
 } // namespace
 
+void setUpFileDialog(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    // File and folder names keep their own order: "/home/…", never "home/…/".
+    for (const char *name : {"fileNameEdit", "lookInCombo"}) {
+        if (QWidget *field = dialog.findChild<QWidget *>(QLatin1String(name)))
+            field->setLayoutDirection(Qt::LeftToRight);
+    }
+    new ButtonFitter(&dialog);
+}
+
 void fitDialogButtons(QWidget *dialog)
 {
     for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
@@ -113,8 +125,7 @@ QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString
     // Qt's own dialog, not the desktop's: the same right-to-left buttons
     // everywhere, and a test can drive it.
     QFileDialog dialog(parent, caption);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLayoutDirection(Qt::RightToLeft);
+    setUpFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -125,7 +136,6 @@ QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString
         dialog.setDirectory(offered.absolutePath());
         dialog.selectFile(offered.fileName());
     }
-    new ButtonFitter(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     if (chosenFilter)
@@ -136,11 +146,9 @@ QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString
 QString Dialogs::folder(QWidget *parent, const QString &caption, const QString &start)
 {
     QFileDialog dialog(parent, caption, start);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    setUpFileDialog(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLayoutDirection(Qt::RightToLeft);
     dialog.setFileMode(QFileDialog::Directory);
-    new ButtonFitter(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

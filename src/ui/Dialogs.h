@@ -7,6 +7,7 @@
 #include <optional>
 
 class QMessageBox;
+class QFileDialog;
 class QWidget;
 
 namespace ui {
@@ -72,6 +73,10 @@ public:
 // at least the width of their text. Applied to every box and dialog the
 // facade opens.
 void fitDialogButtons(QWidget *dialog);
+
+// Qt's own file dialog as the program shows it: right to left, its buttons
+// fitted, the file name and folder fields left to right.
+void setUpFileDialog(QFileDialog &dialog);
 
 // The real boxes: right to left, Arabic standard buttons.
 class QtDialogs : public Dialogs

@@ -4,14 +4,28 @@
 
 namespace ui {
 
+namespace {
+
+// The program's windows keep their own light colours in full on a dark
+// desktop: a light ground with the desktop's dark fields, buttons and lists
+// would be neither theme.
+void keepLight(QWidget *window, FixedWindow::Background background)
+{
+    if (background == FixedWindow::Background::Grey)
+        setBackground(window, windowGrey());
+    else
+        window->setPalette(lightPalette(QColor(0xf0, 0xf0, 0xf0)));
+}
+
+} // namespace
+
 FixedWindow::FixedWindow(const QString &objectName, const QString &caption, int width, int height,
                          Background background, Escape escape, QWidget *parent,
                          TitleButtons buttons)
     : QDialog(parent), m_escape(escape)
 {
     setUpFixedWindow(this, objectName, caption, width, height, buttons);
-    if (background == Background::Grey)
-        setBackground(this, windowGrey());
+    keepLight(this, background);
 }
 
 FixedWindow::FixedWindow(const QString &objectName, const QString &caption, Background background,
@@ -21,8 +35,7 @@ FixedWindow::FixedWindow(const QString &objectName, const QString &caption, Back
     setObjectName(objectName);
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
-    if (background == Background::Grey)
-        setBackground(this, windowGrey());
+    keepLight(this, background);
 }
 
 void FixedWindow::keyPressEvent(QKeyEvent *event)

@@ -20,6 +20,11 @@ public:
     enum class Background { Plain, Grey };
     enum class Escape { Closes, Ignored };
 
+    // Asked when the window is higher than the screen by `pixels`: a window
+    // with a part that can show less (a grid's rows) gives up that height,
+    // or what it can of it, instead of scrolling as a whole. None by default.
+    virtual void shrinkHeight(int pixels) { Q_UNUSED(pixels); }
+
 protected:
     FixedWindow(const QString &objectName, const QString &caption, int width, int height,
                 Background background, Escape escape, QWidget *parent,

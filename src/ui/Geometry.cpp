@@ -1,5 +1,7 @@
 #include "Geometry.h"
 
+#include "FixedWindow.h"
+
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -73,17 +75,49 @@ QColor windowGrey()
     return QColor(0xE0, 0xE0, 0xE0);
 }
 
+QPalette lightPalette(const QColor &window)
+{
+    const QColor button(0xf0, 0xf0, 0xf0);
+    QPalette pal(button, window);
+    const QColor disabledText(0x6e, 0x6e, 0x6e);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, Qt::black);
+        pal.setColor(group, QPalette::Text, Qt::black);
+        pal.setColor(group, QPalette::ButtonText, Qt::black);
+        pal.setColor(group, QPalette::Base, Qt::white);
+        pal.setColor(group, QPalette::AlternateBase, QColor(0xf5, 0xf5, 0xf5));
+        pal.setColor(group, QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+        pal.setColor(group, QPalette::HighlightedText, Qt::white);
+        pal.setColor(group, QPalette::PlaceholderText, QColor(0x78, 0x78, 0x78));
+    }
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    pal.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    pal.setColor(QPalette::Disabled, QPalette::Base, window);
+    pal.setColor(QPalette::Disabled, QPalette::Button, button);
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x91, 0x91, 0x91));
+    pal.setColor(QPalette::Disabled, QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+    pal.setColor(QPalette::ToolTipText, Qt::black);
+    pal.setColor(QPalette::Link, QColor(0x00, 0x00, 0xff));
+    pal.setColor(QPalette::LinkVisited, QColor(0xff, 0x00, 0xff));
+    return pal;
+}
+
 void setBackground(QWidget *widget, const QColor &colour)
 {
     widget->setAutoFillBackground(true);
+    const bool light = colour.lightnessF() >= 0.5;
+    if (light) {
+        widget->setPalette(lightPalette(colour));
+        return;
+    }
     QPalette pal = widget->palette();
     pal.setColor(QPalette::Window, colour);
-    // Text of our own colour too: on a dark desktop theme the palette's light
-    // text would vanish on our light grey.
-    const bool light = colour.lightnessF() >= 0.5;
-    pal.setColor(QPalette::WindowText, light ? Qt::black : Qt::white);
-    pal.setColor(QPalette::Disabled, QPalette::WindowText,
-                 light ? QColor(0x78, 0x78, 0x78) : QColor(0xa0, 0xa0, 0xa0));
+    // Text of our own colour too: on a dark desktop theme the palette's dark
+    // text would vanish on a dark ground.
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xa0, 0xa0, 0xa0));
     widget->setPalette(pal);
 }
 
@@ -190,9 +224,18 @@ void keepOnScreen(QWidget *window)
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
+    keepWithin(window, screen->availableGeometry());
+}
+
+void keepWithin(QWidget *window, const QRect &area)
+{
     const QMargins frame = frameOf(window);
     const bool fixed = window->minimumSize() == window->maximumSize();
+    const int room = area.height() - frame.top() - frame.bottom();
+    if (fixed && window->height() > room) {
+        if (auto *shrinking = qobject_cast<FixedWindow *>(window))
+            shrinking->shrinkHeight(window->height() - room);
+    }
     const QSize wanted = window->size();
     const QRect place = placeWithin(wanted, frame, area, window->layoutDirection());
     if (fixed && place.size() != wanted && !window->layout() &&

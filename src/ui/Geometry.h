@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 
@@ -41,8 +42,15 @@ void showElided(QLineEdit *field, const QString &text);
 // The light grey of the program's windows (&H00E0E0E0&).
 QColor windowGrey();
 
+// The program's own light colours in full: the given window colour, white
+// fields and lists, light buttons, black text, readable disabled text.
+// Every role is set, so nothing of a dark desktop palette shows through.
+QPalette lightPalette(const QColor &window);
+
 // Fills a widget's background with a colour and gives its text black or
-// white to match, whatever the desktop's palette.
+// white to match, whatever the desktop's palette. A light colour brings the
+// whole light palette (lightPalette) to the widget and what it holds, so a
+// dark desktop never puts dark fields and buttons on our light ground.
 void setBackground(QWidget *widget, const QColor &colour);
 
 // A white list or field with black text, whatever the desktop's palette.
@@ -72,5 +80,11 @@ QRect placeWithin(const QSize &size, const QMargins &frame, const QRect &availab
 // inside a scroll area ("windowScroll") as large as the area allows; a
 // resizable one is shrunk, not below its least size.
 void keepOnScreen(QWidget *window);
+
+// The same within a given area (the screen's available area, or in a test
+// the area of a screen of a named size). A fixed window that can give up
+// height (a grid showing fewer rows: FixedWindow::shrinkHeight) does so
+// before its layout is put in a scroll area.
+void keepWithin(QWidget *window, const QRect &area);
 
 } // namespace ui

@@ -1,11 +1,41 @@
 #include "Style.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace ui {
+
+namespace {
+
+// Words of Qt's own dialogs that its Arabic translation lacks (the file
+// dialog's kinds of entry, named in a context newer than that translation).
+class MissingQtWords : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> words{
+            {"Folder", QStringLiteral("مجلد")},     {"Directory", QStringLiteral("مجلد")},
+            {"Drive", QStringLiteral("قرص")},       {"Alias", QStringLiteral("اختصار")},
+            {"Shortcut", QStringLiteral("اختصار")}, {"Unknown", QStringLiteral("غير معروف")},
+        };
+        return words.value(QByteArray(sourceText));
+    }
+};
+
+} // namespace
 
 void installFontSubstitutes()
 {
@@ -31,6 +61,7 @@ QFont font(const QString &family, int pointSize, bool bold)
 void setUpApplication(QApplication &app)
 {
     installFontSubstitutes();
+    app.setOrganizationName(QStringLiteral("Tavrin"));
     app.setApplicationName(QStringLiteral("Tavrin"));
     app.setApplicationDisplayName(QStringLiteral("Tavrin"));
     app.setLayoutDirection(Qt::RightToLeft);
@@ -42,6 +73,7 @@ void setUpApplication(QApplication &app)
         app.installTranslator(translator);
     else
         delete translator;
+    app.installTranslator(new MissingQtWords(&app));
 }
 
 } // namespace ui

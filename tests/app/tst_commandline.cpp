@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "data/Database.h"
+
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -293,8 +295,9 @@ void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
 
-    // Reading the school changes nothing; a repair writes to it, and the next
-    // sync rebuilds.
+    // Reading the school changes nothing; a repair writes to it and is
+    // followed in the reports' data at once, so the next sync has nothing to
+    // do; a write by another program makes it rebuild.
     r = run(root + QStringList{"roll-call", "--missing", "--date", "5/7/1448"});
     QCOMPARE(r.code, 0);
     QVERIFY(!r.out.isEmpty());
@@ -302,6 +305,11 @@ void TestCommandLine::refreshOnlyWhenTheSchoolChanged()
         run(root + QStringList{"sync", "--if-changed"}).out.contains(QStringLiteral("لم تتغير")));
     r = run(root + QStringList{"repair-notices"});
     QCOMPARE(r.code, 0);
+    QVERIFY(
+        run(root + QStringList{"sync", "--if-changed"}).out.contains(QStringLiteral("لم تتغير")));
+    for (const char *file : {"maAREF.mdb", "m2AREF.mdb"})
+        data::Database::open(QDir(school).filePath(QLatin1String(file)))
+            .exec(QStringLiteral("UPDATE sch_school1 SET schoolname = schoolname || ' '"));
     r = run(root + QStringList{"sync", "--if-changed"});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(QStringLiteral("Full_Tabel\t")), qPrintable(r.out));

@@ -6,6 +6,7 @@
 #include "app/EntryWindow.h"
 #include "app/MainMenu.h"
 #include "attendance/AttendanceWindows.h"
+#include "data/Database.h"
 #include "deletion/DeletionWindows.h"
 #include "followup/FollowUpWindows.h"
 #include "recording/RecordingWindows.h"
@@ -13,9 +14,14 @@
 #include "tools/ToolWindows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 
 #include <memory>
 
@@ -33,6 +39,9 @@ private slots:
     void textStandsOut_data();
     void textStandsOut();
     void mainMenuTextStandsOut();
+    void controlsMatchTheirWindow_data() { textStandsOut_data(); }
+    void controlsMatchTheirWindow();
+    void rollCallMarksStandOut();
 
 private:
     QPalette m_light;
@@ -129,6 +138,63 @@ void checkText(QWidget *window)
     QVERIFY(checked > 0);
 }
 
+// The colour most of a picture shows.
+QRgb dominant(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000];
+    QRgb most = 0;
+    int times = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > times) {
+            times = it.value();
+            most = it.key();
+        }
+    }
+    return most;
+}
+
+bool isLight(QRgb colour)
+{
+    return luminance(colour) >= 0.18; // the middle grey's lightness
+}
+
+// A window either follows the dark palette in full or keeps its own light
+// colours in full: every field, list and button is light on a light window
+// and dark on a dark one.
+void checkControls(QWidget *window)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QImage picture = window->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const bool light = isLight(dominant(picture));
+    int checked = 0;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const bool field =
+            qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control) ||
+            qobject_cast<QAbstractItemView *>(control) || qobject_cast<QPushButton *>(control);
+        if (!field || !control->isVisibleTo(window) || control->width() < 8 ||
+            control->height() < 8)
+            continue;
+        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!window->rect().contains(place))
+            continue;
+        const QRect pixels(place.topLeft() * scale, place.size() * scale);
+        const QRgb ground = dominant(picture.copy(pixels.adjusted(2, 2, -2, -2)));
+        QVERIFY2(
+            isLight(ground) == light,
+            qPrintable(QStringLiteral("%1 (%2) is %3 on a %4 window")
+                           .arg(control->objectName(), control->metaObject()->className(),
+                                isLight(ground) ? QStringLiteral("light") : QStringLiteral("dark"),
+                                light ? QStringLiteral("light") : QStringLiteral("dark"))));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+}
+
 QDialog *entryWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *)
 {
     static data::Locations kept;
@@ -158,6 +224,8 @@ void TestDarkTheme::textStandsOut_data()
     QTest::newRow("card") << &followup::createStudentCardWindow;
     QTest::newRow("warnings") << &followup::createWarningsWindow;
     QTest::newRow("charts") << &followup::createChartsWindow;
+    QTest::newRow("notices") << &followup::createNoticesWindow;
+    QTest::newRow("Form15") << &followup::createRollCallWindow;
 }
 
 void TestDarkTheme::textStandsOut()
@@ -170,6 +238,36 @@ void TestDarkTheme::textStandsOut()
     testsupport::FactoryWindow w(factory, fx.locations());
     QVERIFY(w.window);
     checkText(w.window.get());
+}
+
+void TestDarkTheme::controlsMatchTheirWindow()
+{
+    QFETCH(testsupport::WindowFactory, factory);
+    SchoolFixture fx;
+    fx.createRegistry();
+    fx.createSchool();
+    fx.createWorking();
+    testsupport::FactoryWindow w(factory, fx.locations());
+    QVERIFY(w.window);
+    checkControls(w.window.get());
+}
+
+// The roll call's marks, in the grid's cells, stand out from the cells: the
+// failing case was the window's dark text on the palette's dark cells.
+void TestDarkTheme::rollCallMarksStandOut()
+{
+    SchoolFixture fx;
+    data::Database school = fx.createSchool();
+    fx.addGrade(school, 1, QStringLiteral("الأول"));
+    fx.addSection(school, 1, 1, QStringLiteral("أ"));
+    fx.addStudent(school, "101", {"أحمد", "سعد", "علي", "الغامدي"}, 1, 1);
+    fx.addStudent(school, "102", {"خالد", "سعد", "علي", "الغامدي"}, 1, 1);
+    testsupport::FactoryWindow w(&followup::createRollCallWindow, fx.locations());
+    auto *mark = w.window->findChild<QCheckBox *>(QStringLiteral("Mark(0)"));
+    QVERIFY(mark);
+    mark->setChecked(true);
+    checkText(w.window.get());
+    checkControls(w.window.get());
 }
 
 void TestDarkTheme::mainMenuTextStandsOut()

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
+#include "data/SchoolFacts.h"
 #include "recording/RecordStore.h"
 
 #include <QCryptographicHash>
@@ -101,6 +102,8 @@ private slots:
     void entryOnAFullDisk_data();
     void entryOnAFullDisk();
     void gridSaveOnAFullDisk();
+    void schoolWriteOnAFullDisk_data();
+    void schoolWriteOnAFullDisk();
 
 private:
     struct Result
@@ -109,7 +112,8 @@ private:
         QString out;
         QString err;
     };
-    Result run(const QStringList &args) const;
+    // The program with the school folder of the test unless `school` is given.
+    Result run(const QStringList &args, const QString &school = {}) const;
 
     QTemporaryDir m_dir;
     QString m_school;
@@ -117,13 +121,16 @@ private:
     QStringList m_work;   // the work folder, on a disk with room
 };
 
-TestDiskFull::Result TestDiskFull::run(const QStringList &args) const
+TestDiskFull::Result TestDiskFull::run(const QStringList &args, const QString &school) const
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAVRIN_EXECUTABLE), m_common + args);
+    process.start(
+        QStringLiteral(TAVRIN_EXECUTABLE),
+        (school.isEmpty() ? m_common : QStringList{QStringLiteral("--school-root"), school}) +
+            args);
     Result r;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return r;
@@ -264,6 +271,58 @@ void TestDiskFull::gridSaveOnAFullDisk()
              QStringLiteral("ok"));
     QCOMPARE(disk.files(), QStringList{QStringLiteral("maAREF.mdb")});
     QCOMPARE(hashOf(path), before);
+}
+
+void TestDiskFull::schoolWriteOnAFullDisk_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("lead"); // what could not be done, said after the disk
+    QTest::newRow("roll call") << QStringList{"roll-call", "--date",   "5/7/1447", "--kind",
+                                              "absence",   "--grade",  "@grade",   "--section",
+                                              "@section",  "--absent", "@student", "--confirm"}
+                               << QStringLiteral("تعذر حفظ التحضير");
+    QTest::newRow("attendance statements")
+        << QStringList{"attendance", "--term", "1"} << QStringLiteral("");
+    QTest::newRow("notice repair") << QStringList{"repair-notices"} << QString();
+}
+
+// Every command that writes the school database, on a full disk: the disk is
+// named first, then what could not be done, and the school file is as it was.
+void TestDiskFull::schoolWriteOnAFullDisk()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, lead);
+    SmallDisk disk(16 << 20);
+    const QString school = disk.filePath(QStringLiteral("school"));
+    QVERIFY(QDir().mkpath(school));
+    QMap<QString, QByteArray> before;
+    for (const QFileInfo &file : QDir(m_school).entryInfoList(QDir::Files)) {
+        QVERIFY(QFile::copy(file.absoluteFilePath(), QDir(school).filePath(file.fileName())));
+        before.insert(file.fileName(), hashOf(file.absoluteFilePath()));
+    }
+    // A student of the first section of the school the commands choose.
+    {
+        data::Database db =
+            data::Database::open(QDir(m_school).filePath(QStringLiteral("maAREF.mdb")));
+        const data::Row student =
+            db.select(QStringLiteral("SELECT numberh, alsaf, alfasel FROM "
+                                     "st_student WHERE ") +
+                          data::enrolledCondition() + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                      {data::EnrolledStatus})
+                .value(0);
+        args.replaceInStrings(QStringLiteral("@grade"), student.value("alsaf").toString());
+        args.replaceInStrings(QStringLiteral("@section"), student.value("alfasel").toString());
+        args.replaceInStrings(QStringLiteral("@student"), student.value("numberh").toString());
+    }
+    QVERIFY(disk.leave(0));
+
+    const Result r =
+        run(m_work + QStringList{QStringLiteral("--school"), QStringLiteral("a")} + args, school);
+    QVERIFY2(r.code == 1, qPrintable(r.out + r.err));
+    QVERIFY2(r.err.startsWith(fullSentence), qPrintable(r.err));
+    QVERIFY2(r.err.section(QLatin1Char('\n'), 1, 1).contains(lead), qPrintable(r.err));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(hashOf(QDir(school).filePath(it.key())), it.value());
 }
 
 TAVRIN_TEST_MAIN(TestDiskFull)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 using testsupport::SchoolFixture;
@@ -43,6 +44,8 @@ private slots:
     void mainMenuOpensEachWindowModally();
     void longMenuCaptionTakesTwoLines();
     void aboutWindowFromTheMenusContextMenu();
+    void aboutWindowFromAVisibleButton();
+    void oldSettingsTakenOverOnce();
 };
 
 namespace {
@@ -145,12 +148,26 @@ void TestEntryWindow::firstRunFindsASchoolFolder()
         dialogs.pickNext(1);
         QVERIFY(app::findSchoolFolder(again, dialogs));
         QCOMPARE(again.schoolRoot, loc.schoolRoot);
+        // The titles say the demo is open.
+        QVERIFY(app::isDemoSchool(loc));
+        QCOMPARE(app::programTitle(loc), QStringLiteral("Tavrin — مدرسة العرض"));
     } else {
         QCOMPARE(loc.schoolRoot, school);
+        QCOMPARE(app::programTitle(loc), QStringLiteral("Tavrin"));
     }
-    // Only a folder chosen is remembered for the next start.
-    QCOMPARE(data::chosenSchoolRoot(),
-             found == QStringLiteral("school") ? school : data::defaultSchoolRoot());
+    // A folder chosen or the demo is remembered: the next start opens it
+    // without the box.
+    const QString next = found == QStringLiteral("school") ? school
+                         : found == QStringLiteral("demo") ? app::demoSchoolRoot(before)
+                                                           : data::defaultSchoolRoot();
+    QCOMPARE(data::chosenSchoolRoot(), next);
+    if (!found.isEmpty()) {
+        ScriptedDialogs nextStart;
+        data::Locations started = before;
+        started.schoolRoot = data::chosenSchoolRoot();
+        QVERIFY(app::findSchoolFolder(started, nextStart));
+        QVERIFY(nextStart.calls().isEmpty());
+    }
     // A folder with a registry asks nothing.
     ScriptedDialogs quiet;
     data::Locations good = before;
@@ -466,6 +483,64 @@ void TestEntryWindow::aboutWindowFromTheMenusContextMenu()
     QVERIFY(all.contains(data::pathText(loc.workDir)));
     QVERIFY(all.contains(data::pathText(loc.schoolRoot)));
     QVERIFY(all.contains(QStringLiteral("الرخصة: ")));
+}
+
+// Settings kept by an earlier version under Qt's stand-in organisation name
+// are taken over once; what the program keeps afterwards is its own.
+void TestEntryWindow::oldSettingsTakenOverOnce()
+{
+    const QString organisation = QCoreApplication::organizationName();
+    QSettings old(QSettings::UserScope, QStringLiteral("Unknown Organization"),
+                  QCoreApplication::applicationName());
+    old.setValue(QStringLiteral("entry/schoolRoot"), QStringLiteral("/srv/maar95"));
+    old.sync();
+    data::useProgramSettings();
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tavrin"));
+    QCOMPARE(data::chosenSchoolRoot(), QStringLiteral("/srv/maar95"));
+
+    data::rememberSchoolRoot(QStringLiteral("/srv/other"));
+    data::useProgramSettings();
+    QCOMPARE(data::chosenSchoolRoot(), QStringLiteral("/srv/other"));
+    old.clear();
+    QCoreApplication::setOrganizationName(organisation);
+}
+
+// A button the clerk sees on the main menu opens the About window, whose
+// close button stands whole inside it and whose option name reads left to
+// right inside the Arabic sentence.
+void TestEntryWindow::aboutWindowFromAVisibleButton()
+{
+    SchoolFixture fx;
+    ScriptedDialogs dialogs;
+    app::MainMenu menu(fx.locations(), dialogs);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    auto *button = menu.findChild<QPushButton *>(QStringLiteral("CommandAbout"));
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(menu.rect().contains(QRect(button->mapTo(&menu, QPoint(0, 0)), button->size())));
+
+    bool closeWhole = false;
+    QString search;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (w->objectName() == QStringLiteral("AboutWindow")) {
+            for (const QPushButton *b : w->findChildren<QPushButton *>()) {
+                const QRect place(b->mapTo(w, QPoint(0, 0)), b->size());
+                closeWhole = b->text() == QStringLiteral("إغلاق") && w->rect().contains(place) &&
+                             b->height() >= b->sizeHint().height();
+            }
+            if (auto *l = w->findChild<QLabel *>(QStringLiteral("LabelSchoolFolderSearch")))
+                search = l->text();
+        }
+        w->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(closeWhole);
+    QVERIFY2(search.contains(data::leftToRight(QStringLiteral("--school-root"))),
+             qPrintable(search));
 }
 
 TAVRIN_TEST_MAIN(TestEntryWindow)

@@ -171,6 +171,20 @@ void TestCommands::everyCommand_data()
         QStringLiteral("لا يوجد صف باسم أو رمز \"العاشر\""));
     add(roll, Case::Good, {"--date", "5/7/1448", "--missing"}, QStringLiteral("تحضير"));
 
+    // Their good runs need a PostgreSQL server: tests/district starts one.
+    const QString noServer =
+        QStringLiteral("host=%1 port=5432 dbname=district").arg(file("no-server"));
+    const QString unreachable = QStringLiteral("تعذر الوصول إلى خادم قاعدة بيانات المنطقة");
+    const QStringList publish{QStringLiteral("publish")};
+    add(publish, Case::BadOption, {"--to", "district", "--bogus"}, bogus);
+    add(publish, Case::Refused, {"--to", noServer, "--days1", "90", "--days2", "90"}, unreachable);
+    const QStringList init{QStringLiteral("district"), QStringLiteral("init")};
+    add(init, Case::BadOption, {"--to", "district", "--bogus"}, bogus);
+    add(init, Case::Refused, {"--to", noServer}, unreachable);
+    const QStringList district{QStringLiteral("district"), QStringLiteral("report")};
+    add(district, Case::BadOption, {"--from", "district", "--bogus", "--pdf", "d.pdf"}, bogus);
+    add(district, Case::Refused, {"--from", noServer, "--pdf", file("d.pdf")}, unreachable);
+
     const QStringList repair{QStringLiteral("repair-notices")};
     add(repair, Case::BadOption, {"--bogus"}, bogus);
     add(repair, Case::Refused, {"--school", "7"}, QStringLiteral("سجل المدارس لا يذكر مدرسة"));
@@ -215,6 +229,12 @@ void TestCommands::everyCommandIsTried()
 {
     for (const cli::Command &command : cli::commands()) {
         for (Case kind : {Case::BadOption, Case::Refused, Case::Good}) {
+            // A good run of the district's commands needs a server of its
+            // own: tests/district/tst_district runs them.
+            const QString first = command.words.first();
+            if (kind == Case::Good &&
+                (first == QStringLiteral("publish") || first == QStringLiteral("district")))
+                continue;
             const QString row = command.words.join(QLatin1Char(' ')) + QString::number(int(kind));
             QVERIFY2(m_tried.contains(row), qPrintable(row));
         }

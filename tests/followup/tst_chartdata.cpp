@@ -82,6 +82,52 @@ private slots:
         QVERIFY(monthlyAbsence(working, QStringLiteral("الثالث")).months.isEmpty());
     }
 
+    // With the school year given, a record dated in another Hijri year does
+    // not stretch the axis: it is counted apart.
+    void monthsOfTheSchoolYearOnly()
+    {
+        testsupport::SchoolFixture fx;
+        data::Database working = fx.createWorking();
+        fill(working);
+        const MonthlyAbsence chart = monthlyAbsence(working, QString(), 1445);
+        QCOMPARE(chart.months.size(), 1);
+        QCOMPARE(chart.months.at(0).month, 11);
+        QCOMPARE(chart.months.at(0).excused + chart.months.at(0).unexcused, 3);
+        QCOMPARE(chart.outside, 2);
+        QCOMPARE(chart.undated, 2);
+        QCOMPARE(chart.years, QStringLiteral("1445"));
+        QCOMPARE(monthlyAbsence(working).outside, 0);
+    }
+
+    // Each word of a month's name on a line of its own, the year under them
+    // when the months run into a second year.
+    void labelLines_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one word") << 1 << data::hijriMonthNameAr(1)
+                                  << QStringList{data::hijriMonthNameAr(1)};
+        QTest::newRow("Rabi' I") << 3 << data::hijriMonthNameAr(3)
+                                 << data::hijriMonthNameAr(3).split(QLatin1Char(' '));
+        QTest::newRow("Jumada II with its year")
+            << 6 << data::hijriMonthNameAr(6) + QStringLiteral(" 1446")
+            << data::hijriMonthNameAr(6).split(QLatin1Char(' ')) + QStringList{"1446"};
+    }
+
+    void labelLines()
+    {
+        QFETCH(int, month);
+        QFETCH(QString, label);
+        QFETCH(QStringList, lines);
+        MonthBar bar;
+        bar.year = 1446;
+        bar.month = month;
+        bar.label = label;
+        QCOMPARE(bar.labelLines(), lines);
+        QVERIFY(!lines.isEmpty());
+    }
+
     void ratioOfEachGrade()
     {
         testsupport::SchoolFixture fx;

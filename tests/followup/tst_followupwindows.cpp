@@ -483,7 +483,7 @@ private slots:
                 entries << a->objectName();
         }
         QCOMPARE(entries, (QStringList{"mnuRollCall", "mnuCard", "mnuWarnings", "mnuCharts",
-                                       "mnuNotices", "mnuRefresh"}));
+                                       "mnuNotices", "mnuPublish", "mnuDistrict", "mnuRefresh"}));
         QVERIFY(more->geometry().top() >= 200 + 49);
 
         // The reports' data is rebuilt first (with its progress), then the window opens.

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace followup;
@@ -112,6 +114,7 @@ private slots:
     void nothingRecordedWhenTheFileIsNotWritten_data();
     void nothingRecordedWhenTheFileIsNotWritten();
     void registerOutlivesTheEntry();
+    void lettersWrittenPartByPart();
 };
 
 void TestNotices::levelsStoredPerSchool()
@@ -411,6 +414,55 @@ void TestNotices::registerOutlivesTheEntry()
     data::Database working = data::Database::open(loc.workingDbPath());
     QCOMPARE(store.database().count(QStringLiteral("NoticeRegister")), 1);
     QVERIFY(dueNow(working, store).isEmpty());
+}
+
+// More letters than are laid out at a time: every part follows the one
+// before, one page a letter in the order of the list, each page's text (as a
+// viewer reads it back) that of its own letter, and the register follows.
+void TestNotices::lettersWrittenPartByPart()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    SchoolFixture fx;
+    const int count = 2 * reports::ReportDocument::kLettersPerPart + 7;
+    QStringList numbers;
+    for (int i = 0; i < count; ++i)
+        numbers << QString::number(7001 + i); // no year or count on a letter reads so
+    data::Database working = workingWith(fx, numbers);
+    working.transaction([&] {
+        for (const QString &number : std::as_const(numbers))
+            addUnexcused(working, number, 3);
+    });
+    const data::Locations loc = locationsOf(fx);
+    data::ProgramStore store(fx.workDir());
+    const QList<DueNotice> due = dueNow(working, store);
+    QCOMPARE(due.size(), count);
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("letters.pdf"));
+    QList<int> told;
+    QVERIFY(saveNoticeLetters(loc, store, due, pdf, true, kToday, [&told](int done, int) {
+        told << done;
+        return true;
+    }));
+    QCOMPARE(told.size(), count);
+    QCOMPARE(told.last(), count);
+
+    QProcess text;
+    text.start(pdftotext,
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QCOMPARE(pages.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QVERIFY2(pages.at(i).contains(due.at(i).number), qPrintable(QString::number(i)));
+        QVERIFY2(pages.at(i).contains(QStringLiteral("الإشعار الأول بالغياب")),
+                 qPrintable(pages.at(i)));
+        // A letter names its own student only.
+        QVERIFY(i == 0 || !pages.at(i).contains(due.at(i - 1).number));
+    }
+    QCOMPARE(store.database().count(QStringLiteral("NoticeRegister")), count);
 }
 
 TAVRIN_TEST_MAIN(TestNotices)

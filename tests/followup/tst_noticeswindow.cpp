@@ -18,7 +18,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -92,6 +94,7 @@ private slots:
     void previewRecordsOnceWhenDelivered();
     void levelsKeptInTheirOrder();
     void registerOfTheTermAndTheCard();
+    void damagedRegisterSaidAndRemembered();
 };
 
 void TestNoticesWindow::dueListSavedAsOnePdf()
@@ -219,7 +222,7 @@ void TestNoticesWindow::registerOfTheTermAndTheCard()
                          .render(loc.templatePath(QStringLiteral("noticereg.rpt")));
     QCOMPARE(doc->layout().rowCount(), 3);
     QCOMPARE(doc->layout().cellText(2, 5), noticeLevelTitle(NoticeLevel::Pledge));
-    QCOMPARE(doc->layout().cellText(0, 9), QStringLiteral("a.pdf"));
+    QCOMPARE(doc->layout().cellText(0, 9), QStringLiteral("ملف PDF: a.pdf"));
 
     // The card lists the notices the student was sent.
     ScriptedDialogs dialogs;
@@ -233,6 +236,44 @@ void TestNoticesWindow::registerOfTheTermAndTheCard()
     cardWindow->showStudent({QStringLiteral("1003"), QStringLiteral("عبدالله محمد سعد الغامدي"),
                              QStringLiteral("الأول المتوسط"), QStringLiteral("أ")});
     QCOMPARE(notices->rowCount(), 0);
+}
+
+// A damaged register is kept aside: the window says so first, by name, and
+// from then on (reopened too) the list of notices due says the register was
+// lost, as the notices listed may have been sent already.
+void TestNoticesWindow::damagedRegisterSaidAndRemembered()
+{
+    SchoolFixture fx;
+    const data::Locations loc = fill(fx);
+    {
+        Window w(loc);
+        w.grid()->item(0, 0)->setCheckState(Qt::Checked);
+        const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("sent.pdf"));
+        w.window->setFileChooser([&pdf] { return pdf; });
+        w.click(QStringLiteral("Command4"));
+        QCOMPARE(registered(loc), 3);
+        QVERIFY(!child<QLabel>(*w.window, QStringLiteral("LabelLost"))->isVisibleTo(w.window));
+    }
+    QVERIFY(QFile::resize(data::ProgramStore::pathIn(loc.workDir), 0));
+
+    Window w(loc);
+    const QStringList kept =
+        QDir(loc.workDir).entryList({QStringLiteral("TavrinProgram.db.*.damaged")});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(!w.dialogs.calls().isEmpty());
+    const QString first = w.dialogs.calls().first().text.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(first.contains(QStringLiteral("حُفظ جانباً باسم")), qPrintable(first));
+    QVERIFY2(first.contains(kept.first()), qPrintable(first));
+    QCOMPARE(w.grid()->rowCount(), 3); // due again: the register is new
+    const auto *lost = child<QLabel>(*w.window, QStringLiteral("LabelLost"));
+    QVERIFY(lost->isVisibleTo(w.window));
+    QVERIFY2(lost->text().contains(QStringLiteral("سجل الإشعارات السابق تالف")),
+             qPrintable(lost->text()));
+    QVERIFY(lost->text().contains(kept.first()));
+
+    Window again(loc);
+    QVERIFY(again.dialogs.calls().isEmpty()); // the new file is sound
+    QVERIFY(child<QLabel>(*again.window, QStringLiteral("LabelLost"))->isVisibleTo(again.window));
 }
 
 TAVRIN_TEST_MAIN(TestNoticesWindow)

@@ -91,6 +91,7 @@ private slots:
     void serialsCountEveryRecordOfTheStudent();
     void recordsOfOthersShowAsMarks();
     void refusedWriteLeavesDatabaseUnchanged();
+    void markedOnTheRollAsItStandsWhenSaved();
     void missingSections();
     void command_data();
     void command();
@@ -306,6 +307,54 @@ void TestRollCall::refusedWriteLeavesDatabaseUnchanged()
     setMark(students, QStringLiteral("s3"), mark(false, 1));
     QVERIFY_THROWS_EXCEPTION(data::DbError, roll.save(keyA(), 1, students));
     QCOMPARE(s.rows(), before);
+}
+
+// Two copies of the program mark one roll: the second marks the roll as the
+// first left it, never as it was before, so the day ends as one roll or the
+// other and no remark comes back from a record the first removed.
+void TestRollCall::markedOnTheRollAsItStandsWhenSaved()
+{
+    RollSchool s;
+    RollCall roll(s.school);
+    QList<RollStudent> students = roll.load(keyA());
+    setMark(students, QStringLiteral("s2"), mark(true, 0, QStringLiteral("مرض")));
+    roll.save(keyA(), 1, students);
+    const QList<RollStudent> shown = roll.load(keyA()); // the roll as the first copy read it
+
+    // Meanwhile another copy takes everyone off the roll.
+    {
+        data::Database other = data::Database::open(s.school.path());
+        RollCall otherRoll(other);
+        QList<RollStudent> none = otherRoll.load(keyA());
+        for (RollStudent &student : none)
+            student.mark = {};
+        QCOMPARE(otherRoll.save(keyA(), 1, none).removed, 1);
+    }
+
+    // The first copy excuses s2, keeping the free reason the roll holds.
+    QList<RollStudent> seen;
+    const followup::RollChanges changes = roll.save(
+        keyA(), 1, RollCall::Marking([&seen](QList<RollStudent> &now) {
+            seen = now;
+            for (RollStudent &student : now) {
+                if (student.number == QStringLiteral("s2"))
+                    student.mark = {true, true, 0,
+                                    student.mark.excused ? student.mark.remark : QString()};
+            }
+        }));
+    QVERIFY(shown.at(0).mark.marked); // أحمد, sorted first
+    QVERIFY(!seen.at(0).mark.marked);
+    QCOMPARE(changes.added, 1);
+    const QList<data::Row> rows =
+        s.school.select(QStringLiteral("SELECT numberh, remark FROM st_tavrin"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).value("numberh").toString(), QStringLiteral("s2"));
+    QCOMPARE(rows.at(0).value("remark").toString(), QString());
+
+    // A count only reads: the roll is marked the same way, nothing written.
+    QCOMPARE(roll.save(keyA(), 1, RollCall::Marking([](QList<RollStudent> &) {}), false).any(),
+             false);
+    QCOMPARE(s.school.count(QStringLiteral("st_tavrin")), 1);
 }
 
 void TestRollCall::missingSections()

@@ -2,11 +2,14 @@
 #include "TestMain.h"
 #include "WindowTest.h"
 
+#include "data/ProgramStore.h"
 #include "followup/RollCallWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,9 +95,13 @@ private slots:
     void termFromTheSchoolsRecords();
     void unknownTermIsAsked();
     void dayOfAnotherSchoolYearRefused();
+    void damagedProgramFileSaid();
     void confirmationScreenshot();
     void gridFitsItsWidth_data();
     void gridFitsItsWidth();
+    void spaceAtOnceMarksTheFirstStudent();
+    void leavingUnsavedMarksAsks_data();
+    void leavingUnsavedMarksAsks();
 };
 
 void TestRollCallWindow::keyboardMarksAndSaves()
@@ -241,7 +248,7 @@ void TestRollCallWindow::recordsOfTheDayShowMarked()
     QCOMPARE(w.get<QComboBox>(QStringLiteral("Reason(0)"))->currentIndex(), 1);
     // Leaving a changed roll asks first; Cancel keeps it and its day.
     w.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(false);
-    w.dialogs.answerNext(Answer::Cancel);
+    w.dialogs.pickNext(2); // إلغاء
     QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandNext")), Qt::LeftButton);
     QCOMPARE(w.roll()->date(), monday);
     QVERIFY(!w.get<QCheckBox>(QStringLiteral("Mark(0)"))->isChecked());
@@ -343,6 +350,27 @@ void TestRollCallWindow::dayOfAnotherSchoolYearRefused()
     QVERIFY(records(fx).isEmpty());
 }
 
+// The program's own file, where the start of term 2 is kept, found damaged:
+// the window says first that it was kept aside, and under which name.
+void TestRollCallWindow::damagedProgramFileSaid()
+{
+    SchoolFixture fx;
+    fill(fx);
+    const QString program = data::ProgramStore::pathIn(fx.locations().workDir);
+    {
+        QFile empty(program);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    Opened w(fx.locations());
+    const QStringList kept =
+        QDir(fx.locations().workDir).entryList({QStringLiteral("TavrinProgram.db.*.damaged")});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(!w.dialogs.calls().isEmpty());
+    const QString first = w.dialogs.calls().first().text.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(first.contains(QStringLiteral("حُفظ جانباً باسم")), qPrintable(first));
+    QVERIFY2(first.contains(kept.first()), qPrintable(first));
+}
+
 // The confirmation as the clerk sees it, through the real boxes.
 void TestRollCallWindow::confirmationScreenshot()
 {
@@ -433,6 +461,91 @@ void TestRollCallWindow::gridFitsItsWidth()
     QCOMPARE(tipOf(longRow == 0 ? 1 : 0), QString());
     QCOMPARE(tipOf(longRow), longName);
     testsupport::saveScreenshot(w.window.get(), QStringLiteral("rollcall-%1").arg(width));
+}
+
+// The window opens on the first student's mark: Space marks him, Enter
+// goes down the list, and neither moves the roll to another day.
+void TestRollCallWindow::spaceAtOnceMarksTheFirstStudent()
+{
+    SchoolFixture fx;
+    fill(fx);
+    Opened w(fx.locations());
+    auto *first = w.get<QCheckBox>(QStringLiteral("Mark(0)"));
+    QCOMPARE(QApplication::focusWidget(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(first->isChecked());
+    QCOMPARE(w.roll()->date(), monday);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.get<QCheckBox>(QStringLiteral("Mark(1)")));
+    QCOMPARE(w.roll()->date(), monday);
+    // The row being marked is drawn as the current one.
+    auto *grid = w.get<QTableWidget>(QStringLiteral("Grid1"));
+    QCOMPARE(grid->currentRow(), 1);
+    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    QVERIFY(!selected.isEmpty());
+    for (const QModelIndex &index : selected)
+        QCOMPARE(index.row(), 1);
+    // The day buttons take no focus and press no default.
+    for (const char *name : {"CommandPrev", "CommandNext"}) {
+        auto *button = w.get<QPushButton>(QLatin1String(name));
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!button->autoDefault());
+    }
+    QVERIFY(w.dialogs.calls().isEmpty());
+}
+
+// Another day, kind or grade with marks not yet saved asks: save, leave them
+// or stay. Staying keeps the day, the lists and the marks.
+void TestRollCallWindow::leavingUnsavedMarksAsks_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("answer"); // 0 حفظ, 1 تجاهل, 2 إلغاء
+    for (const char *change : {"day", "kind", "grade"}) {
+        QTest::addRow("%s, saved", change) << QString::fromLatin1(change) << 0;
+        QTest::addRow("%s, left", change) << QString::fromLatin1(change) << 1;
+        QTest::addRow("%s, stayed", change) << QString::fromLatin1(change) << 2;
+    }
+}
+
+void TestRollCallWindow::leavingUnsavedMarksAsks()
+{
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    SchoolFixture fx;
+    fill(fx);
+    Opened w(fx.locations());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(w.roll()->markedCount(), 1);
+    w.dialogs.pickNext(answer);
+    if (change == QStringLiteral("day"))
+        QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+    else if (change == QStringLiteral("kind"))
+        w.get<QComboBox>(QStringLiteral("ComboKind"))->setCurrentIndex(1);
+    else
+        w.get<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+
+    QList<testsupport::ScriptedDialogs::Call> asked;
+    for (const auto &call : w.dialogs.calls()) {
+        if (call.kind == testsupport::ScriptedDialogs::Call::Kind::Choice)
+            asked << call;
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().choices, (QStringList{QStringLiteral("حفظ"), QStringLiteral("تجاهل"),
+                                                 QStringLiteral("إلغاء")}));
+    // Saved on Monday, the day shown, whatever day the clerk was going to.
+    QCOMPARE(records(fx).size(), answer == 0 ? 1 : 0);
+    if (answer == 0)
+        QCOMPARE(records(fx).first().value("date1_d").toInt(), 5);
+    if (answer == 2) {
+        QCOMPARE(w.roll()->date(), monday);
+        QCOMPARE(w.get<QComboBox>(QStringLiteral("ComboKind"))->currentIndex(), 0);
+        QCOMPARE(w.get<QComboBox>(QStringLiteral("Combo1"))->currentIndex(), 0);
+        QCOMPARE(w.roll()->markedCount(), 1);
+    } else {
+        // The roll gone to: only 201 of the second grade has a record that day.
+        QCOMPARE(w.roll()->markedCount(), change == QStringLiteral("grade") ? 1 : 0);
+        QVERIFY(change != QStringLiteral("day") || w.roll()->date() == monday.addDays(-1));
+    }
 }
 
 TAVRIN_TEST_MAIN(TestRollCallWindow)

@@ -53,7 +53,8 @@ void TestMonthlySheet::countsAndDaysOfTheMonth_data()
 }
 
 // 3 excused and 2 unexcused records in month 5, stored in no particular day
-// order, beside records of other months, students and years.
+// order, beside records of other months, students and years: the days stand
+// in date order under the day columns.
 void TestMonthlySheet::countsAndDaysOfTheMonth()
 {
     QFETCH(bool, lateness);
@@ -90,7 +91,7 @@ void TestMonthlySheet::countsAndDaysOfTheMonth()
              QStringLiteral("سعد علي سعد الغامدي "));
     QCOMPARE(row.value(QStringLiteral("Athr")).toInt(), 3);
     QCOMPARE(row.value(QStringLiteral("Bdon")).toInt(), 2);
-    const QList<int> days = {12, 3, 20, 7, 15};
+    const QList<int> days = {3, 7, 12, 15, 20};
     for (int d = 0; d < days.size(); ++d)
         QCOMPARE(row.value(QStringLiteral("d%1").arg(d + 1)).toInt(), days.at(d));
     QVERIFY(row.value(QStringLiteral("d6")).isNull());
@@ -151,9 +152,12 @@ void TestMonthlySheet::moreRecordsThanDayFieldsAreCounted()
     const data::Row row = rowsOf(db, QStringLiteral("GhyabSHR")).first();
     QCOMPARE(row.value(QStringLiteral("Athr")).toInt(), 20);
     QCOMPARE(row.value(QStringLiteral("Bdon")).toInt(), 15);
+    // In date order: days 1 to 5 twice, then 6 onwards; the last four days
+    // are beyond the fields.
     QCOMPARE(row.value(QStringLiteral("d1")).toInt(), 1);
-    QCOMPARE(row.value(QStringLiteral("d30")).toInt(), 30);
-    QCOMPARE(row.value(QStringLiteral("d31")).toInt(), 1);
+    QCOMPARE(row.value(QStringLiteral("d2")).toInt(), 1);
+    QCOMPARE(row.value(QStringLiteral("d30")).toInt(), 25);
+    QCOMPARE(row.value(QStringLiteral("d31")).toInt(), 26);
     QCOMPARE(row.value(QStringLiteral("dmore")).toInt(), 4);
 }
 

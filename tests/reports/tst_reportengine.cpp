@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 
 using testsupport::SchoolFixture;
 using namespace reporttest;
@@ -36,6 +37,8 @@ private slots:
     void brokenTemplateNamed();
     void missingWorkingDatabase();
     void previewWindowSavesAndPrints();
+    void previewFitsTheScreen_data();
+    void previewFitsTheScreen();
 };
 
 namespace {
@@ -289,6 +292,18 @@ void TestReportEngine::pdfWrittenForEachTemplate()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("%PDF-"));
     QVERIFY(bytes.contains("/Type /Page"));
+    // Only the template's own faces are embedded: a sign the Arabic face
+    // lacks ("%", "/") takes the numbers face, not a fallback of the system.
+    static const QRegularExpression baseFont(QStringLiteral("/BaseFont */([A-Za-z+-]+)"));
+    int fonts = 0;
+    for (const QRegularExpressionMatch &m : baseFont.globalMatch(QString::fromLatin1(bytes))) {
+        const QString face = m.captured(1).section(QLatin1Char('+'), -1);
+        QVERIFY2(face.startsWith(QStringLiteral("NotoNaskhArabic")) ||
+                     face.startsWith(QStringLiteral("NotoSans-")),
+                 qPrintable(face));
+        ++fonts;
+    }
+    QVERIFY(fonts > 0);
 }
 
 void TestReportEngine::layoutIsAtPrintResolution()
@@ -456,6 +471,46 @@ void TestReportEngine::previewWindowSavesAndPrints()
     QCOMPARE(dialogs.calls().size(), 1);
     QVERIFY(dialogs.last().text.contains(QDir::toNativeSeparators(nowhere)));
     QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+}
+
+void TestReportEngine::previewFitsTheScreen_data()
+{
+    // A screen's area in logical pixels, a panel of 40 pixels taken.
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1366 x 768 at 100 %") << QRect(0, 0, 1366, 728);
+    QTest::newRow("1366 x 768 at 150 %") << QRect(0, 0, 910, 485);
+    QTest::newRow("1920 x 1080 at 200 %") << QRect(0, 0, 960, 520);
+}
+
+// The preview placed on the screen stands inside it with every button of its
+// tool bar within reach, and shows the page's whole width at first.
+void TestReportEngine::previewFitsTheScreen()
+{
+    QFETCH(QRect, area);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatioReport(working, 40);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewWindow preview(render(fx, QStringLiteral("repot1.rpt")).doc, &dialogs, nullptr);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.placeWithin(area);
+    QVERIFY(preview.width() <= area.width());
+    QVERIFY(preview.height() <= area.height());
+    const QList<QPushButton *> buttons = preview.findChildren<QPushButton *>();
+    QVERIFY(buttons.size() >= 10);
+    for (const QPushButton *b : buttons) {
+        if (!b->isVisibleTo(&preview))
+            continue;
+        const QRect place(b->mapTo(&preview, QPoint(0, 0)), b->size());
+        QVERIFY2(preview.rect().contains(place), qPrintable(b->objectName()));
+        QVERIFY2(b->width() >= b->minimumSizeHint().width(), qPrintable(b->objectName()));
+    }
+    const auto *scroll = preview.findChild<QScrollArea *>(QStringLiteral("pageScroll"));
+    QVERIFY(scroll);
+    QVERIFY(preview.pageView()->pageRect(0).width() <= scroll->viewport()->width());
+    QVERIFY(preview.pageView()->pageRect(0).width() >= scroll->viewport()->width() - 60);
 }
 
 TAVRIN_TEST_MAIN(TestReportEngine)

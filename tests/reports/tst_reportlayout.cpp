@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QTimer>
 
 using testsupport::SchoolFixture;
@@ -53,6 +54,10 @@ private slots:
     void pdfTextAndMetadata();
     void ligaturesFoundInPdf_data();
     void ligaturesFoundInPdf();
+    void glyphTextsReadWhole_data();
+    void glyphTextsReadWhole();
+    void mirroredSignsReadAsShown_data();
+    void mirroredSignsReadAsShown();
     void unreadablePdfLeftAsItIs_data();
     void unreadablePdfLeftAsItIs();
     void cancelledPdfLeavesNoFile();
@@ -634,6 +639,41 @@ void TestReportLayout::pdfTextAndMetadata()
     QVERIFY(!doc->title().isEmpty());
 }
 
+void TestReportLayout::mirroredSignsReadAsShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("read");  // what the text layer gives
+    QTest::addColumn<QString>("never"); // what a sign read as its mirror gave
+    // On a right-to-left line the shaper draws "<" with the glyph of ">":
+    // each glyph reads as the sign it shows, wherever it stands.
+    QTest::newRow("tags in a right-to-left line")
+        << QStringLiteral("<u>Authority</u> سالم") << QStringLiteral("<u>Authority</u")
+        << QStringLiteral(">u>Authority");
+    QTest::newRow("brackets on both sides") << QStringLiteral("(محمد) x(y) [z] علي")
+                                            << QStringLiteral("x(y) [z") << QStringLiteral("x(y( ");
+}
+
+// The text layer keeps each bracket as the page shows it, so that one glyph
+// is one sign throughout the file.
+void TestReportLayout::mirroredSignsReadAsShown()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, read);
+    QFETCH(QString, never);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillReport1(working, {name, studentName(1)});
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
+    QVERIFY(render(fx, QStringLiteral("repot1.rpt"))->writePdf(pdf));
+    const QString extracted = pdfText(pdftotext, pdf);
+    QVERIFY2(extracted.contains(read), qPrintable(extracted));
+    QVERIFY2(!extracted.contains(never), qPrintable(extracted));
+}
+
 void TestReportLayout::ligaturesFoundInPdf_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -693,6 +733,39 @@ void TestReportLayout::ligaturesFoundInPdf()
         pixels(reports::withGlyphText(painted.data(), glyphs.pages()), QStringLiteral("mended"));
     QVERIFY(!before.isNull());
     QCOMPARE(after, before);
+}
+
+void TestReportLayout::glyphTextsReadWhole_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("text");
+    const QString print = QStringLiteral("Noto Naskh Arabic");
+    const QString screen = QStringLiteral("Noto Sans Arabic");
+    QTest::newRow("plain name") << print << QStringLiteral("محمد سعد فهد العتيبي");
+    QTest::newRow("word of God") << print << QStringLiteral("عبدالله سلطان الشلاحي");
+    QTest::newRow("lam-alef") << print << QStringLiteral("صلاح بلال علاء");
+    QTest::newRow("marks") << print << QStringLiteral("مُحَمَّد سَعْد");
+    QTest::newRow("digits") << print << QStringLiteral("1447");
+    QTest::newRow("mixed") << print << QStringLiteral("الصف 3 أ (12 طالباً)");
+    QTest::newRow("latin") << print << QStringLiteral("Tavrin 1.0");
+    QTest::newRow("spaces") << print << QStringLiteral("  عبد   الرحمن  ");
+    QTest::newRow("screen face") << screen << QStringLiteral("عبدالله صلاح الدين 12");
+}
+
+// Pieces of plain text are read whole; what each glyph stands for is what
+// asking the layout letter by letter gives.
+void TestReportLayout::glyphTextsReadWhole()
+{
+    QFETCH(QString, font);
+    QFETCH(QString, text);
+    QTextLayout layout(text, QFont(font, 14));
+    layout.setTextOption(QTextOption(Qt::AlignRight));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<reports::PdfGlyph> whole = reports::glyphTexts(layout, 0);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(whole, reports::glyphTexts(layout, 0, true));
 }
 
 void TestReportLayout::unreadablePdfLeftAsItIs_data()

@@ -25,8 +25,8 @@ class TestReportsWindow : public QObject
     Q_OBJECT
 private slots:
     void loadsGradesSectionsAndDays();
-    void emptyStudyDaysShowOne();
-    void damagedStudyDaysToldAndShowOne();
+    void emptyStudyDaysShowEmpty();
+    void damagedStudyDaysToldAndShowEmpty();
     void noGradesLeavesListsAndDaysEmpty();
     void choosingGradeReplacesSections();
     void scopeCheckBoxes();
@@ -155,18 +155,20 @@ void TestReportsWindow::loadsGradesSectionsAndDays()
     testsupport::saveScreenshot(&f.window, QStringLiteral("Form2"));
 }
 
-void TestReportsWindow::emptyStudyDaysShowOne()
+// A new working database has no study days: the boxes say nothing rather
+// than a day count that was never saved.
+void TestReportsWindow::emptyStudyDaysShowEmpty()
 {
     SchoolFixture fx;
     data::Database working = fx.createWorking();
     fillSchool(working);
     Form2 f(fx);
-    QCOMPARE(f.text1()->text(), QStringLiteral("1"));
-    QCOMPARE(f.text2()->text(), QStringLiteral("1"));
+    QCOMPARE(f.text1()->text(), QString());
+    QCOMPARE(f.text2()->text(), QString());
     QCOMPARE(working.count(QStringLiteral("Ayam")), 0);
 }
 
-void TestReportsWindow::damagedStudyDaysToldAndShowOne()
+void TestReportsWindow::damagedStudyDaysToldAndShowEmpty()
 {
     SchoolFixture fx;
     data::Database working = fx.createWorking();
@@ -177,8 +179,8 @@ void TestReportsWindow::damagedStudyDaysToldAndShowOne()
     Form2 f(fx);
     QCOMPARE(f.dialogs.calls().size(), 1);
     QCOMPARE(f.dialogs.last().text, reports::daysOutOfRangeMessage(4294967297, 90));
-    QCOMPARE(f.text1()->text(), QStringLiteral("1"));
-    QCOMPARE(f.text2()->text(), QStringLiteral("1"));
+    QCOMPARE(f.text1()->text(), QString());
+    QCOMPARE(f.text2()->text(), QString());
     QCOMPARE(items(f.combo(1)), (QStringList{kFirst, kSecond}));
 }
 
@@ -412,7 +414,7 @@ void TestReportsWindow::ratioRefusedUntilDaysSaved()
     QVERIFY(f.showActive());
     QPushButton *command1 = f.command(QStringLiteral("Command1"));
     QTest::mouseClick(f.command(QStringLiteral("Command2(5)")), Qt::LeftButton);
-    QCOMPARE(f.dialogs.messageTexts(), QStringList{reports::noStudyDaysMessage()});
+    QCOMPARE(f.dialogs.messageTexts(), QStringList{reports::typeStudyDaysMessage()});
     QVERIFY(f.runs.isEmpty());
     QCOMPARE(working.count(QStringLiteral("Report1")), 0);
     QCOMPARE(command1->text(), QStringLiteral("حفظ"));
@@ -445,6 +447,7 @@ void TestReportsWindow::zeroTotalRefusedAndNothingEmptied()
         QStringLiteral("Report1"),
         {{QStringLiteral("TTT"), 1}, {QStringLiteral("Full_Name"), QStringLiteral("السابق")}});
     working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("السابق")}});
+    reports::saveStudyDays(working, {90, 95});
     Form2 f(fx);
     QVERIFY(f.showActive());
     QTest::mouseClick(f.command(QStringLiteral("Command1")), Qt::LeftButton);

@@ -3,7 +3,10 @@
 
 #include "ui/Dialogs.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -26,6 +29,7 @@ private slots:
     void inputBoxButtonsShowTheirWords();
     void choiceBoxAnswersWithTheButtonPressed_data();
     void choiceBoxAnswersWithTheButtonPressed();
+    void fileDialogInArabicWithPathsLeftToRight();
 };
 
 namespace {
@@ -194,6 +198,25 @@ void TestDialogs::choiceBoxAnswersWithTheButtonPressed()
                             QStringLiteral("Tavrin"), ui::Dialogs::Icon::Warning, choices, 1),
              answer);
     QVERIFY(checked);
+}
+
+// Qt's own file dialog speaks Arabic, the kinds of entry its translation
+// lacks included, and shows file and folder names left to right.
+void TestDialogs::fileDialogInArabicWithPathsLeftToRight()
+{
+    QCOMPARE(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        QStringLiteral("مجلد"));
+    // A word Qt's translation has stays Qt's.
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:").isEmpty(), false);
+    QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QStringLiteral("Look in:"));
+    QFileDialog dialog(nullptr, QStringLiteral("حفظ"), QDir::tempPath());
+    ui::setUpFileDialog(dialog);
+    QCOMPARE(dialog.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->layoutDirection(),
+             Qt::LeftToRight);
+    QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"))->layoutDirection(),
+             Qt::LeftToRight);
 }
 
 TAVRIN_TEST_MAIN(TestDialogs)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Locations.h"
+#include "ui/FixedWindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class Dialogs;
+}
+
+namespace district {
+
+// The district report in the program's preview: a row per school of the
+// district database for a school year, read with the login the connection
+// names (a district role sees every school, a school's role its own).
+class DistrictReportWindow : public ui::FixedWindow
+{
+    Q_OBJECT
+public:
+    DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                         QWidget *parent = nullptr);
+
+    // Reads the district database into the report's tables; false when it
+    // failed (and was told).
+    bool fill();
+
+private:
+    void showReport();
+    void exportTable();
+
+    data::Locations m_locations;
+    ui::Dialogs &m_dialogs;
+    QLineEdit *m_connection;
+    QLineEdit *m_year;
+    QLabel *m_summary;
+    QPushButton *m_show;
+    QPushButton *m_export;
+    QPushButton *m_close;
+};
+
+} // namespace district

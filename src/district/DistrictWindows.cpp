@@ -1,0 +1,20 @@
+#include "DistrictWindows.h"
+
+#include "DistrictReportWindow.h"
+#include "PublishWindow.h"
+
+namespace district {
+
+QDialog *createPublishWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                             QWidget *parent)
+{
+    return new PublishWindow(locations, dialogs, parent);
+}
+
+QDialog *createDistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                                    QWidget *parent)
+{
+    return new DistrictReportWindow(locations, dialogs, parent);
+}
+
+} // namespace district
