@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextLayout>
 
 #include <zlib.h>
@@ -43,16 +44,18 @@ PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
     }
 }
 
+size_t qHash(const PdfGlyph &glyph, size_t seed)
+{
+    return qHashMulti(seed, glyph.glyph, glyph.text, glyph.drawnOver);
+}
+
 int PdfGlyphText::meaningOf(const PdfGlyph &glyph)
 {
-    QList<int> &same = m_byText[glyph.text];
-    for (int id : std::as_const(same)) {
-        if (m_meanings.at(id) == glyph)
-            return id;
-    }
+    const auto it = m_meaningIds.constFind(glyph);
+    if (it != m_meaningIds.cend())
+        return *it;
     m_meanings.append(glyph);
-    same.append(int(m_meanings.size() - 1));
-    return same.last();
+    return *m_meaningIds.insert(glyph, int(m_meanings.size() - 1));
 }
 
 int PdfGlyphText::lineOf(const QList<int> &meanings)
@@ -81,6 +84,18 @@ QList<QList<PdfGlyph>> PdfGlyphText::pages() const
         out.append(page(p));
     return out;
 }
+
+namespace {
+
+// A face as the PDF writer tells fonts apart, or more finely: two faces
+// taken for one would let a page go unread.
+QString faceOf(const QRawFont &font)
+{
+    return font.familyName() + QLatin1Char('/') + font.styleName() + QLatin1Char('/') +
+           QString::number(font.weight()) + QLatin1Char('/') + QString::number(int(font.style()));
+}
+
+} // namespace
 
 QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLetter)
 {
@@ -189,6 +204,14 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     // Glyphs with the same letters are one cluster: one glyph to a letter
     // when they are as many, else the first glyph gives all the letters.
     QList<PdfGlyph> out(glyphs.size());
+    QString face;
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        const QRawFont &font = glyphs.at(g).font;
+        if (g == 0 || !(font == glyphs.at(g - 1).font))
+            face = faceOf(font);
+        out[g].face = face;
+        out[g].glyph = glyphs.at(g).id;
+    }
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
         const QList<int> &letters = glyphs.at(g).letters;
         QList<qsizetype> cluster;
@@ -221,7 +244,8 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
         // Right to left, the second glyph has no advance; left to right, the first.
         const qsizetype over = a.rtl ? g + 1 : g;
         const qsizetype under = a.rtl ? g : g + 1;
-        out[over] = {first + second, a.rtl ? -1 : 1};
+        out[over].text = first + second;
+        out[over].drawnOver = a.rtl ? -1 : 1;
         out[under].text.clear();
     }
 
@@ -447,7 +471,8 @@ struct PdfPage
     QHash<QByteArray, int> fonts; // resource name → font object
 };
 
-bool collectPages(const PdfFile &pdf, int node, QList<PdfPage> &pages, int depth = 0)
+// The page objects under `node`, in order.
+bool collectPages(const PdfFile &pdf, int node, QList<int> &pages, int depth = 0)
 {
     const QByteArray dict = pdf.object(node);
     if (depth > 32 || dict.isEmpty())
@@ -459,6 +484,16 @@ bool collectPages(const PdfFile &pdf, int node, QList<PdfPage> &pages, int depth
         }
         return true;
     }
+    pages.append(node);
+    return true;
+}
+
+// The contents and fonts of page object `id`.
+std::optional<PdfPage> readPage(const PdfFile &pdf, int id)
+{
+    const QByteArray dict = pdf.object(id);
+    if (dict.isEmpty())
+        return std::nullopt;
     PdfPage page;
     const int contents = reference(dict, "/Contents");
     page.contents =
@@ -471,8 +506,7 @@ bool collectPages(const PdfFile &pdf, int node, QList<PdfPage> &pages, int depth
     const QString fonts = QString::fromLatin1(inner(resources, "/Font", '<', '>'));
     for (const QRegularExpressionMatch &m : entry.globalMatch(fonts))
         page.fonts.insert(m.captured(1).toLatin1(), m.captured(2).toInt());
-    pages.append(page);
-    return true;
+    return page;
 }
 
 struct Shown
@@ -703,30 +737,85 @@ QByteArray withGlyphText(const QByteArray &pdf, const PdfGlyphText &glyphs)
     return pdf + update;
 }
 
-QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
+QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bool everyPage)
 {
     const PdfFile file(pdf);
     if (!file.valid())
         return {};
-    QList<PdfPage> pdfPages;
+    QList<int> pageIds;
     const int root = reference(file.trailer(), "/Root");
     const int pagesRoot = root < 0 ? -1 : reference(file.object(root), "/Pages");
-    if (pagesRoot < 0 || !collectPages(file, pagesRoot, pdfPages) ||
-        pdfPages.size() != glyphs.pageCount())
+    if (pagesRoot < 0 || !collectPages(file, pagesRoot, pageIds) ||
+        pageIds.size() != glyphs.pageCount())
         return {};
+
+    // Each glyph shows as one code of one font throughout the file, so a
+    // page tells something new only where it shows a glyph not seen before,
+    // one seen only without letters of its own with letters now, or a glyph
+    // drawn over another not seen so before. Only such pages are read back:
+    // after the first few pages of a long report, hardly any. What a glyph
+    // is (its face and number) is asked of each meaning once, and a line
+    // that told nothing new never will, so each line is looked at until then.
+    QHash<QPair<QString, quint32>, int> glyphIds;
+    QList<int> glyphOf(glyphs.meaningCount()); // meaning → glyph number
+    for (int m = 0; m < glyphs.meaningCount(); ++m) {
+        const auto key = qMakePair(glyphs.meaning(m).face, glyphs.meaning(m).glyph);
+        auto it = glyphIds.find(key);
+        if (it == glyphIds.end())
+            it = glyphIds.insert(key, int(glyphIds.size()));
+        glyphOf[m] = *it;
+    }
+    QList<bool> seen(glyphIds.size(), false);
+    QList<bool> lettered(glyphIds.size(), false);
+    QSet<QPair<int, int>> pairs; // glyph drawn over glyph
+    QList<bool> lineKnown(glyphs.lineCount(), false);
+    // The pairings of line `line` (glyph over glyph), by meaning.
+    const auto forEachPair = [&](int line, const auto &f) {
+        const QList<int> &meanings = glyphs.lineMeanings(line);
+        for (qsizetype g = 0; g < meanings.size(); ++g) {
+            const qsizetype under = g + glyphs.meaning(meanings.at(g)).drawnOver;
+            if (under != g && under >= 0 && under < meanings.size())
+                f(qMakePair(glyphOf.at(meanings.at(g)), glyphOf.at(meanings.at(under))));
+        }
+    };
+    const auto tellsNew = [&](qsizetype page) {
+        for (int line : glyphs.pageLines(page)) {
+            if (lineKnown.at(line))
+                continue;
+            for (int m : glyphs.lineMeanings(line)) {
+                const int glyph = glyphOf.at(m);
+                if (!seen.at(glyph) || (!glyphs.meaning(m).text.isEmpty() && !lettered.at(glyph)))
+                    return true;
+            }
+            bool newPair = false;
+            forEachPair(line, [&](const QPair<int, int> &pair) {
+                newPair = newPair || !pairs.contains(pair);
+            });
+            if (newPair)
+                return true;
+            lineKnown[line] = true;
+        }
+        return false;
+    };
 
     // What each code of each font stands for, from the pages whose glyphs
     // are those that were recorded, one for one; and which glyphs are drawn
-    // over which.
+    // over which (the first pairing of a glyph stands, whichever pages are
+    // read).
     struct FontText
     {
         QMap<int, QString> texts;  // code → letters; empty for none of its own
         QHash<int, int> drawnOver; // code → the code it is drawn over
     };
     QMap<int, FontText> fonts; // by font object
-    for (qsizetype p = 0; p < pdfPages.size(); ++p) {
+    for (qsizetype p = 0; p < pageIds.size(); ++p) {
+        if (!everyPage && !tellsNew(p))
+            continue;
+        const std::optional<PdfPage> pdfPage = readPage(file, pageIds.at(p));
+        if (!pdfPage)
+            return {};
         QList<Shown> shown;
-        for (int id : std::as_const(pdfPages.at(p).contents)) {
+        for (int id : std::as_const(pdfPage->contents)) {
             const std::optional<QByteArray> content = file.stream(id);
             if (!content)
                 return {};
@@ -735,8 +824,21 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
         const QList<PdfGlyph> recordedPage = glyphs.page(p);
         if (shown.size() != recordedPage.size())
             continue;
+        for (int line : glyphs.pageLines(p)) {
+            for (int m : glyphs.lineMeanings(line)) {
+                seen[glyphOf.at(m)] = true;
+                if (!glyphs.meaning(m).text.isEmpty())
+                    lettered[glyphOf.at(m)] = true;
+            }
+            forEachPair(line, [&](const QPair<int, int> &pair) { pairs.insert(pair); });
+        }
+        QByteArray fontName;
+        int font = -1;
         for (qsizetype g = 0; g < shown.size(); ++g) {
-            const int font = pdfPages.at(p).fonts.value(shown.at(g).font, -1);
+            if (g == 0 || shown.at(g).font != fontName) {
+                fontName = shown.at(g).font;
+                font = pdfPage->fonts.value(fontName, -1);
+            }
             if (font < 0)
                 continue;
             const PdfGlyph &recorded = recordedPage.at(g);
@@ -746,7 +848,7 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
                 text = recorded.text;
             const qsizetype under = g + recorded.drawnOver;
             if (under != g && under >= 0 && under < shown.size() &&
-                shown.at(under).font == shown.at(g).font)
+                shown.at(under).font == shown.at(g).font && !f.drawnOver.contains(shown.at(g).code))
                 f.drawnOver.insert(shown.at(g).code, shown.at(under).code);
         }
     }
