@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolCalendar.h"
 #include "followup/Notices.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
@@ -40,7 +41,7 @@ void runDue(const data::Locations &locations, const WarningScope &scope,
             checkScope(working, scope.grade, scope.section);
         NoticeFilter filter{scope, 1, level};
         filter.term =
-            term.value_or(currentTerm(working, store, locations.schoolCode, QDate::currentDate()));
+            term.value_or(currentTerm(data::readCalendar(locations), QDate::currentDate()));
         due = findDueNotices(working, store, locations.schoolCode,
                              readNoticeLevels(store, locations.schoolCode), filter);
     }
@@ -64,7 +65,8 @@ void runRegister(const data::Locations &locations, int term, const QString &opti
     {
         data::Database working = data::Database::open(locations.workingDbPath());
         writeRegisterTables(
-            working, termRegister(store, locations.schoolCode, schoolYear(working), term), term);
+            working, termRegister(store, locations.schoolCode, data::schoolYear(working), term),
+            term);
     }
     const reports::ReportEngine engine(locations.workingDbPath());
     const QString templatePath =

@@ -272,7 +272,7 @@ void StudentCardWindow::fillCard()
             m_records->setItem(row, 1,
                                tableCell(r.kind == CardKind::Absence ? QStringLiteral("غياب")
                                                                      : QStringLiteral("تأخر")));
-            m_records->setItem(row, 2, tableCell(r.date ? dateText(*r.date) : QString()));
+            m_records->setItem(row, 2, tableCell(r.date ? data::hijriText(*r.date) : QString()));
             m_records->setItem(row, 3, tableCell(termText(r.term)));
             m_records->setItem(row, 4, tableCell(excuseText(r.excuse)));
             m_records->setItem(row, 5, tableCell(r.reason, false));
@@ -323,7 +323,7 @@ void StudentCardWindow::fillNotices()
         const IssuedNotice &n = notices.at(i);
         m_notices->setItem(i, 0, tableCell(noticeLevelTitle(n.level), false));
         m_notices->setItem(i, 1, tableCell(termText(n.term)));
-        m_notices->setItem(i, 2, tableCell(dateText(n.issued)));
+        m_notices->setItem(i, 2, tableCell(data::hijriText(n.issued)));
         m_notices->setItem(i, 3, tableCell(QString::number(n.unexcused)));
     }
 }

@@ -210,10 +210,10 @@ bool WarningsWindow::refresh()
         m_grid->setItem(i, 4, tableCell(QString::number(w.unexcused1)));
         m_grid->setItem(i, 5, tableCell(QString::number(w.unexcused2)));
         m_grid->setItem(i, 6, tableCell(QString::number(w.longestRun)));
-        m_grid->setItem(
-            i, 7,
-            tableCell(w.runFrom ? dateText(*w.runFrom) + QStringLiteral(" - ") + dateText(*w.runTo)
-                                : QString()));
+        m_grid->setItem(i, 7,
+                        tableCell(w.runFrom ? data::hijriText(*w.runFrom) + QStringLiteral(" - ") +
+                                                  data::hijriText(*w.runTo)
+                                            : QString()));
         m_grid->setItem(i, 8, tableCell(warningReason(w), false));
     }
     m_count->setText(QStringLiteral("عدد الطلاب: %1").arg(m_warnings.size()));

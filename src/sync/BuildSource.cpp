@@ -99,6 +99,28 @@ bool isUpToDate(const QString &schoolDbPath, const QString &workingDbPath)
     }
 }
 
+bool readsWorking(const QString &name)
+{
+    static const QStringList readers{
+        // Windows: the reports, the card, the warnings, the charts, the
+        // notices, and the roll call (the school year it keeps to).
+        QStringLiteral("Command5"),
+        QStringLiteral("mnuCard"),
+        QStringLiteral("mnuWarnings"),
+        QStringLiteral("mnuCharts"),
+        QStringLiteral("mnuNotices"),
+        QStringLiteral("mnuRollCall"),
+        // Commands.
+        QStringLiteral("report ratio"),
+        QStringLiteral("report monthly"),
+        QStringLiteral("report annual"),
+        QStringLiteral("report warnings"),
+        QStringLiteral("notices"),
+        QStringLiteral("roll-call"),
+    };
+    return readers.contains(name);
+}
+
 RefreshOutcome refreshIfChanged(const QString &schoolDbPath, const QString &workingDbPath,
                                 const StepProgress &progress)
 {

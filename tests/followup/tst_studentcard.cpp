@@ -65,7 +65,7 @@ private slots:
 
         const CardRecord &excused = card.absences.at(1);
         QCOMPARE(excused.excuse, Excuse::Excused);
-        QCOMPARE(dateText(*excused.date), QStringLiteral("1/4/1446"));
+        QCOMPARE(data::hijriText(*excused.date), QStringLiteral("1/4/1446"));
         QCOMPARE(excused.remark, QStringLiteral("مراجعة المستشفى"));
         QVERIFY(excused.reason.isEmpty());
 

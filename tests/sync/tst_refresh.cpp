@@ -138,7 +138,7 @@ void TestRefresh::doneAfterAnyChange()
     {
         Database db = Database::open(e.school);
         if (change == QStringLiteral("roll call")) {
-            rollCallDay(db, {1448, 7, 5}, false);
+            rollCallDay(db, {5, 7, 1448}, false);
         } else if (change == QStringLiteral("grid")) {
             recording::EntryRow row;
             row.hasStudent = true;
@@ -184,7 +184,7 @@ void TestRefresh::failedRefreshKeepsLastBuild()
     Entered e;
     {
         Database db = Database::open(e.school);
-        rollCallDay(db, {1448, 7, 5}, true);
+        rollCallDay(db, {5, 7, 1448}, true);
         db.exec(QStringLiteral("DROP TABLE st_takhir"));
     }
     const QStringList before = e.snapshot();
@@ -202,8 +202,8 @@ void TestRefresh::reportsShowTheSavedDay()
     Entered e;
     {
         Database db = Database::open(e.school);
-        rollCallDay(db, {1448, 7, 4}, false);
-        rollCallDay(db, {1448, 7, 5}, false);
+        rollCallDay(db, {4, 7, 1448}, false);
+        rollCallDay(db, {5, 7, 1448}, false);
     }
     QVERIFY(entrysync::refreshIfChanged(e.school, e.working).rebuilt);
     Database working = Database::open(e.working);
