@@ -240,7 +240,7 @@ int main(int argc, char *argv[])
             doc->paintPdf(&painted, &glyphs);
             recordCpu.addMs(threadCpuMs() - cpu);
             cpu = threadCpuMs();
-            const QByteArray mended = reports::withGlyphText(painted.data(), glyphs.pages());
+            const QByteArray mended = reports::withGlyphText(painted.data(), glyphs);
             mendCpu.addMs(threadCpuMs() - cpu);
 
             t.restart();

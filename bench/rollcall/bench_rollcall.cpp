@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
             .select(QStringLiteral("SELECT alsaf, alfasel, COUNT(*) AS n FROM st_student WHERE "
                                    "all1 = 1000 GROUP BY alsaf, alfasel ORDER BY n DESC LIMIT 1"))
             .first();
-    const followup::RollKey key{{1448, 7, 5},
+    const followup::RollKey key{{5, 7, 1448},
                                 data::RecordKind::Absence,
                                 busiest.value(QStringLiteral("alsaf")).toLongLong(),
                                 busiest.value(QStringLiteral("alfasel")).toLongLong()};

@@ -49,7 +49,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addButton(QStringLiteral("Command8"), QStringLiteral("حساب نسبة الغياب"), 480, 2160,
               tools::createPercentageWindow);
     addButton(QStringLiteral("Command5"), QStringLiteral("تقارير الغياب"), 3960, 3000,
-              reports::createReportsWindow, true);
+              reports::createReportsWindow);
     addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
               attendance::createAttendanceWindow);
 
@@ -67,11 +67,11 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
                  followup::createRollCallWindow);
     menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuCard"), QStringLiteral("بطاقة غياب طالب"),
-                 followup::createStudentCardWindow, true);
+                 followup::createStudentCardWindow);
     addMenuEntry(menu, QStringLiteral("mnuWarnings"), QStringLiteral("قائمة الإنذارات"),
-                 followup::createWarningsWindow, true);
+                 followup::createWarningsWindow);
     addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
-                 followup::createChartsWindow, true);
+                 followup::createChartsWindow);
     addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
                  followup::createNoticesWindow);
     menu->addSeparator();
@@ -109,10 +109,11 @@ void MainMenu::showAbout()
 }
 
 void MainMenu::addMenuEntry(QMenu *menu, const QString &name, const QString &caption,
-                            Factory factory, bool reads)
+                            Factory factory)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
+    const bool reads = entrysync::readsWorking(name);
     connect(action, &QAction::triggered, this,
             [this, factory, reads] { reads ? openReportWindow(factory) : openWindow(factory); });
 }
@@ -183,13 +184,14 @@ void MainMenu::openWindow(const Factory &factory)
 }
 
 void MainMenu::addButton(const QString &name, const QString &caption, int left, int top,
-                         Factory factory, bool reads)
+                         Factory factory)
 {
     // A caption too long for one line takes two, at the size of the others.
     auto *button = new ui::CaptionButton(caption, this);
     button->setObjectName(name);
     button->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
     ui::place(button, left, top, 3015, 735);
+    const bool reads = entrysync::readsWorking(name);
     connect(button, &QPushButton::clicked, this,
             [this, factory, reads] { reads ? openReportWindow(factory) : openWindow(factory); });
 }

@@ -34,10 +34,10 @@ public:
 
 private:
     using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
-    void addButton(const QString &name, const QString &caption, int left, int top, Factory factory,
-                   bool reads = false);
-    void addMenuEntry(QMenu *menu, const QString &name, const QString &caption, Factory factory,
-                      bool reads = false);
+    // A window that reads the working database (entrysync::readsWorking)
+    // opens after a refresh.
+    void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);
+    void addMenuEntry(QMenu *menu, const QString &name, const QString &caption, Factory factory);
     void openWindow(const Factory &factory);
     // For the windows that read the working database: refreshed first.
     void openReportWindow(const Factory &factory);

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/OwnWrite.h"
+#include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
 #include <QSqlQuery>
@@ -11,8 +12,6 @@ namespace attendance {
 namespace {
 
 constexpr int enrolled = data::EnrolledStatus; // the students the statements are for
-
-const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
 
 enum class DatePart { Day, Month, Year };
 
@@ -58,19 +57,11 @@ HijriDate nextDate(HijriDate date)
 QHash<QString, Counts> countGrouped(const data::Database &school, const QString &where,
                                     const QVariantList &values)
 {
-    // One pass over the records in stored order, counted per student here:
-    // grouping them in the engine sorts them by student first, which costs
-    // more than the school grows.
-    const QString sql = QStringLiteral("SELECT numberh, %2 = ? FROM %1 WHERE %2 IN (?, ?) AND "
-                                       "numberh IS NOT NULL%3")
-                            .arg(absence.table, absence.kindField);
     QHash<QString, Counts> counts;
-    school.forEach(sql.arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-                   QVariantList{absence.excused, absence.excused, absence.unexcused} + values,
-                   [&counts](const QSqlQuery &q) {
-                       Counts &c = counts[q.value(0).toString()];
-                       ++(q.value(1).toInt() == 1 ? c.excused : c.unexcused);
-                   });
+    const QHash<QString, data::ExcuseCounts> grouped =
+        data::RecordStore(school).absenceCounts(where, values);
+    for (auto it = grouped.cbegin(); it != grouped.cend(); ++it)
+        counts.insert(it.key(), {it->excused, it->unexcused});
     return counts;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Dates.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,15 +32,8 @@ inline const QString clearFailed =
     QStringLiteral("لم تُحذف المواظبة، وبقيت المواظبة المسجلة لجميع الطلاب كما كانت.");
 } // namespace texts
 
-// A Hijri date as the school keeps it; every month has days 1 to 30.
-struct HijriDate
-{
-    int day = 0;
-    int month = 0;
-    int year = 0;
-
-    friend bool operator==(const HijriDate &, const HijriDate &) = default;
-};
+// The school's own Hijri date; here every month has days 1 to 30.
+using data::HijriDate;
 
 struct DateRange
 {

@@ -4,6 +4,8 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolCalendar.h"
+#include "data/WorkingSchema.h"
 #include "followup/Notices.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
@@ -35,12 +37,12 @@ void runDue(const data::Locations &locations, const WarningScope &scope,
     data::ProgramStore store = openStore(locations, output);
     QList<DueNotice> due;
     {
-        const data::Database working = data::Database::open(locations.workingDbPath());
+        const data::Database working = data::openWorking(locations.workingDbPath());
         if (!scope.grade.isEmpty())
             checkScope(working, scope.grade, scope.section);
         NoticeFilter filter{scope, 1, level};
         filter.term =
-            term.value_or(currentTerm(working, store, locations.schoolCode, QDate::currentDate()));
+            term.value_or(currentTerm(data::readCalendar(locations), QDate::currentDate()));
         due = findDueNotices(working, store, locations.schoolCode,
                              readNoticeLevels(store, locations.schoolCode), filter);
     }
@@ -62,9 +64,10 @@ void runRegister(const data::Locations &locations, int term, const QString &opti
 {
     data::ProgramStore store = openStore(locations, output);
     {
-        data::Database working = data::Database::open(locations.workingDbPath());
+        data::Database working = data::openWorking(locations.workingDbPath());
         writeRegisterTables(
-            working, termRegister(store, locations.schoolCode, schoolYear(working), term), term);
+            working, termRegister(store, locations.schoolCode, data::schoolYear(working), term),
+            term);
     }
     const reports::ReportEngine engine(locations.workingDbPath());
     const QString templatePath =

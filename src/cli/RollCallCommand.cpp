@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/OutputFile.h"
+#include "data/SchoolCalendar.h"
 #include "followup/RollCall.h"
 
 #include <QDate>
@@ -81,6 +82,14 @@ void run(const Request &r, const data::Locations &locations, Output &output)
     if (!section)
         throw Refusal(QStringLiteral("لا يوجد في الصف %1 فصل باسم أو رمز \"%2\"")
                           .arg(grade->name, r.section));
+    // Another school year is never meant: --confirm does not let it through.
+    QString notice;
+    const data::SchoolCalendar calendar = data::readCalendar(locations, &notice);
+    if (!notice.isEmpty())
+        output.notice(notice);
+    const data::SchoolYearSpan year = calendar.year();
+    if (!year.contains(r.date))
+        throw Refusal(data::outsideYearText(r.date, year) + QStringLiteral("، فلا يحفظ له تحضير"));
     // What the window asks before writing, the command wants said outright.
     const QDate civil = data::civilDate(r.date);
     if (!r.confirmed && !r.dryRun &&
@@ -109,11 +118,12 @@ void run(const Request &r, const data::Locations &locations, Output &output)
     }
     int term = r.term.value_or(0);
     if (!r.term) {
-        QString notice;
-        const auto start = term2Start(locations, &notice);
-        if (!notice.isEmpty())
-            output.notice(notice);
-        term = termOf(r.date, start);
+        const data::DayTerm dayTerm = calendar.termOf(r.date);
+        if (!dayTerm.isKnown())
+            throw Refusal(QStringLiteral("لا يُعرف الفصل الدراسي ليوم %1: لا بداية محفوظة للفصل "
+                                         "الثاني ولا سجلات تدل عليه؛ أضف --term 1 أو --term 2")
+                              .arg(data::hijriText(r.date)));
+        term = dayTerm.term;
     }
     // Marked on the roll as it stands when the save begins (an excused
     // student keeps the free reason held then), not as it was read above.
@@ -225,9 +235,11 @@ Command rollCallCommand()
         {QStringLiteral("reason"), QStringLiteral("CODE"),
          QStringLiteral("رمز السبب لمن هم بدون عذر (0 بلا سبب)")},
         {QStringLiteral("term"), QStringLiteral("N"),
-         QStringLiteral("الفصل الدراسي (بدونه: من بداية الفصل الثاني المحفوظة)")},
+         QStringLiteral("الفصل الدراسي (بدونه: من بداية الفصل الثاني المحفوظة، وإلا من سجلات "
+                        "المدرسة المؤرخة)")},
         {QStringLiteral("confirm"), QString(),
-         QStringLiteral("يؤكد الحفظ ليوم عطلة نهاية الأسبوع أو يوم لم يأت")},
+         QStringLiteral("يؤكد الحفظ ليوم عطلة نهاية الأسبوع أو يوم لم يأت (لا ليوم من عام دراسي "
+                        "آخر)")},
         {QStringLiteral("dry-run"), QString(), QStringLiteral("يعرض ما سيتغير دون أن يكتب شيئاً")},
         {QStringLiteral("missing"), QString(),
          QStringLiteral("يعرض الفصول التي لم يسجل تحضيرها في اليوم")},

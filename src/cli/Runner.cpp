@@ -8,6 +8,7 @@
 #include "sync/BuildSource.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <variant>
@@ -158,8 +159,10 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
     case Invocation::Action::Command:
         break;
     }
-    // A refresh reads the school whatever the report needs.
-    const Needs needs = inv.arguments.isSet(kRefresh) ? Needs::Both : inv.command.needs;
+    // A refresh reads the school whatever the command needs.
+    const Needs needs = entrysync::readsWorking(inv.command.words.join(QLatin1Char(' ')))
+                            ? Needs::Both
+                            : inv.command.needs;
     Output output(out, err, inv.quiet);
     try {
         if (prepare && (needs == Needs::School || needs == Needs::Both))
@@ -178,27 +181,38 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
     }
 }
 
-// "--refresh" on a report: the reports' data rebuilt first, as the entry
-// does, when the school database changed since the last build.
+// A command that reads the working database: the reports' data rebuilt
+// first, as the entry does, when the school database changed since the last
+// build. "--refresh" (kept for scripts that name it) also says so.
 Command withRefresh(Command command)
 {
     command.options << Option{
         kRefresh, QString(),
-        QStringLiteral("يحدّث بيانات التقارير أولاً إذا تغيرت قاعدة بيانات المدرسة")};
+        QStringLiteral("يقول إن بيانات التقارير أعيد بناؤها (تُحدّث أولاً دائماً إذا تغيرت "
+                       "قاعدة بيانات المدرسة)")};
     const Preparer prepare = command.prepare;
     command.prepare = [prepare](const Arguments &args) -> Work {
         const Work work = prepare(args);
-        if (!args.isSet(kRefresh))
-            return work;
-        return [work](const data::Locations &locations, Output &output) {
+        const bool asked = args.isSet(kRefresh);
+        return [work, asked](const data::Locations &locations, Output &output) {
             try {
-                if (entrysync::refreshIfChanged(locations.schoolDbPath, locations.workingDbPath())
-                        .rebuilt)
+                // Without a school database there is nothing to refresh from.
+                if ((asked || QFileInfo::exists(locations.schoolDbPath)) &&
+                    entrysync::refreshIfChanged(locations.schoolDbPath, locations.workingDbPath())
+                        .rebuilt &&
+                    asked)
                     output.notice(QStringLiteral("أعيد بناء بيانات التقارير من قاعدة بيانات "
                                                  "المدرسة لأنها تغيرت"));
             } catch (const data::AppError &e) {
-                throw Refusal(QStringLiteral("تعذر تحديث بيانات التقارير، فلم يكتب التقرير."),
-                              e.fullText());
+                // Asked for, a failed refresh stops the work; otherwise the
+                // work goes on from the last build, as a window does, and
+                // says so.
+                if (asked)
+                    throw Refusal(QStringLiteral("تعذر تحديث بيانات التقارير، فلم يكتب التقرير."),
+                                  e.fullText());
+                output.notice(QStringLiteral("تعذر تحديث بيانات التقارير، فالعمل على آخر تحديث "
+                                             "ناجح: ") +
+                              e.userText());
             }
             work(locations, output);
         };
@@ -227,11 +241,15 @@ QList<Option> globalOptions()
 
 QList<Command> commands()
 {
-    QList<Command> list{demoCommand(), syncCommand()};
-    for (Command report : {ratioCommand(), monthlyCommand(), annualCommand(), warningsCommand()})
-        list << withRefresh(std::move(report));
-    list << attendanceCommand() << repairNoticesCommand() << rollCallCommand() << noticesCommand();
-    list << publishCommand() << districtInitCommand() << districtReportCommand();
+    QList<Command> list{demoCommand(),          syncCommand(),          ratioCommand(),
+                        monthlyCommand(),       annualCommand(),        warningsCommand(),
+                        attendanceCommand(),    repairNoticesCommand(), rollCallCommand(),
+                        noticesCommand(),       publishCommand(),       districtInitCommand(),
+                        districtReportCommand()};
+    for (Command &c : list) {
+        if (entrysync::readsWorking(c.words.join(QLatin1Char(' '))))
+            c = withRefresh(std::move(c));
+    }
     return list;
 }
 

@@ -111,7 +111,7 @@ HijriDate parseHijri(const QString &text)
         }
         numbers[i] = part.toInt();
     }
-    const HijriDate date{numbers[2], numbers[1], numbers[0]};
+    const HijriDate date{numbers[0], numbers[1], numbers[2]};
     return date.isValid() && date.day <= 30 ? date : HijriDate{};
 }
 
@@ -141,7 +141,7 @@ QString hijriDateText(const QDate &date)
     if (!hijri.isValid()) {
         const QCalendar::YearMonthDay ymd =
             QCalendar(QCalendar::System::IslamicCivil).partsFromDate(date);
-        hijri = {ymd.year, ymd.month, ymd.day};
+        hijri = {ymd.day, ymd.month, ymd.year};
     }
     return QStringLiteral("%1 %2 %3 هـ")
         .arg(hijri.day)

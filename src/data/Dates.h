@@ -3,18 +3,40 @@
 #include <QDate>
 #include <QString>
 
+#include <compare>
+#include <tuple>
+
 namespace data {
 
-// A day of the Hijri calendar: year, month (1-12) and day (1-30).
+// A day of the Hijri calendar, as the records hold it and the clerk writes
+// it (D/M/Y): day (1-30), month (1-12) and year. The program's one date type
+// for the school's days; record dates are never converted.
 struct HijriDate
 {
-    int year = 0;
-    int month = 0;
     int day = 0;
+    int month = 0;
+    int year = 0;
 
     bool isValid() const { return year > 0 && month >= 1 && month <= 12 && day >= 1; }
     friend bool operator==(const HijriDate &, const HijriDate &) = default;
+    // By year, then month, then day.
+    friend auto operator<=>(const HijriDate &a, const HijriDate &b)
+    {
+        return std::tie(a.year, a.month, a.day) <=> std::tie(b.year, b.month, b.day);
+    }
 };
+
+// A date as one number, year * 10000 + month * 100 + day, and back: how the
+// register and the scans of many records carry a date.
+inline qint64 dateKey(const HijriDate &date)
+{
+    return qint64(date.year) * 10000 + date.month * 100 + date.day;
+}
+
+inline HijriDate dateFromKey(qint64 key)
+{
+    return {int(key % 100), int((key / 100) % 100), int(key / 10000)};
+}
 
 // The Umm al-Qura date of a civil day, as Saudi offices print it (ICU's
 // islamic-umalqura calendar). Invalid when the date is invalid or ICU fails.

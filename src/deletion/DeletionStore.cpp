@@ -1,5 +1,7 @@
 #include "DeletionStore.h"
 
+#include "data/RecordStore.h"
+
 #include "data/ArabicText.h"
 #include "data/OutputFile.h"
 
@@ -23,18 +25,6 @@ qint64 leadingNumber(const QString &text)
         value = value * 10 + (c.unicode() - u'0');
     }
     return value;
-}
-
-QString termName(int term)
-{
-    switch (term) {
-    case 1:
-        return QStringLiteral("الفصل الدراسي الأول");
-    case 2:
-        return QStringLiteral("الفصل الدراسي الثاني");
-    default:
-        return QStringLiteral("الفصل الدراسي %1").arg(term);
-    }
 }
 
 QString recordCountText(qint64 count)
@@ -97,11 +87,6 @@ DeletionStore::DeletionStore(data::Database &school, RecordKind kind)
     : m_school(school), m_kind(kind)
 {}
 
-QString DeletionStore::table() const
-{
-    return data::recordTable(m_kind).table;
-}
-
 QList<Choice> DeletionStore::grades() const
 {
     QList<Choice> grades;
@@ -127,57 +112,35 @@ QList<Student> DeletionStore::students(const QString &gradeCode, const QString &
 
 DayCounts DeletionStore::counts(const QString &studentNumber, int term) const
 {
-    const data::RecordTable &records = data::recordTable(m_kind);
-    const QString where =
-        QStringLiteral("numberh = ? AND term = ? AND %1 = ?").arg(records.kindField);
-    DayCounts counts;
-    counts.excused = m_school.count(table(), where, {studentNumber, term, records.excused});
-    counts.unexcused = m_school.count(table(), where, {studentNumber, term, records.unexcused});
-    return counts;
+    const data::ExcuseCounts counts =
+        data::RecordStore(std::as_const(m_school)).excuseCounts(m_kind, studentNumber, term);
+    return {counts.excused, counts.unexcused};
 }
 
 qint64 DeletionStore::studentRecords(const QString &studentNumber, int term) const
 {
-    return m_school.count(table(), QStringLiteral("numberh = ? AND term = ?"),
-                          {studentNumber, term});
+    return data::RecordStore(std::as_const(m_school)).countInTerm(m_kind, term, studentNumber);
 }
 
 qint64 DeletionStore::termRecords(int term) const
 {
-    return m_school.count(table(), QStringLiteral("term = ?"), {term});
+    return data::RecordStore(std::as_const(m_school)).countInTerm(m_kind, term);
 }
 
 int DeletionStore::deleteStudentTerm(const QString &studentNumber, int term)
 {
-    int deleted = 0;
-    const data::OwnWrite write(m_school);
-    m_school.transaction([&] {
-        deleted = m_school.remove(table(), QStringLiteral("numberh = ? AND term = ?"),
-                                  {studentNumber, term});
-    });
-    data::TouchedStudents touched;
-    touched.add(studentNumber);
-    write.done(touched);
-    return deleted;
+    return data::RecordStore(m_school).deleteStudentTerm(m_kind, studentNumber, term).records;
 }
 
 TermDeletion DeletionStore::deleteTerm(int term, const QDateTime &when)
 {
     TermDeletion result;
-    const data::OwnWrite write(m_school);
-    m_school.transaction([&] {
-        // Reading first holds the file's shared lock for the rest of the
-        // transaction, so no other program can change it while it is copied.
-        // The students of those records are the ones the deletion touches.
-        m_school.forEach(
-            QStringLiteral("SELECT DISTINCT numberh FROM %1 WHERE term = ?").arg(table()), {term},
-            [&result](const QSqlQuery &q) {
-                result.touched.add(q.value(0).isNull() ? QString() : q.value(0).toString());
-            });
+    const data::Written written = data::RecordStore(m_school).deleteTerm(m_kind, term, [&] {
+        // No backup, no deletion: a throw here leaves every record.
         result.backupPath = backupDatabaseFile(m_school.path(), when);
-        result.deleted = m_school.remove(table(), QStringLiteral("term = ?"), {term});
     });
-    write.done(result.touched);
+    result.deleted = written.records;
+    result.touched = written.touched;
     return result;
 }
 

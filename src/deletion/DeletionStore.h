@@ -2,7 +2,8 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
-#include "data/OwnWrite.h"
+#include "data/RecordStore.h"
+#include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
 
 #include <QDateTime>
@@ -34,8 +35,7 @@ struct DayCounts
 // there are none.
 qint64 leadingNumber(const QString &text);
 
-// "الفصل الدراسي الأول" or "الفصل الدراسي الثاني"; another term by its number.
-QString termName(int term);
+using data::termName;
 
 // A number of records as a sentence says it: "سجل واحد", "سجلان", "3 سجلات",
 // "1,234 سجلاً".
@@ -77,7 +77,6 @@ public:
     DeletionStore(data::Database &school, RecordKind kind);
 
     RecordKind kind() const { return m_kind; }
-    QString table() const;
 
     QList<Choice> grades() const;
     QList<Choice> sections(const QString &gradeCode) const;

@@ -1,12 +1,13 @@
 #include "ChartData.h"
 
 #include "data/Dates.h"
+#include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
 #include "DateKey.h"
 
 #include "data/Database.h"
-#include "reports/MonthlySheet.h"
+#include "data/SchoolCalendar.h"
 
 #include <QCalendar>
 #include <QHash>
@@ -30,7 +31,7 @@ QStringList MonthBar::labelLines() const
 std::optional<int> chartSchoolYear(const data::Database &working)
 {
     bool number = false;
-    const int year = reports::schoolYear(working).trimmed().toInt(&number);
+    const int year = data::schoolYear(working).toInt(&number);
     return number && year > 0 ? std::optional<int>(year) : std::nullopt;
 }
 
@@ -51,11 +52,9 @@ MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grad
 
     MonthlyAbsence result;
     std::map<int, MonthBar> months; // year * 100 + month
-    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
-    working.forEach(QStringLiteral("SELECT numberh, %1, CASE %2 WHEN ? THEN 1 WHEN ? THEN 2 ELSE 0 "
-                                   "END FROM %3 WHERE numberh IS NOT NULL")
-                        .arg(dateKeySql(), absence.kindField, absence.datedCopy),
-                    {absence.excused, absence.unexcused}, [&](const QSqlQuery &q) {
+    working.forEach(QStringLiteral("SELECT numberh, %1, excuse FROM (%2) WHERE numberh IS NOT NULL")
+                        .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)),
+                    {}, [&](const QSqlQuery &q) {
                         if (!students.contains(q.value(0).toString()))
                             return;
                         const QVariant key = q.value(1);
@@ -127,8 +126,9 @@ QList<GradeRatio> ratioByGrade(const data::Database &working, int studyDays)
                             gradeOf.insert(number, q.value(1).toLongLong());
                     });
     // Records per student: the index on the number answers it alone.
-    working.forEach(QStringLiteral("SELECT numberh, COUNT(*) FROM Ghyab WHERE numberh IS NOT "
-                                   "NULL GROUP BY numberh"),
+    working.forEach(QStringLiteral("SELECT numberh, COUNT(*) FROM (%1) WHERE numberh IS NOT "
+                                   "NULL GROUP BY numberh")
+                        .arg(data::datedRecordsSql(data::RecordKind::Absence)),
                     {}, [&](const QSqlQuery &q) {
                         const auto it = gradeOf.constFind(q.value(0).toString());
                         if (it != gradeOf.cend())

@@ -8,7 +8,10 @@
 #include "data/Locations.h"
 #include "data/OutputFile.h"
 #include "data/ProgramStore.h"
+#include "data/RecordStore.h"
+#include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
@@ -68,18 +71,6 @@ std::optional<HijriDate> optionalDate(const QVariant &key)
 QVariant keyOf(const std::optional<HijriDate> &date)
 {
     return date ? QVariant(dateKey(*date)) : QVariant();
-}
-
-QString termName(int term)
-{
-    return term == 2 ? QStringLiteral("الفصل الدراسي الثاني")
-                     : QStringLiteral("الفصل الدراسي الأول");
-}
-
-HijriDate today(const QDate &date)
-{
-    const data::HijriDate h = data::ummAlQuraDate(date);
-    return {h.day, h.month, h.year};
 }
 
 const QString kRegisterFields = QStringLiteral(
@@ -190,26 +181,9 @@ void writeNoticeLevels(data::ProgramStore &store, const QString &school, const N
     });
 }
 
-int currentTerm(const data::Database &working, const data::ProgramStore &store,
-                const QString &school, const QDate &date)
+int currentTerm(const data::SchoolCalendar &calendar, const QDate &today)
 {
-    const QStringList start =
-        store.setting(school, QStringLiteral("term2_start")).split(QLatin1Char('/'));
-    if (start.size() == 3) {
-        const HijriDate from{start.at(0).toInt(), start.at(1).toInt(), start.at(2).toInt()};
-        if (from.year > 0)
-            return today(date) >= from ? 2 : 1;
-    }
-    const int latest =
-        working.scalar(QStringLiteral("SELECT MAX(term) FROM Ghyab WHERE term IN (1, 2)")).toInt();
-    return latest == 2 ? 2 : 1;
-}
-
-QString schoolYear(const data::Database &working)
-{
-    return working.scalar(QStringLiteral("SELECT aamd FROM mudeer ORDER BY rowid LIMIT 1"))
-        .toString()
-        .trimmed();
+    return std::max(1, calendar.termOf(data::ummAlQuraDate(today)).term);
 }
 
 QList<DueNotice> findDueNotices(const data::Database &working, const data::ProgramStore &store,
@@ -219,12 +193,12 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
     const int term = filter.term;
     // The term's school days: the dates of any absence record of the term.
     QList<qint64> schoolDays;
-    working.forEach(
-        QStringLiteral("SELECT DISTINCT %1 FROM Ghyab WHERE term = ?").arg(dateKeySql()), {term},
-        [&schoolDays](const QSqlQuery &q) {
-            if (!q.value(0).isNull())
-                schoolDays.append(q.value(0).toLongLong());
-        });
+    working.forEach(QStringLiteral("SELECT DISTINCT %1 FROM (%2) WHERE term = ?")
+                        .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)),
+                    {term}, [&schoolDays](const QSqlQuery &q) {
+                        if (!q.value(0).isNull())
+                            schoolDays.append(q.value(0).toLongLong());
+                    });
     std::sort(schoolDays.begin(), schoolDays.end());
     QHash<qint64, qsizetype> dayIndex;
     for (qsizetype i = 0; i < schoolDays.size(); ++i)
@@ -238,10 +212,10 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
     QList<DueNotice> tally(students.size());
     QList<QList<qint64>> keys(students.size());
     QVariantList values{term};
-    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
     const QString recordSql =
-        QStringLiteral("SELECT numberh, %2, %1 FROM %3 WHERE numberh IS NOT NULL AND term = ?")
-            .arg(dateKeySql(), absence.kindField, absence.datedCopy) +
+        QStringLiteral(
+            "SELECT numberh, excuse, %1 FROM (%2) WHERE numberh IS NOT NULL AND term = ?")
+            .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)) +
         scopeRecordCondition(filter.scope, values);
     working.forEach(recordSql, values, [&](const QSqlQuery &q) {
         const auto it = byNumber.constFind(q.value(0).toString());
@@ -249,10 +223,10 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
             return;
         DueNotice &t = tally[*it];
         ++t.absences;
-        const QString kind = q.value(1).toString();
-        if (kind == absence.unexcused.toString())
+        const int excuse = q.value(1).toInt();
+        if (excuse == data::DatedUnexcused)
             ++t.unexcused;
-        else if (kind == absence.excused.toString())
+        else if (excuse == data::DatedExcused)
             ++t.excused;
         if (!q.value(2).isNull())
             keys[*it].append(q.value(2).toLongLong());
@@ -265,7 +239,7 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
                        "MAX(CASE WHEN level = 4 THEN run_to END) FROM NoticeRegister "
                        "WHERE school = ? AND COALESCE(school_year, '') = ? AND term = ? "
                        "GROUP BY numberh"),
-        {data::ProgramStore::key(school), data::ProgramStore::key(schoolYear(working)), term},
+        {data::ProgramStore::key(school), data::ProgramStore::key(data::schoolYear(working)), term},
         [&sent](const QSqlQuery &q) {
             Sent s;
             s.highest = q.value(1).isNull() ? 0 : q.value(1).toInt();
@@ -428,23 +402,11 @@ QString datesSummary(const QList<HijriDate> &dates)
     if (list)
         return joined;
     return QStringLiteral("%1 من %2 إلى %3: %4")
-        .arg(daysText(int(dates.size())), dateText(dates.first()), dateText(dates.last()), joined);
+        .arg(daysText(int(dates.size())), data::hijriText(dates.first()),
+             data::hijriText(dates.last()), joined);
 }
 
 namespace {
-
-void ensureNoticeTables(data::Database &working)
-{
-    working.execScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS Notices (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
-        "safname TEXT, faslname TEXT, level INTEGER, level_title TEXT, term INTEGER, "
-        "term_name TEXT, unexcused INTEGER, unexcused_text TEXT, excused INTEGER, "
-        "absences INTEGER, absences_text TEXT, run_days INTEGER, run_text TEXT, "
-        "run_from TEXT, run_to TEXT, dates TEXT);"
-        "CREATE TABLE IF NOT EXISTS NoticeReg (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
-        "safname TEXT, faslname TEXT, level_title TEXT, issued TEXT, unexcused INTEGER, "
-        "run TEXT, destination TEXT)"));
-}
 
 QString fileText(const QString &destination)
 {
@@ -461,19 +423,19 @@ QString fileText(const QString &destination)
 
 void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
 {
-    ensureNoticeTables(working);
     QList<QVariantList> rows;
     rows.reserve(notices.size());
     int serial = 0;
     for (const DueNotice &n : notices) {
         const bool run = n.runFrom.has_value();
         rows.append({++serial, n.number, n.name, n.grade, n.section, int(n.level),
-                     noticeLevelTitle(n.level), n.term, termName(n.term), n.unexcused,
+                     noticeLevelTitle(n.level), n.term, data::termName(n.term), n.unexcused,
                      daysText(n.unexcused), n.excused, n.absences, daysText(n.absences),
                      run ? QVariant(n.runDays) : QVariant(),
                      run ? QVariant(daysText(n.runDays)) : QVariant(),
-                     run ? QVariant(dateText(*n.runFrom)) : QVariant(),
-                     run ? QVariant(dateText(*n.runTo)) : QVariant(), datesSummary(n.dates)});
+                     run ? QVariant(data::hijriText(*n.runFrom)) : QVariant(),
+                     run ? QVariant(data::hijriText(*n.runTo)) : QVariant(),
+                     datesSummary(n.dates)});
     }
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Notices"));
@@ -492,18 +454,17 @@ void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
 
 void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &notices, int term)
 {
-    ensureNoticeTables(working);
     QList<QVariantList> rows;
     rows.reserve(notices.size());
     int serial = 0;
     for (const IssuedNotice &n : notices) {
-        const QString run =
-            n.runFrom && n.runTo
-                ? QStringLiteral("%1: %2 - %3")
-                      .arg(daysText(n.runDays), dateText(*n.runFrom), dateText(*n.runTo))
-                : QString();
+        const QString run = n.runFrom && n.runTo
+                                ? QStringLiteral("%1: %2 - %3")
+                                      .arg(daysText(n.runDays), data::hijriText(*n.runFrom),
+                                           data::hijriText(*n.runTo))
+                                : QString();
         rows.append({++serial, n.number, n.name, n.grade, n.section, noticeLevelTitle(n.level),
-                     dateText(n.issued), n.unexcused, run, fileText(n.destination)});
+                     data::hijriText(n.issued), n.unexcused, run, fileText(n.destination)});
     }
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM NoticeReg"));
@@ -517,7 +478,7 @@ void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &not
                            rows);
         working.insert(QStringLiteral("anwan"),
                        {{QStringLiteral("AMM"),
-                         QStringLiteral("سجل إشعارات أولياء الأمور - ") + termName(term)}});
+                         QStringLiteral("سجل إشعارات أولياء الأمور - ") + data::termName(term)}});
     });
 }
 
@@ -539,9 +500,9 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
 {
     QString year;
     {
-        data::Database working = data::Database::open(locations.workingDbPath());
+        data::Database working = data::openWorking(locations.workingDbPath());
         writeNoticeTables(working, notices);
-        year = schoolYear(working);
+        year = data::schoolYear(working);
     }
     reports::ReportEngine engine(locations.workingDbPath());
     engine.setPrintDate(date);
@@ -576,7 +537,8 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
     try {
         store.database().writeTransaction([&] {
             refuseRecorded();
-            insertNotices(store, locations.schoolCode, year, notices, today(date), destination);
+            insertNotices(store, locations.schoolCode, year, notices, data::ummAlQuraDate(date),
+                          destination);
             done = writeLetters();
             if (!done)
                 throw Stopped{};

@@ -13,6 +13,7 @@
 namespace data {
 class Database;
 class ProgramStore;
+class SchoolCalendar;
 struct Locations;
 } // namespace data
 
@@ -51,16 +52,9 @@ NoticeLevels readNoticeLevels(const data::ProgramStore &store, const QString &sc
 void writeNoticeLevels(data::ProgramStore &store, const QString &school,
                        const NoticeLevels &levels);
 
-// The term the office works in on `today`: term 2 from the start of term 2
-// the school has set (setting "term2_start", D/M/Y Hijri), otherwise the
-// latest term holding an absence record; 1 when there is none.
-int currentTerm(const data::Database &working, const data::ProgramStore &store,
-                const QString &school, const QDate &today);
-
-// The school year as the working database names it (mudeer.aamd); the
-// register keeps it with every notice, so a term of one year never counts
-// the notices of another.
-QString schoolYear(const data::Database &working);
+// The term the office works in on `today`, as the school's calendar gives
+// it; term 1 while the calendar cannot tell.
+int currentTerm(const data::SchoolCalendar &calendar, const QDate &today);
 
 // A notice a student has reached in a term and has not been sent yet, with
 // what the letter says.

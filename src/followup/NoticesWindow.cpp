@@ -7,6 +7,8 @@
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolCalendar.h"
+#include "data/WorkingSchema.h"
 #include "reports/PreviewWindow.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
@@ -41,7 +43,7 @@ QString runText(const DueNotice &n)
         return {};
     return QStringLiteral("%1 (%2 - %3)")
         .arg(n.runDays)
-        .arg(dateText(*n.runFrom), dateText(*n.runTo));
+        .arg(data::hijriText(*n.runFrom), data::hijriText(*n.runTo));
 }
 
 } // namespace
@@ -89,8 +91,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
     m_check2->setChecked(true);
     m_combo3 = new QComboBox(this);
     m_combo3->setObjectName(QStringLiteral("Combo3"));
-    m_combo3->addItems(
-        {QStringLiteral("الفصل الدراسي الأول"), QStringLiteral("الفصل الدراسي الثاني")});
+    m_combo3->addItems({data::termName(1), data::termName(2)});
     m_combo4 = new QComboBox(this);
     m_combo4->setObjectName(QStringLiteral("Combo4"));
     m_combo4->addItem(QStringLiteral("كل الإشعارات"));
@@ -202,7 +203,7 @@ void NoticesWindow::tellStore(const data::ProgramStore &store)
 
 void NoticesWindow::load()
 {
-    const data::Database working = data::Database::open(m_locations.workingDbPath());
+    const data::Database working = data::openWorking(m_locations.workingDbPath());
     const data::ProgramStore store(m_locations.workDir);
     tellStore(store);
     const NoticeLevels levels = readNoticeLevels(store, m_locations.schoolCode);
@@ -211,8 +212,8 @@ void NoticesWindow::load()
         m_level[i]->setText(QString::number(v));
         m_level[i]->setRefill(QString::number(v));
     }
-    m_combo3->setCurrentIndex(
-        currentTerm(working, store, m_locations.schoolCode, QDate::currentDate()) - 1);
+    m_combo3->setCurrentIndex(currentTerm(data::readCalendar(m_locations), QDate::currentDate()) -
+                              1);
     {
         const QSignalBlocker block(m_combo1);
         m_combo1->clear();
@@ -298,7 +299,7 @@ bool NoticesWindow::refresh()
         m_lost->setText(lost);
         m_lost->setVisible(!lost.isEmpty());
         // The levels as saved: the list never follows numbers typed but not saved.
-        m_due = findDueNotices(data::Database::open(m_locations.workingDbPath()), store,
+        m_due = findDueNotices(data::openWorking(m_locations.workingDbPath()), store,
                                m_locations.schoolCode,
                                readNoticeLevels(store, m_locations.schoolCode), f);
     } catch (const data::AppError &e) {
@@ -346,10 +347,9 @@ void NoticesWindow::record(const QList<DueNotice> &notices, const QString &desti
     try {
         data::ProgramStore store(m_locations.workDir);
         tellStore(store);
-        const QString year = schoolYear(data::Database::open(m_locations.workingDbPath()));
-        const data::HijriDate today = data::ummAlQuraDate(QDate::currentDate());
+        const QString year = data::schoolYear(data::openWorking(m_locations.workingDbPath()));
         recordNotices(store, m_locations.schoolCode, year, notices,
-                      {today.day, today.month, today.year}, destination);
+                      data::ummAlQuraDate(QDate::currentDate()), destination);
     } catch (const data::AppError &e) {
         showError(QStringLiteral("طبعت الخطابات لكن تعذر تسجيلها في سجل الإشعارات.\n") +
                       e.userText(),
@@ -368,7 +368,7 @@ void NoticesWindow::previewLetters()
     std::unique_ptr<reports::ReportDocument> doc;
     try {
         ui::WaitCursor wait;
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeNoticeTables(working, notices);
         doc = reports::ReportEngine(m_locations.workingDbPath())
                   .render(m_locations.templatePath(
@@ -435,9 +435,10 @@ void NoticesWindow::printRegister()
     try {
         const data::ProgramStore store(m_locations.workDir);
         tellStore(store);
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeRegisterTables(
-            working, termRegister(store, m_locations.schoolCode, schoolYear(working), term), term);
+            working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term),
+            term);
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Dates.h"
-#include "data/OwnWrite.h"
+#include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
 #include <QList>
@@ -21,19 +21,8 @@ namespace followup {
 // kept in the school's own tables beside the undated counts of the grids.
 
 // What one row of the roll says about one student on the day.
-struct RollMark
-{
-    bool marked = false;
-    bool excused = false;
-    int reasonCode = 0; // unexcused: the position in the kind's reason list
-    QString remark;     // excused: the free reason, at most RemarkLength characters
-
-    // Two marks that would be stored alike: an unmarked row is unmarked
-    // whatever else it holds, and each kind keeps only its own reason.
-    bool sameAs(const RollMark &other) const;
-};
-
-constexpr int RemarkLength = 40;
+using RollMark = data::DayMark;
+using data::RemarkLength;
 
 struct RollStudent
 {
@@ -51,14 +40,7 @@ struct RollKey
     qint64 section = 0; // mosalsalf
 };
 
-struct RollChanges
-{
-    int added = 0;
-    int changed = 0;
-    int removed = 0;
-    data::TouchedStudents touched; // the students whose records were written
-    bool any() const { return added + changed + removed > 0; }
-};
+using RollChanges = data::DayChanges;
 
 // A section whose roll has not come in (no record of the day and kind).
 struct MissingSection
@@ -68,19 +50,6 @@ struct MissingSection
     qint64 gradeCode = 0;
     qint64 sectionNumber = 0;
 };
-
-// The term of a day: 2 from the start of term 2 on, else 1 (also while the
-// start of term 2 is not known).
-int termOf(const data::HijriDate &date, const std::optional<data::HijriDate> &term2Start);
-
-// The start of term 2 that the clerk set for the chosen school ("D/M/Y"
-// under the key term2_start of the school's settings in the program's own
-// database), or nothing. Throws data::DbError. `notice` gets what the user
-// must be told about opening that database (a damaged one set aside).
-std::optional<data::HijriDate> term2Start(const data::Locations &locations,
-                                          QString *notice = nullptr);
-void setTerm2Start(const data::Locations &locations, const data::HijriDate &date,
-                   QString *notice = nullptr);
 
 // The reason list of unexcused records of a kind, entry 0 being the empty text.
 QStringList rollReasons(data::RecordKind kind);
@@ -118,20 +87,6 @@ public:
     QList<MissingSection> missing(const data::HijriDate &date, data::RecordKind kind) const;
 
 private:
-    struct Stored
-    {
-        qint64 rowid = 0;
-        QString number;
-        int term = 0;
-        RollMark mark;
-    };
-    QList<Stored> stored(const RollKey &key, const QStringList &numbers) const;
-    // The body of save(), inside its transaction.
-    RollChanges saveWithin(const RollKey &key, int term, const QList<RollStudent> &students,
-                           bool write);
-    // A writing save takes the write lock before it reads; a count only reads.
-    void inTransaction(bool write, const std::function<void()> &work);
-
     data::Database &m_school;
 };
 

@@ -5,6 +5,7 @@
 #include "data/AppError.h"
 #include "data/Dates.h"
 #include "data/OutputFile.h"
+#include "data/ProgramStore.h"
 #include "ui/Dialogs.h"
 #include "ui/NameColumn.h"
 #include "ui/Style.h"
@@ -89,6 +90,10 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
     m_term2Save = new QPushButton(QStringLiteral("حفظ البداية"), this);
     m_term2Save->setObjectName(QStringLiteral("CommandTerm2"));
     m_term2Save->setAutoDefault(false);
+    // Where the term of the day came from, and the start the records suggest.
+    m_termSource = new QLabel(this);
+    m_termSource->setObjectName(QStringLiteral("LabelTermSource"));
+    m_termSource->setWordWrap(true);
 
     // Three lines, each read from the right: the day, what is taken, the term.
     auto line = [this](std::initializer_list<QWidget *> widgets) {
@@ -105,6 +110,7 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
                          m_grade, label(QStringLiteral("الفصل")), m_section}));
     top->addLayout(line({label(QStringLiteral("الفصل الدراسي")), m_term,
                          label(QStringLiteral("بداية الفصل الثاني")), m_term2, m_term2Save}));
+    top->addWidget(m_termSource);
 
     m_grid = new QTableWidget(0, Columns, this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
@@ -222,11 +228,11 @@ void RollCallWindow::load()
 {
     m_school.emplace(data::Database::open(m_locations.schoolDbPath));
     QString notice;
-    m_term2Start = term2Start(m_locations, &notice);
+    m_calendar = data::readCalendar(m_locations, &notice);
     if (!notice.isEmpty())
         m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
-    if (m_term2Start)
-        m_term2->setText(data::hijriText(*m_term2Start));
+    if (const auto &start = m_calendar.facts().savedTerm2Start)
+        m_term2->setText(data::hijriText(*start));
     {
         const QSignalBlocker block(m_grade);
         m_grade->clear();
@@ -293,8 +299,7 @@ void RollCallWindow::dateChanged()
     m_dateText->setText(QStringLiteral("%1 — %2 %3")
                             .arg(data::hijriDateText(day), arabic.dayName(day.dayOfWeek()),
                                  data::gregorianDateText(day)));
-    // The term follows the day, as the start of term 2 says; the clerk may change it.
-    m_term->setCurrentIndex(termOf(data::ummAlQuraDate(day), m_term2Start) - 1);
+    showTerm();
     showMissing();
 }
 
@@ -519,6 +524,15 @@ bool RollCallWindow::save()
     // asked on the way to another one.
     const QDate day = data::civilDate(m_shownKey->date);
     const QString dayText = data::hijriDateText(day);
+    // Another school year is never meant: no confirmation lets it through.
+    const data::SchoolYearSpan year = m_calendar.year();
+    if (!year.contains(m_shownKey->date)) {
+        m_dialogs.message(this,
+                          data::outsideYearText(m_shownKey->date, year) +
+                              QStringLiteral("، فلم يحفظ التحضير."),
+                          QStringLiteral("خطأ"), ui::Dialogs::Icon::Critical);
+        return false;
+    }
     const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
     if ((day.dayOfWeek() == Qt::Friday || day.dayOfWeek() == Qt::Saturday) &&
         !m_dialogs.confirm(this,
@@ -534,11 +548,14 @@ bool RollCallWindow::save()
             QStringLiteral("تأكيد"))) {
         return false;
     }
+    const int term = chosenTerm();
+    if (term == 0)
+        return false;
     RollChanges changes;
     {
         ui::WaitCursor wait;
         try {
-            changes = RollCall(*m_school).save(*m_shownKey, m_term->currentText().toInt(), marks());
+            changes = RollCall(*m_school).save(*m_shownKey, term, marks());
         } catch (const data::AppError &e) {
             wait.restore();
             const QString lead =
@@ -576,19 +593,53 @@ void RollCallWindow::saveTerm2Start()
     }
     QString notice;
     try {
-        setTerm2Start(m_locations, start, &notice);
+        data::ProgramStore store(m_locations.workDir);
+        notice = store.notice();
+        data::saveTerm2Start(store, m_locations.schoolCode, start);
     } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
         return;
     }
     if (!notice.isEmpty())
         m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
-    m_term2Start = start;
-    m_term->setCurrentIndex(termOf(data::ummAlQuraDate(date()), start) - 1);
+    data::CalendarFacts facts = m_calendar.facts();
+    facts.savedTerm2Start = start;
+    m_calendar = data::SchoolCalendar(std::move(facts));
+    showTerm();
     m_dialogs.message(
         this,
         QStringLiteral("حفظت بداية الفصل الثاني لهذه المدرسة: %1").arg(data::hijriText(start)),
         QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+}
+
+void RollCallWindow::showTerm()
+{
+    // The term follows the day; the clerk may change it.
+    const data::DayTerm term = m_calendar.termOf(data::ummAlQuraDate(date()));
+    m_term->setCurrentIndex(term.term - 1);
+    m_termSource->setText(data::termSourceText(term));
+    // A start the records suggest is offered for saving, in the field beside
+    // its button.
+    if (term.source == data::TermSource::Records && term.term2Start &&
+        !m_calendar.facts().savedTerm2Start)
+        m_term2->setText(data::hijriText(*term.term2Start));
+}
+
+int RollCallWindow::chosenTerm()
+{
+    if (m_term->currentIndex() >= 0)
+        return m_term->currentIndex() + 1;
+    const int answer = m_dialogs.choose(
+        this,
+        QStringLiteral("لا يعرف البرنامج الفصل الدراسي ليوم %1: لا بداية محفوظة للفصل الثاني ولا "
+                       "سجلات تدل عليه. في أي فصل هذا اليوم؟")
+            .arg(data::hijriText(m_shownKey->date)),
+        QStringLiteral("الفصل الدراسي"), ui::Dialogs::Icon::Question,
+        {data::termName(1), data::termName(2), QStringLiteral("إلغاء")}, 2);
+    if (answer != 0 && answer != 1)
+        return 0;
+    m_term->setCurrentIndex(answer);
+    return answer + 1;
 }
 
 void RollCallWindow::moveTo(int row, int column)

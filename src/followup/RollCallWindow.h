@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/SchoolCalendar.h"
 #include "ui/FixedWindow.h"
 
 #include <QDate>
@@ -84,6 +85,10 @@ private:
     void saveAndReload();
     void followFocus(QWidget *old, QWidget *now);
     void saveTerm2Start();
+    // The term of the day shown, as the school's calendar gives it.
+    void showTerm();
+    // The term to save with: the one chosen, else asked; 0 when not answered.
+    int chosenTerm();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -93,7 +98,7 @@ private:
     ui::Dialogs &m_dialogs;
     std::optional<data::Database> m_school;
     QDate m_today;
-    std::optional<data::HijriDate> m_term2Start;
+    data::SchoolCalendar m_calendar;
     std::optional<RollKey> m_shownKey;
     QList<RollStudent> m_shown; // as loaded, to tell unsaved changes
     QList<Row> m_rows;
@@ -109,6 +114,7 @@ private:
     QComboBox *m_term = nullptr;
     QLineEdit *m_term2 = nullptr;
     QPushButton *m_term2Save = nullptr;
+    QLabel *m_termSource = nullptr;
     QTableWidget *m_grid = nullptr;
     QLabel *m_count = nullptr;
     QListWidget *m_missing = nullptr;

@@ -1,7 +1,6 @@
 #include "StudentCard.h"
 
 #include "data/Database.h"
-#include "data/SchoolFacts.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -11,27 +10,6 @@
 namespace followup {
 
 namespace {
-
-std::optional<int> wholeNumber(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || number != static_cast<int>(number))
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
-std::optional<HijriDate> readDate(const QVariant &d, const QVariant &m, const QVariant &y)
-{
-    const auto day = wholeNumber(d);
-    const auto month = wholeNumber(m);
-    const auto year = wholeNumber(y);
-    if (!day || !month || !year || *day < 1 || *day > 31 || *month < 1 || *month > 12 || *year < 1)
-        return std::nullopt;
-    return HijriDate{*day, *month, *year};
-}
 
 void count(TermCounts &counts, const CardRecord &record)
 {
@@ -79,67 +57,46 @@ QString excuseText(Excuse excuse)
     return QStringLiteral("غير محدد");
 }
 
-QString dateText(const HijriDate &date)
-{
-    return QStringLiteral("%1/%2/%3").arg(date.day).arg(date.month).arg(date.year);
-}
-
 QString absenceReasonText(const QVariant &code)
 {
-    return data::recordTable(data::RecordKind::Absence).reasonText(code);
+    return data::Record{data::RecordKind::Absence, {}, 0, {}, Excuse::Other, code}.reasonText();
 }
 
 QString latenessReasonText(const QVariant &code)
 {
-    return data::recordTable(data::RecordKind::Lateness).reasonText(code);
+    return data::Record{data::RecordKind::Lateness, {}, 0, {}, Excuse::Other, code}.reasonText();
 }
 
 StudentCard loadCard(const data::Database &school, const StudentEntry &student)
 {
     StudentCard card;
     card.student = student;
-
-    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
-    const data::RecordTable &lateness = data::recordTable(data::RecordKind::Lateness);
-    const QString select = QStringLiteral("SELECT %1, term, %2, %3, date1_d, date1_m, date1_y, "
-                                          "mosalsal FROM %4 WHERE numberh = ? ORDER BY rowid");
-    school.forEach(
-        select.arg(absence.kindField, absence.reasonField, absence.textField, absence.table),
-        {student.number}, [&card, &absence](const QSqlQuery &q) {
-            CardRecord r;
-            r.kind = CardKind::Absence;
-            const QString kind = q.value(0).toString();
-            r.excuse = kind == absence.excused.toString()     ? Excuse::Excused
-                       : kind == absence.unexcused.toString() ? Excuse::Unexcused
-                                                              : Excuse::Other;
-            r.term = wholeNumber(q.value(1)).value_or(0);
-            if (r.excuse == Excuse::Unexcused)
-                r.reason = absenceReasonText(q.value(2));
-            r.remark = q.value(3).toString();
-            r.date = readDate(q.value(4), q.value(5), q.value(6));
-            r.serial = q.value(7).toLongLong();
-            count(card.absence, r);
-            card.absences.append(r);
-        });
-
-    school.forEach(
-        select.arg(lateness.kindField, lateness.reasonField, lateness.textField, lateness.table),
-        {student.number}, [&card, &lateness](const QSqlQuery &q) {
-            CardRecord r;
-            r.kind = CardKind::Lateness;
-            const auto accept = wholeNumber(q.value(0));
-            r.excuse = accept == lateness.excused.toInt()     ? Excuse::Excused
-                       : accept == lateness.unexcused.toInt() ? Excuse::Unexcused
-                                                              : Excuse::Other;
-            r.term = wholeNumber(q.value(1)).value_or(0);
-            r.reason = r.excuse == Excuse::Unexcused ? latenessReasonText(q.value(2))
-                                                     : q.value(3).toString();
-            r.date = readDate(q.value(4), q.value(5), q.value(6));
-            r.serial = q.value(7).toLongLong();
-            count(card.lateness, r);
-            card.latenesses.append(r);
-        });
-
+    const data::RecordStore store(school);
+    for (const data::Record &record : store.ofStudent(data::RecordKind::Absence, student.number)) {
+        CardRecord r;
+        r.kind = CardKind::Absence;
+        r.excuse = record.excuse;
+        r.term = record.term;
+        if (r.excuse == Excuse::Unexcused)
+            r.reason = record.reasonText();
+        r.remark = record.remark;
+        r.date = record.date;
+        r.serial = record.serial;
+        count(card.absence, r);
+        card.absences.append(r);
+    }
+    for (const data::Record &record : store.ofStudent(data::RecordKind::Lateness, student.number)) {
+        CardRecord r;
+        r.kind = CardKind::Lateness;
+        r.excuse = record.excuse;
+        r.term = record.term;
+        // A lateness keeps its excused reason as free text.
+        r.reason = r.excuse == Excuse::Unexcused ? record.reasonText() : record.remark;
+        r.date = record.date;
+        r.serial = record.serial;
+        count(card.lateness, r);
+        card.latenesses.append(r);
+    }
     sortRecords(card.absences);
     sortRecords(card.latenesses);
     return card;
@@ -168,13 +125,6 @@ std::array<std::optional<double>, 3> cardRatios(const StudentCard &card)
 
 void writeCardTables(data::Database &working, const StudentCard &card)
 {
-    working.addMissingTables(QStringLiteral(":/sql/working.sql"));
-    // A card table written by an older version lacks the note on missing days.
-    if (working
-            .select(QStringLiteral("SELECT 1 FROM pragma_table_info('Bitaqa') "
-                                   "WHERE name = 'daysNote'"))
-            .isEmpty())
-        working.exec(QStringLiteral("ALTER TABLE Bitaqa ADD COLUMN daysNote TEXT"));
     const auto ratios = cardRatios(card);
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Bitaqa"));
@@ -222,8 +172,8 @@ void writeCardTables(data::Database &working, const StudentCard &card)
             rows.append(
                 {++serial, r.kind == CardKind::Absence ? 1 : 2,
                  r.kind == CardKind::Absence ? QStringLiteral("غياب") : QStringLiteral("تأخر"),
-                 r.date ? dateText(*r.date) : QString(), r.term ? QVariant(r.term) : QVariant(),
-                 excuseText(r.excuse), r.reason, r.remark});
+                 r.date ? data::hijriText(*r.date) : QString(),
+                 r.term ? QVariant(r.term) : QVariant(), excuseText(r.excuse), r.reason, r.remark});
         };
         for (const CardRecord &r : card.absences)
             add(r);

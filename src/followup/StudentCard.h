@@ -2,15 +2,15 @@
 
 #include "ArabicSearch.h"
 
+#include "data/Dates.h"
+#include "data/RecordStore.h"
 #include "data/StudyDays.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
-#include <compare>
 #include <optional>
-#include <tuple>
 
 namespace data {
 class Database;
@@ -18,26 +18,11 @@ class Database;
 
 namespace followup {
 
-// A Hijri date as the records hold it: three numbers, never converted.
-struct HijriDate
-{
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    bool operator==(const HijriDate &) const = default;
-    // By year, then month, then day.
-    auto operator<=>(const HijriDate &o) const
-    {
-        return std::tie(year, month, day) <=> std::tie(o.year, o.month, o.day);
-    }
-};
+using data::HijriDate;
 
-// "12/3/1446"; a date is taken only when all three fields hold a number
-// with day 1-31 and month 1-12.
-QString dateText(const HijriDate &date);
-
-enum class CardKind { Absence, Lateness };
-enum class Excuse { Excused, Unexcused, Other };
+// The card's records are the school's own: one kind and one excuse type.
+using CardKind = data::RecordKind;
+using data::Excuse;
 
 // One absence or lateness record of the student.
 struct CardRecord

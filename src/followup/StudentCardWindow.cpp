@@ -6,6 +6,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
@@ -206,7 +207,7 @@ void StudentCardWindow::load()
     // The study days live in the working database; without it the card
     // simply shows no ratio.
     try {
-        m_days = data::readStudyDays(data::Database::open(m_locations.workingDbPath()));
+        m_days = data::readStudyDays(data::openWorking(m_locations.workingDbPath()));
     } catch (const data::AppError &) {
         m_days.reset();
     }
@@ -272,7 +273,7 @@ void StudentCardWindow::fillCard()
             m_records->setItem(row, 1,
                                tableCell(r.kind == CardKind::Absence ? QStringLiteral("غياب")
                                                                      : QStringLiteral("تأخر")));
-            m_records->setItem(row, 2, tableCell(r.date ? dateText(*r.date) : QString()));
+            m_records->setItem(row, 2, tableCell(r.date ? data::hijriText(*r.date) : QString()));
             m_records->setItem(row, 3, tableCell(termText(r.term)));
             m_records->setItem(row, 4, tableCell(excuseText(r.excuse)));
             m_records->setItem(row, 5, tableCell(r.reason, false));
@@ -323,7 +324,7 @@ void StudentCardWindow::fillNotices()
         const IssuedNotice &n = notices.at(i);
         m_notices->setItem(i, 0, tableCell(noticeLevelTitle(n.level), false));
         m_notices->setItem(i, 1, tableCell(termText(n.term)));
-        m_notices->setItem(i, 2, tableCell(dateText(n.issued)));
+        m_notices->setItem(i, 2, tableCell(data::hijriText(n.issued)));
         m_notices->setItem(i, 3, tableCell(QString::number(n.unexcused)));
     }
 }

@@ -3,6 +3,7 @@
 #include "DateKey.h"
 
 #include "data/Database.h"
+#include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
 
 #include <QHash>
@@ -102,8 +103,9 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
 {
     // Every school day: the dates of any absence record.
     QList<qint64> schoolDays;
-    working.forEach(QStringLiteral("SELECT DISTINCT %1 FROM Ghyab").arg(dateKeySql()), {},
-                    [&schoolDays](const QSqlQuery &q) {
+    working.forEach(QStringLiteral("SELECT DISTINCT %1 FROM (%2)")
+                        .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)),
+                    {}, [&schoolDays](const QSqlQuery &q) {
                         if (!q.value(0).isNull())
                             schoolDays.append(q.value(0).toLongLong());
                     });
@@ -124,12 +126,11 @@ QList<Warning> findWarnings(const data::Database &working, const WarningRules &r
     QList<Tally> tallies(students.size());
     // Per record: the number, the term of an unexcused absence (0 for any
     // other) and the date key.
-    const data::RecordTable &absence = data::recordTable(data::RecordKind::Absence);
     QString recordSql =
-        QStringLiteral("SELECT numberh, CASE WHEN %2 = ? AND term IN (1, 2) THEN term "
-                       "ELSE 0 END, %1 FROM %3 WHERE numberh IS NOT NULL")
-            .arg(dateKeySql(), absence.kindField, absence.datedCopy);
-    QVariantList recordValues{absence.unexcused};
+        QStringLiteral("SELECT numberh, CASE WHEN excuse = ? AND term IN (1, 2) THEN term "
+                       "ELSE 0 END, %1 FROM (%2) WHERE numberh IS NOT NULL")
+            .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence));
+    QVariantList recordValues{int(data::DatedUnexcused)};
     recordSql += scopeRecordCondition(scope, recordValues);
     working.forEach(recordSql, recordValues, [&](const QSqlQuery &q) {
         const auto it = byNumber.constFind(q.value(0).toString());
@@ -197,7 +198,6 @@ QString warningTitle(const WarningScope &scope)
 void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
                         const WarningRules &rules, const WarningScope &scope)
 {
-    working.addMissingTables(QStringLiteral(":/sql/working.sql"));
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Endhar"));
         working.exec(QStringLiteral("DELETE FROM EndharShart"));
@@ -207,8 +207,8 @@ void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
         int serial = 0;
         for (const Warning &w : warnings)
             rows.append({++serial, w.number, w.name, w.grade, w.section, w.unexcused1, w.unexcused2,
-                         w.longestRun, w.runFrom ? dateText(*w.runFrom) : QString(),
-                         w.runTo ? dateText(*w.runTo) : QString(), warningReason(w)});
+                         w.longestRun, w.runFrom ? data::hijriText(*w.runFrom) : QString(),
+                         w.runTo ? data::hijriText(*w.runTo) : QString(), warningReason(w)});
         working.insertMany(QStringLiteral("Endhar"),
                            {QStringLiteral("TTT"), QStringLiteral("numberh"),
                             QStringLiteral("Full_Name"), QStringLiteral("safname"),

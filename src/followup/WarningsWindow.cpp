@@ -4,6 +4,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
@@ -136,7 +137,7 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
 
 void WarningsWindow::load()
 {
-    data::Database working = data::Database::open(m_locations.workingDbPath());
+    data::Database working = data::openWorking(m_locations.workingDbPath());
     const QSignalBlocker block(m_combo1);
     m_combo1->clear();
     m_combo1->addItems(reports::gradeNames(working));
@@ -194,7 +195,7 @@ bool WarningsWindow::refresh()
         return false;
     }
     try {
-        m_warnings = findWarnings(data::Database::open(m_locations.workingDbPath()), r, s);
+        m_warnings = findWarnings(data::openWorking(m_locations.workingDbPath()), r, s);
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
         return false;
@@ -210,10 +211,10 @@ bool WarningsWindow::refresh()
         m_grid->setItem(i, 4, tableCell(QString::number(w.unexcused1)));
         m_grid->setItem(i, 5, tableCell(QString::number(w.unexcused2)));
         m_grid->setItem(i, 6, tableCell(QString::number(w.longestRun)));
-        m_grid->setItem(
-            i, 7,
-            tableCell(w.runFrom ? dateText(*w.runFrom) + QStringLiteral(" - ") + dateText(*w.runTo)
-                                : QString()));
+        m_grid->setItem(i, 7,
+                        tableCell(w.runFrom ? data::hijriText(*w.runFrom) + QStringLiteral(" - ") +
+                                                  data::hijriText(*w.runTo)
+                                            : QString()));
         m_grid->setItem(i, 8, tableCell(warningReason(w), false));
     }
     m_count->setText(QStringLiteral("عدد الطلاب: %1").arg(m_warnings.size()));

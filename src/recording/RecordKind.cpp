@@ -1,10 +1,12 @@
 #include "RecordKind.h"
 
+#include "data/RecordStore.h"
+
 namespace recording {
 
 QStringList absenceReasonsWithoutEmpty()
 {
-    return data::recordTable(RecordKind::Absence).reasons.mid(1);
+    return data::recordReasons(RecordKind::Absence).mid(1);
 }
 
 const KindSettings &settingsFor(RecordKind kind)
@@ -14,7 +16,7 @@ const KindSettings &settingsFor(RecordKind kind)
         QStringLiteral("Form4"),
         QStringLiteral("تسجيل الغياب"),
         QStringLiteral("إضافة الغياب"),
-        data::recordTable(RecordKind::Absence).reasons,
+        data::recordReasons(RecordKind::Absence),
         QStringLiteral("تمت إضافة سجلات الغياب\nبعذر: %1\nبدون عذر: %2"),
         120,
         9255,
@@ -24,7 +26,7 @@ const KindSettings &settingsFor(RecordKind kind)
         QStringLiteral("Form11"),
         QStringLiteral("تسجيل التأخير"),
         QStringLiteral("إضافة التأخير"),
-        data::recordTable(RecordKind::Lateness).reasons,
+        data::recordReasons(RecordKind::Lateness),
         QStringLiteral("تمت إضافة سجلات التأخير\nبعذر: %1\nبدون عذر: %2"),
         240,
         9375,

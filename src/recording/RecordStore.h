@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RecordKind.h"
+#include "data/RecordStore.h"
 
-#include "data/OwnWrite.h"
+#include "RecordKind.h"
 
 #include <QHash>
 #include <QList>
@@ -26,15 +26,7 @@ struct EntryRow
 };
 
 // One record to append: one day of one student.
-struct NewRecord
-{
-    QString number;
-    int serial = 0;
-    bool excused = false;
-    int term = 0;
-    int reasonCode = 0; // unexcused records only
-    QString remark;     // excused records only
-};
+using data::NewRecord;
 
 // Turns the typed rows into records, in grid order: for each row first its
 // excused days, then its unexcused days. A student's serials continue from
@@ -51,7 +43,8 @@ struct SaveResult
     data::TouchedStudents touched;
 };
 
-// Appends absence or lateness records to the school record table of their kind.
+// The grids' save: absence or lateness records appended through the school's
+// record store.
 class RecordStore
 {
 public:

@@ -4,6 +4,8 @@
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Dates.h"
+#include "data/RecordStore.h"
+#include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
 
 #include <QHash>
@@ -52,22 +54,17 @@ QString key(const QString &numberh, int month)
 void countRecords(const data::Database &working, bool absence, const AnnualChoice &choice,
                   const QString &grade, const QString &section, QHash<QString, MonthCounts> &into)
 {
-    const data::RecordTable &records =
-        data::recordTable(absence ? data::RecordKind::Absence : data::RecordKind::Lateness);
-    const QString &table = records.datedCopy;
-    const QString &field = records.kindField;
-    const QVariant &excused = records.excused;
-    const QVariant &unexcused = records.unexcused;
     const QString sql =
-        QStringLiteral("SELECT numberh, date1_m, SUM(CASE WHEN %2 = ? THEN 1 ELSE 0 END), "
-                       "SUM(CASE WHEN %2 = ? THEN 1 ELSE 0 END) FROM %1 "
+        QStringLiteral("SELECT numberh, date1_m, SUM(CASE WHEN excuse = ? THEN 1 ELSE 0 END), "
+                       "SUM(CASE WHEN excuse = ? THEN 1 ELSE 0 END) FROM (%1) "
                        "WHERE date1_m IN (?, ?, ?, ?) AND numberh IN "
                        "(SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?) "
                        "GROUP BY numberh, date1_m")
-            .arg(table, field);
+            .arg(data::datedRecordsSql(absence ? data::RecordKind::Absence
+                                               : data::RecordKind::Lateness));
     working.forEach(sql,
-                    {excused, unexcused, choice.months[0], choice.months[1], choice.months[2],
-                     choice.months[3], grade, section},
+                    {int(data::DatedExcused), int(data::DatedUnexcused), choice.months[0],
+                     choice.months[1], choice.months[2], choice.months[3], grade, section},
                     [&](const QSqlQuery &q) {
                         MonthCounts &c = into[key(q.value(0).toString(), q.value(1).toInt())];
                         if (absence) {
@@ -156,9 +153,10 @@ int buildAnnualRecord(data::Database &working, const AnnualChoice &choice, const
             names.insert(QStringLiteral("shr%1").arg(k + 1), calendarMonthName(choice.months[k]));
         working.insert(QStringLiteral("shhoor"), names);
 
-        working.insert(QStringLiteral("anwan"),
-                       {{QStringLiteral("AMM"),
-                         annualRecordTitle(choice.term, schoolYear(working), grade, section)}});
+        working.insert(
+            QStringLiteral("anwan"),
+            {{QStringLiteral("AMM"),
+              annualRecordTitle(choice.term, data::schoolYear(working), grade, section)}});
         written = int(rows.size());
     });
     return written;

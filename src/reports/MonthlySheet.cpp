@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 #include "data/Dates.h"
+#include "data/RecordStore.h"
+#include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
 
 #include <QHash>
@@ -86,16 +88,9 @@ QList<SheetStudent> sectionStudents(const data::Database &working, const QString
     return students;
 }
 
-QString schoolYear(const data::Database &working)
-{
-    return working.scalar(QStringLiteral("SELECT aamd FROM mudeer ORDER BY rowid LIMIT 1"))
-        .toString();
-}
-
 int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const QString &grade,
                       const QString &section)
 {
-    const data::RecordTable &source = data::recordTable(kind);
     int written = 0;
     working.transaction([&] {
         working.remove(QStringLiteral("GhyabSHR"));
@@ -106,21 +101,19 @@ int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const 
         // Every record of the month of the section's students, in one pass.
         QHash<QString, MonthRecords> records;
         const QString sql =
-            QStringLiteral("SELECT numberh, date1_d, CASE WHEN %2 = ? THEN 1 WHEN %2 = ? THEN 2 "
-                           "ELSE 0 END FROM %1 WHERE date1_m = ? AND numberh IN "
-                           "(SELECT numberh FROM sqr2 WHERE safname = ? AND faslname = ?) "
-                           "ORDER BY rowid")
-                .arg(source.datedCopy, source.kindField);
-        working.forEach(sql, {source.excused, source.unexcused, month, grade, section},
-                        [&](const QSqlQuery &q) {
-                            MonthRecords &r = records[q.value(0).toString()];
-                            const int recordKind = q.value(2).toInt();
-                            if (recordKind == 1)
-                                ++r.excused;
-                            else if (recordKind == 2)
-                                ++r.unexcused;
-                            r.days.append(q.value(1));
-                        });
+            QStringLiteral("SELECT numberh, date1_d, excuse FROM (%1) WHERE date1_m = ? AND "
+                           "numberh IN (SELECT numberh FROM sqr2 WHERE safname = ? AND "
+                           "faslname = ?) ORDER BY seq")
+                .arg(data::datedRecordsSql(kind));
+        working.forEach(sql, {month, grade, section}, [&](const QSqlQuery &q) {
+            MonthRecords &r = records[q.value(0).toString()];
+            const int recordKind = q.value(2).toInt();
+            if (recordKind == 1)
+                ++r.excused;
+            else if (recordKind == 2)
+                ++r.unexcused;
+            r.days.append(q.value(1));
+        });
 
         QList<QVariantList> rows;
         rows.reserve(students.size());
@@ -138,9 +131,10 @@ int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const 
         }
         working.insertMany(QStringLiteral("GhyabSHR"), sheetFields(), rows);
 
-        working.insert(QStringLiteral("anwan"),
-                       {{QStringLiteral("AMM"),
-                         monthlySheetTitle(kind, month, schoolYear(working), grade, section)}});
+        working.insert(
+            QStringLiteral("anwan"),
+            {{QStringLiteral("AMM"),
+              monthlySheetTitle(kind, month, data::schoolYear(working), grade, section)}});
         written = serial;
     });
     return written;

@@ -40,9 +40,6 @@ struct SheetStudent
 QList<SheetStudent> sectionStudents(const data::Database &working, const QString &grade,
                                     const QString &section);
 
-// aamd of the first row of mudeer; empty when the table has no row.
-QString schoolYear(const data::Database &working);
-
 // Empties GhyabSHR, then anwan, and fills them for one section and month
 // from Ghyab (absence) or Takhir (lateness), all in one transaction.
 // Returns the number of students written. Throws data::DbError.

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <zlib.h>
 
@@ -18,19 +20,27 @@ namespace reports {
 void PdfGlyphText::drawLine(QPainter &painter, const QTextLayout &layout, int line,
                             const QPointF &at)
 {
-    for (const QGlyphRun &run : layout.lineAt(line).glyphRuns()) {
+    const auto key = qMakePair(&layout, line);
+    auto it = m_lines.find(key);
+    QList<QGlyphRun> runs;
+    if (it == m_lines.end()) {
+        runs = layout.lineAt(line).glyphRuns();
+        QList<int> meanings;
+        for (const PdfGlyph &glyph : glyphTextsOf(layout, line, runs, false, m_faces))
+            meanings.append(meaningOf(glyph));
+        it = m_lines.insert(key, {lineOf(meanings), {}});
+    } else {
+        // A line drawn again (a figure, a caption) keeps its runs from then
+        // on; one drawn once (a name) keeps nothing.
+        if (it->runs.isEmpty())
+            it->runs = layout.lineAt(line).glyphRuns();
+        runs = it->runs;
+    }
+    for (const QGlyphRun &run : std::as_const(runs)) {
         if (!run.glyphIndexes().isEmpty())
             painter.drawGlyphRun(at, run);
     }
-    const auto key = qMakePair(&layout, line);
-    auto it = m_lines.constFind(key);
-    if (it == m_lines.cend()) {
-        QList<int> meanings;
-        for (const PdfGlyph &glyph : glyphTexts(layout, line))
-            meanings.append(meaningOf(glyph));
-        it = m_lines.insert(key, lineOf(meanings));
-    }
-    m_pages.last().append(*it);
+    m_pages.last().append(it->line);
 }
 
 PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
@@ -43,16 +53,18 @@ PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
     }
 }
 
+size_t qHash(const PdfGlyph &glyph, size_t seed)
+{
+    return qHashMulti(seed, glyph.glyph, glyph.text, glyph.drawnOver);
+}
+
 int PdfGlyphText::meaningOf(const PdfGlyph &glyph)
 {
-    QList<int> &same = m_byText[glyph.text];
-    for (int id : std::as_const(same)) {
-        if (m_meanings.at(id) == glyph)
-            return id;
-    }
+    const auto it = m_meaningIds.constFind(glyph);
+    if (it != m_meaningIds.cend())
+        return *it;
     m_meanings.append(glyph);
-    same.append(int(m_meanings.size() - 1));
-    return same.last();
+    return *m_meaningIds.insert(glyph, int(m_meanings.size() - 1));
 }
 
 int PdfGlyphText::lineOf(const QList<int> &meanings)
@@ -82,39 +94,60 @@ QList<QList<PdfGlyph>> PdfGlyphText::pages() const
     return out;
 }
 
-QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLetter)
+namespace {
+
+// A face as the PDF writer tells fonts apart, or more finely: two faces
+// taken for one would let a page go unread.
+QString faceOf(const QRawFont &font)
+{
+    return font.familyName() + QLatin1Char('/') + font.styleName() + QLatin1Char('/') +
+           QString::number(font.weight()) + QLatin1Char('/') + QString::number(int(font.style()));
+}
+
+} // namespace
+
+QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line, bool letterByLetter)
+{
+    QList<std::pair<QRawFont, QString>> faces;
+    return glyphTextsOf(layout, line, layout.lineAt(line).glyphRuns(), letterByLetter, faces);
+}
+
+QList<PdfGlyph> glyphTextsOf(const QTextLayout &layout, int index, const QList<QGlyphRun> &runs,
+                             bool letterByLetter, QList<std::pair<QRawFont, QString>> &faces)
 {
     const QTextLine line = layout.lineAt(index);
     struct Glyph
     {
-        QRawFont font;
+        qsizetype font = 0; // in `fonts`
         quint32 id = 0;
         QPointF at;
         bool rtl = false;
-        QList<int> letters; // indexes in the layout's text
+        QVarLengthArray<int, 2> letters; // indexes in the layout's text
     };
+    QList<QRawFont> fonts; // the line's, each once
+    const auto fontOf = [&fonts](const QGlyphRun &run) { return fonts.indexOf(run.rawFont()); };
     QList<Glyph> glyphs;
-    for (const QGlyphRun &run : line.glyphRuns()) {
+    for (const QGlyphRun &run : runs) {
         const QList<quint32> ids = run.glyphIndexes();
         const QList<QPointF> at = run.positions();
+        qsizetype font = fontOf(run);
+        if (font < 0) {
+            fonts.append(run.rawFont());
+            font = fonts.size() - 1;
+        }
+        const bool rtl = run.flags().testFlag(QGlyphRun::RightToLeft);
         for (qsizetype i = 0; i < ids.size(); ++i)
-            glyphs.append({run.rawFont(),
-                           ids.at(i),
-                           at.value(i),
-                           run.flags().testFlag(QGlyphRun::RightToLeft),
-                           {}});
+            glyphs.append({font, ids.at(i), at.value(i), rtl, {}});
     }
 
     // Qt gives no glyph clusters, but it gives the glyphs of any piece of
     // the text: the glyphs of each letter, found among the line's by their
     // index and place, tell which letters each glyph stands for.
-    const auto findGlyph = [&glyphs](const QGlyphRun &run, qsizetype i) -> qsizetype {
-        const quint32 id = run.glyphIndexes().at(i);
-        const QPointF at = run.positions().value(i);
+    const auto findGlyph = [&glyphs](qsizetype font, quint32 id, const QPointF &at) -> qsizetype {
         qsizetype best = -1;
         double bestDistance = 0;
         for (qsizetype g = 0; g < glyphs.size(); ++g) {
-            if (glyphs.at(g).id != id || !(glyphs.at(g).font == run.rawFont()))
+            if (glyphs.at(g).id != id || glyphs.at(g).font != font)
                 continue;
             const double distance = (glyphs.at(g).at - at).manhattanLength();
             if (best < 0 || distance < bestDistance) {
@@ -127,8 +160,11 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     const auto askLetters = [&](int from, int to) {
         for (int letter = from; letter < to; ++letter) {
             for (const QGlyphRun &run : line.glyphRuns(letter, 1)) {
-                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-                    const qsizetype best = findGlyph(run, i);
+                const qsizetype font = fontOf(run);
+                const QList<quint32> ids = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype i = 0; i < ids.size(); ++i) {
+                    const qsizetype best = findGlyph(font, ids.at(i), at.value(i));
                     if (best >= 0 && !glyphs[best].letters.contains(letter))
                         glyphs[best].letters.append(letter);
                 }
@@ -143,7 +179,9 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     // one call; any other (ligatures, lam-alef drawn over one spot, marks,
     // mixed directions) is asked letter by letter.
     const QString text = layout.text();
-    const auto onePerLetter = [&](const QList<QGlyphRun> &runs, int from, int to) {
+    // `wholeLine`: the runs are the line's own, whose glyphs are the line's
+    // in the same order.
+    const auto onePerLetter = [&](const QList<QGlyphRun> &runs, int from, int to, bool wholeLine) {
         if (runs.size() != 1 || runs.first().glyphIndexes().size() != to - from)
             return false;
         for (int letter = from; letter < to; ++letter) {
@@ -151,12 +189,15 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
                 return false;
         }
         const QGlyphRun &run = runs.first();
+        const qsizetype font = wholeLine ? 0 : fontOf(run);
+        const QList<quint32> ids = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
         QList<std::pair<double, qsizetype>> order; // place, glyph of the line
-        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-            const qsizetype g = findGlyph(run, i);
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const qsizetype g = wholeLine ? i : findGlyph(font, ids.at(i), at.value(i));
             if (g < 0 || !glyphs.at(g).letters.isEmpty())
                 return false;
-            order.append({run.positions().value(i).x(), g});
+            order.append({at.value(i).x(), g});
         }
         const bool rtl = run.flags().testFlag(QGlyphRun::RightToLeft);
         std::sort(order.begin(), order.end(), [rtl](const auto &a, const auto &b) {
@@ -173,14 +214,14 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     const int end = line.textStart() + line.textLength();
     if (letterByLetter) {
         askLetters(line.textStart(), end);
-    } else if (!onePerLetter(line.glyphRuns(), line.textStart(), end)) {
+    } else if (!onePerLetter(runs, line.textStart(), end, true)) {
         for (int from = line.textStart(); from < end;) {
             // A word, or the gap after one.
             const bool space = text.at(from).isSpace();
             int to = from + 1;
             while (to < end && text.at(to).isSpace() == space)
                 ++to;
-            if (!onePerLetter(line.glyphRuns(from, to - from), from, to))
+            if (!onePerLetter(line.glyphRuns(from, to - from), from, to, false))
                 askLetters(from, to);
             from = to;
         }
@@ -189,10 +230,39 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     // Glyphs with the same letters are one cluster: one glyph to a letter
     // when they are as many, else the first glyph gives all the letters.
     QList<PdfGlyph> out(glyphs.size());
+    QString face;
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
-        const QList<int> &letters = glyphs.at(g).letters;
-        QList<qsizetype> cluster;
-        for (qsizetype h = 0; h < glyphs.size(); ++h) {
+        const QRawFont &font = fonts.at(glyphs.at(g).font);
+        if (g == 0 || glyphs.at(g).font != glyphs.at(g - 1).font) {
+            const auto known = std::find_if(faces.cbegin(), faces.cend(),
+                                            [&font](const auto &f) { return f.first == font; });
+            if (known != faces.cend()) {
+                face = known->second;
+            } else {
+                face = faceOf(font);
+                faces.append({font, face});
+            }
+        }
+        out[g].face = face;
+        out[g].glyph = glyphs.at(g).id;
+    }
+    // The glyphs chained by their first letter (slot 0: none), in order.
+    const int start = line.textStart();
+    const auto slotOf = [&](qsizetype g) {
+        const auto &letters = glyphs.at(g).letters;
+        return letters.isEmpty() ? 0 : letters.first() - start + 1;
+    };
+    QList<qsizetype> head(line.textLength() + 1, -1);
+    QList<qsizetype> nextSame(glyphs.size(), -1);
+    for (qsizetype g = glyphs.size() - 1; g >= 0; --g) {
+        nextSame[g] = head.at(slotOf(g));
+        head[slotOf(g)] = g;
+    }
+    QList<qsizetype> cluster;
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        const auto &letters = glyphs.at(g).letters;
+        cluster.clear();
+        for (qsizetype h = head.at(slotOf(g)); h >= 0; h = nextSame.at(h)) {
             if (glyphs.at(h).letters == letters)
                 cluster.append(h);
         }
@@ -221,7 +291,8 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
         // Right to left, the second glyph has no advance; left to right, the first.
         const qsizetype over = a.rtl ? g + 1 : g;
         const qsizetype under = a.rtl ? g : g + 1;
-        out[over] = {first + second, a.rtl ? -1 : 1};
+        out[over].text = first + second;
+        out[over].drawnOver = a.rtl ? -1 : 1;
         out[under].text.clear();
     }
 
@@ -447,7 +518,8 @@ struct PdfPage
     QHash<QByteArray, int> fonts; // resource name → font object
 };
 
-bool collectPages(const PdfFile &pdf, int node, QList<PdfPage> &pages, int depth = 0)
+// The page objects under `node`, in order.
+bool collectPages(const PdfFile &pdf, int node, QList<int> &pages, int depth = 0)
 {
     const QByteArray dict = pdf.object(node);
     if (depth > 32 || dict.isEmpty())
@@ -459,6 +531,16 @@ bool collectPages(const PdfFile &pdf, int node, QList<PdfPage> &pages, int depth
         }
         return true;
     }
+    pages.append(node);
+    return true;
+}
+
+// The contents and fonts of page object `id`.
+std::optional<PdfPage> readPage(const PdfFile &pdf, int id)
+{
+    const QByteArray dict = pdf.object(id);
+    if (dict.isEmpty())
+        return std::nullopt;
     PdfPage page;
     const int contents = reference(dict, "/Contents");
     page.contents =
@@ -471,8 +553,7 @@ bool collectPages(const PdfFile &pdf, int node, QList<PdfPage> &pages, int depth
     const QString fonts = QString::fromLatin1(inner(resources, "/Font", '<', '>'));
     for (const QRegularExpressionMatch &m : entry.globalMatch(fonts))
         page.fonts.insert(m.captured(1).toLatin1(), m.captured(2).toInt());
-    pages.append(page);
-    return true;
+    return page;
 }
 
 struct Shown
@@ -703,30 +784,85 @@ QByteArray withGlyphText(const QByteArray &pdf, const PdfGlyphText &glyphs)
     return pdf + update;
 }
 
-QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
+QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bool everyPage)
 {
     const PdfFile file(pdf);
     if (!file.valid())
         return {};
-    QList<PdfPage> pdfPages;
+    QList<int> pageIds;
     const int root = reference(file.trailer(), "/Root");
     const int pagesRoot = root < 0 ? -1 : reference(file.object(root), "/Pages");
-    if (pagesRoot < 0 || !collectPages(file, pagesRoot, pdfPages) ||
-        pdfPages.size() != glyphs.pageCount())
+    if (pagesRoot < 0 || !collectPages(file, pagesRoot, pageIds) ||
+        pageIds.size() != glyphs.pageCount())
         return {};
+
+    // Each glyph shows as one code of one font throughout the file, so a
+    // page tells something new only where it shows a glyph not seen before,
+    // one seen only without letters of its own with letters now, or a glyph
+    // drawn over another not seen so before. Only such pages are read back:
+    // after the first few pages of a long report, hardly any. What a glyph
+    // is (its face and number) is asked of each meaning once, and a line
+    // that told nothing new never will, so each line is looked at until then.
+    QHash<QPair<QString, quint32>, int> glyphIds;
+    QList<int> glyphOf(glyphs.meaningCount()); // meaning → glyph number
+    for (int m = 0; m < glyphs.meaningCount(); ++m) {
+        const auto key = qMakePair(glyphs.meaning(m).face, glyphs.meaning(m).glyph);
+        auto it = glyphIds.find(key);
+        if (it == glyphIds.end())
+            it = glyphIds.insert(key, int(glyphIds.size()));
+        glyphOf[m] = *it;
+    }
+    QList<bool> seen(glyphIds.size(), false);
+    QList<bool> lettered(glyphIds.size(), false);
+    QSet<QPair<int, int>> pairs; // glyph drawn over glyph
+    QList<bool> lineKnown(glyphs.lineCount(), false);
+    // The pairings of line `line` (glyph over glyph), by meaning.
+    const auto forEachPair = [&](int line, const auto &f) {
+        const QList<int> &meanings = glyphs.lineMeanings(line);
+        for (qsizetype g = 0; g < meanings.size(); ++g) {
+            const qsizetype under = g + glyphs.meaning(meanings.at(g)).drawnOver;
+            if (under != g && under >= 0 && under < meanings.size())
+                f(qMakePair(glyphOf.at(meanings.at(g)), glyphOf.at(meanings.at(under))));
+        }
+    };
+    const auto tellsNew = [&](qsizetype page) {
+        for (int line : glyphs.pageLines(page)) {
+            if (lineKnown.at(line))
+                continue;
+            for (int m : glyphs.lineMeanings(line)) {
+                const int glyph = glyphOf.at(m);
+                if (!seen.at(glyph) || (!glyphs.meaning(m).text.isEmpty() && !lettered.at(glyph)))
+                    return true;
+            }
+            bool newPair = false;
+            forEachPair(line, [&](const QPair<int, int> &pair) {
+                newPair = newPair || !pairs.contains(pair);
+            });
+            if (newPair)
+                return true;
+            lineKnown[line] = true;
+        }
+        return false;
+    };
 
     // What each code of each font stands for, from the pages whose glyphs
     // are those that were recorded, one for one; and which glyphs are drawn
-    // over which.
+    // over which (the first pairing of a glyph stands, whichever pages are
+    // read).
     struct FontText
     {
         QMap<int, QString> texts;  // code → letters; empty for none of its own
         QHash<int, int> drawnOver; // code → the code it is drawn over
     };
     QMap<int, FontText> fonts; // by font object
-    for (qsizetype p = 0; p < pdfPages.size(); ++p) {
+    for (qsizetype p = 0; p < pageIds.size(); ++p) {
+        if (!everyPage && !tellsNew(p))
+            continue;
+        const std::optional<PdfPage> pdfPage = readPage(file, pageIds.at(p));
+        if (!pdfPage)
+            return {};
         QList<Shown> shown;
-        for (int id : std::as_const(pdfPages.at(p).contents)) {
+        for (int id : std::as_const(pdfPage->contents)) {
             const std::optional<QByteArray> content = file.stream(id);
             if (!content)
                 return {};
@@ -735,8 +871,21 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
         const QList<PdfGlyph> recordedPage = glyphs.page(p);
         if (shown.size() != recordedPage.size())
             continue;
+        for (int line : glyphs.pageLines(p)) {
+            for (int m : glyphs.lineMeanings(line)) {
+                seen[glyphOf.at(m)] = true;
+                if (!glyphs.meaning(m).text.isEmpty())
+                    lettered[glyphOf.at(m)] = true;
+            }
+            forEachPair(line, [&](const QPair<int, int> &pair) { pairs.insert(pair); });
+        }
+        QByteArray fontName;
+        int font = -1;
         for (qsizetype g = 0; g < shown.size(); ++g) {
-            const int font = pdfPages.at(p).fonts.value(shown.at(g).font, -1);
+            if (g == 0 || shown.at(g).font != fontName) {
+                fontName = shown.at(g).font;
+                font = pdfPage->fonts.value(fontName, -1);
+            }
             if (font < 0)
                 continue;
             const PdfGlyph &recorded = recordedPage.at(g);
@@ -746,7 +895,7 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs)
                 text = recorded.text;
             const qsizetype under = g + recorded.drawnOver;
             if (under != g && under >= 0 && under < shown.size() &&
-                shown.at(under).font == shown.at(g).font)
+                shown.at(under).font == shown.at(g).font && !f.drawnOver.contains(shown.at(g).code))
                 f.drawnOver.insert(shown.at(g).code, shown.at(under).code);
         }
     }

@@ -31,6 +31,13 @@ bool builtWithRowKeys(const data::Database &working);
 // read counts as changed.
 bool isUpToDate(const QString &schoolDbPath, const QString &workingDbPath);
 
+// Whether a window or a command reads the working database: the windows by
+// the object name of the main menu's button or entry that opens them, the
+// commands by their words ("report ratio"). Each that does has the working
+// database refreshed before it opens or runs, so none shows what the school
+// database no longer says. The one list of them.
+bool readsWorking(const QString &name);
+
 struct RefreshOutcome
 {
     bool rebuilt = false;

@@ -277,7 +277,7 @@ void TestDiskFull::schoolWriteOnAFullDisk_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("lead"); // what could not be done, said after the disk
-    QTest::newRow("roll call") << QStringList{"roll-call", "--date",   "5/7/1448", "--kind",
+    QTest::newRow("roll call") << QStringList{"roll-call", "--date",   "5/7/1447", "--kind",
                                               "absence",   "--grade",  "@grade",   "--section",
                                               "@section",  "--absent", "@student", "--confirm"}
                                << QStringLiteral("تعذر حفظ التحضير");

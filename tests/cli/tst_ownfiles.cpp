@@ -190,7 +190,7 @@ QStringList lettersCommand(const QString &file, bool record, const QString &leve
 
 QStringList rollCallCommand()
 {
-    return {"roll-call", "--date",    "5/7/1448", "--kind",   "absence", "--grade",
+    return {"roll-call", "--date",    "5/7/1447", "--kind",   "absence", "--grade",
             grade,       "--section", "أ",        "--absent", "",        "--confirm"};
 }
 
@@ -510,7 +510,7 @@ void TestOwnFiles::emptyValueRefused_data()
                        "--grade", grade,     "--section", "أ", "--pdf",   pdf}
         << "--kind";
     QTest::newRow("roll call, section")
-        << QStringList{"roll-call", "--date",    "5/7/1448", "--kind",   "absence", "--grade",
+        << QStringList{"roll-call", "--date",    "5/7/1447", "--kind",   "absence", "--grade",
                        grade,       "--section", "",         "--absent", ""}
         << "--section";
     QTest::newRow("roll call, date")

@@ -60,7 +60,7 @@ int remove(data::Database &school, deletion::RecordKind kind, bool wholeTerm)
     const QString number =
         school
             .scalar(QStringLiteral("SELECT numberh FROM %1 WHERE term = ? ORDER BY rowid")
-                        .arg(store.table()),
+                        .arg(data::recordTable(kind).table),
                     {1})
             .toString();
     QTextStream(stdout) << "deleted " << store.deleteStudentTerm(number, 1) << "\n";

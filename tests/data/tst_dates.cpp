@@ -45,14 +45,14 @@ void TestDates::ummAlQura()
     QFETCH(int, day);
     QFETCH(bool, tabularDiffers);
 
-    const data::HijriDate expected{year, month, day};
+    const data::HijriDate expected{day, month, year};
     QCOMPARE(data::ummAlQuraDate(civil), expected);
     // And back, as the roll call turns a picked Hijri day into its weekday.
     QCOMPARE(data::civilDate(expected), civil);
 
     const QCalendar::YearMonthDay tabular =
         QCalendar(QCalendar::System::IslamicCivil).partsFromDate(civil);
-    QCOMPARE(data::HijriDate({tabular.year, tabular.month, tabular.day}) != expected,
+    QCOMPARE(data::HijriDate({tabular.day, tabular.month, tabular.year}) != expected,
              tabularDiffers);
 }
 
@@ -94,9 +94,9 @@ void TestDates::parse()
     if (valid)
         QCOMPARE(data::hijriText(date), QStringLiteral("5/7/1448"));
     // Jumada II 1448 has 29 days in Umm al-Qura: its 30th is no day.
-    QVERIFY(!data::civilDate({1448, 6, 30}).isValid());
-    QVERIFY(data::hijriBefore({1448, 6, 29}, {1448, 7, 1}));
-    QVERIFY(!data::hijriBefore({1448, 7, 1}, {1448, 7, 1}));
+    QVERIFY(!data::civilDate({30, 6, 1448}).isValid());
+    QVERIFY(data::hijriBefore({29, 6, 1448}, {1, 7, 1448}));
+    QVERIFY(!data::hijriBefore({1, 7, 1448}, {1, 7, 1448}));
 }
 
 TAVRIN_TEST_MAIN(TestDates)

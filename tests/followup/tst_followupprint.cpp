@@ -8,6 +8,7 @@
 #include "followup/Warnings.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "sync/BuildSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,9 @@ private slots:
             addStudent(working, "1", QStringLiteral("سعد"), 1, 1);
             for (int d = 1; d <= 3; ++d)
                 addRecord(working, "1", "2", 1, d, 5, 1446);
+            // Current for the school, so the command's refresh keeps it.
+            entrysync::recordBuildSource(working,
+                                         entrysync::identifySchool(fx.locations().schoolDbPath));
         }
         const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("w.pdf"));
         QString outText, errText;

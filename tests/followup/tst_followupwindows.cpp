@@ -6,6 +6,8 @@
 #include "app/MainMenu.h"
 #include "data/DemoSchool.h"
 #include "followup/ChartsWindow.h"
+#include "followup/NoticesWindow.h"
+#include "followup/RollCall.h"
 #include "followup/StudentCardWindow.h"
 #include "followup/WarningsWindow.h"
 #include "reports/ReportsData.h"
@@ -489,6 +491,49 @@ private slots:
         closeWhenOpen(form, &opened);
         menu.findChild<QAction *>(action)->trigger();
         QCOMPARE(opened, form);
+    }
+
+    // A roll call brings 102 to three unexcused days of term 2: the notices
+    // opened from the menu list 102 without an entry in between.
+    void mainMenuNoticesSeeTheRollCall()
+    {
+        SchoolFixture fx;
+        fill(fx);
+        ScriptedDialogs dialogs;
+        app::MainMenu menu(fx.locations(), dialogs);
+        menu.show();
+        {
+            data::Database school = data::Database::open(fx.locations().schoolDbPath);
+            followup::RollCall roll(school);
+            for (int day : {6, 7, 8}) {
+                const followup::RollKey key{{day, 7, 1446}, data::RecordKind::Absence, 1, 1};
+                QList<followup::RollStudent> students = roll.load(key);
+                for (followup::RollStudent &st : students)
+                    st.mark.marked = st.number == QStringLiteral("102");
+                roll.save(key, 2, students);
+            }
+        }
+        QStringList due;
+        bool opened = false;
+        std::function<void(int)> look = [&](int tries) {
+            QTimer::singleShot(0, [&, tries] {
+                auto *w =
+                    qobject_cast<followup::NoticesWindow *>(QApplication::activeModalWidget());
+                if (w) {
+                    opened = true;
+                    for (const followup::DueNotice &n : w->due())
+                        due << n.number;
+                    w->close();
+                } else if (tries > 0) {
+                    look(tries - 1);
+                }
+            });
+        };
+        look(100000);
+        menu.findChild<QAction *>(QStringLiteral("mnuNotices"))->trigger();
+        QVERIFY(opened);
+        // The first notice and the one of days in a row.
+        QCOMPARE(due, (QStringList{QStringLiteral("102"), QStringLiteral("102")}));
     }
 
     // The reports' data is rebuilt from the school only when it changed: by

@@ -5,6 +5,7 @@
 #include "data/Dates.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolCalendar.h"
 #include "followup/Notices.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
@@ -89,7 +90,7 @@ QList<DueNotice> dueNow(const data::Database &working, const data::ProgramStore 
 
 void record(data::ProgramStore &store, const data::Database &working, const QList<DueNotice> &due)
 {
-    recordNotices(store, kSchool, schoolYear(working), due, {27, 3, 1446},
+    recordNotices(store, kSchool, data::schoolYear(working), due, {27, 3, 1446},
                   QStringLiteral("letters.pdf"));
 }
 
@@ -215,8 +216,8 @@ void TestNotices::consecutiveNotice()
     QList<DueNotice> due = dueNow(working, store);
     QCOMPARE(levelsOf(due), QList<NoticeLevel>{NoticeLevel::Run});
     QCOMPARE(due.first().runDays, 3);
-    QCOMPARE(dateText(*due.first().runFrom), QStringLiteral("2/3/1446"));
-    QCOMPARE(dateText(*due.first().runTo), QStringLiteral("6/3/1446"));
+    QCOMPARE(data::hijriText(*due.first().runFrom), QStringLiteral("2/3/1446"));
+    QCOMPARE(data::hijriText(*due.first().runTo), QStringLiteral("6/3/1446"));
     record(store, working, due);
     QVERIFY(dueNow(working, store).isEmpty());
 
@@ -226,7 +227,7 @@ void TestNotices::consecutiveNotice()
     addDays(working, QStringLiteral("1001"), {12, 13, 16}, QStringLiteral("1"));
     due = dueNow(working, store, NoticeLevel::Run);
     QCOMPARE(due.size(), 1);
-    QCOMPARE(dateText(*due.first().runFrom), QStringLiteral("12/3/1446"));
+    QCOMPARE(data::hijriText(*due.first().runFrom), QStringLiteral("12/3/1446"));
     QCOMPARE(due.first().runDays, 3);
 }
 
@@ -254,7 +255,7 @@ void TestNotices::registerKeepsTermAndYearApart()
     QCOMPARE(reg.first().number, QStringLiteral("1001"));
     QCOMPARE(reg.first().unexcused, 3);
     QCOMPARE(reg.first().level, NoticeLevel::First);
-    QCOMPARE(dateText(reg.first().issued), QStringLiteral("27/3/1446"));
+    QCOMPARE(data::hijriText(reg.first().issued), QStringLiteral("27/3/1446"));
     QCOMPARE(reg.first().destination, QStringLiteral("letters.pdf"));
     QCOMPARE(studentNotices(store, kSchool, QStringLiteral("1001")).size(), 2);
 }

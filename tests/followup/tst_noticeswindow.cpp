@@ -5,6 +5,7 @@
 
 #include "data/Database.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolCalendar.h"
 #include "followup/FollowUpWindows.h"
 #include "followup/Notices.h"
 #include "followup/NoticesWindow.h"
@@ -169,7 +170,7 @@ void TestNoticesWindow::previewRecordsOnceWhenDelivered()
     QVERIFY(text.contains(noticeLevelTitle(NoticeLevel::Pledge)));
     const QList<IssuedNotice> reg =
         termRegister(data::ProgramStore(loc.workDir), loc.schoolCode,
-                     schoolYear(data::Database::open(loc.workingDbPath())), 1);
+                     data::schoolYear(data::Database::open(loc.workingDbPath())), 1);
     QCOMPARE(reg.size(), deliveries.isEmpty() ? 0 : 1);
     if (!reg.isEmpty()) {
         QCOMPARE(reg.first().destination, destination);

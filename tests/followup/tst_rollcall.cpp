@@ -4,7 +4,12 @@
 #include "cli/Runner.h"
 
 #include "data/DbError.h"
+#include "data/ProgramStore.h"
+#include "data/SchoolCalendar.h"
+#include "followup/Notices.h"
 #include "followup/RollCall.h"
+#include "followup/StudentCard.h"
+#include "followup/Warnings.h"
 
 #include <QTextStream>
 
@@ -17,7 +22,7 @@ using testsupport::SchoolFixture;
 
 namespace {
 
-const data::HijriDate day{1448, 7, 5};
+const data::HijriDate day{5, 7, 1448};
 
 // One grade with two sections: A (s1 Zaid, s2 Ahmad, s3 Bakr) and B (s4),
 // and an empty section C.
@@ -87,11 +92,12 @@ private slots:
     void recordsOfOthersShowAsMarks();
     void refusedWriteLeavesDatabaseUnchanged();
     void markedOnTheRollAsItStandsWhenSaved();
-    void term_data();
-    void term();
     void missingSections();
     void command_data();
     void command();
+    void commandTakesTheCalendar_data();
+    void commandTakesTheCalendar();
+    void noticesAndWarningsAgreeAfterARollCall();
 };
 
 void TestRollCall::savedDayReopensWithItsMarks_data()
@@ -351,29 +357,6 @@ void TestRollCall::markedOnTheRollAsItStandsWhenSaved()
     QCOMPARE(s.school.count(QStringLiteral("st_tavrin")), 1);
 }
 
-void TestRollCall::term_data()
-{
-    QTest::addColumn<data::HijriDate>("date");
-    QTest::addColumn<bool>("known");
-    QTest::addColumn<int>("term");
-    QTest::newRow("day before the start") << data::HijriDate{1448, 6, 14} << true << 1;
-    QTest::newRow("the start itself") << data::HijriDate{1448, 6, 15} << true << 2;
-    QTest::newRow("day after") << data::HijriDate{1448, 6, 16} << true << 2;
-    QTest::newRow("later month, day before") << data::HijriDate{1448, 9, 1} << true << 2;
-    QTest::newRow("previous year, later month") << data::HijriDate{1447, 11, 20} << true << 1;
-    QTest::newRow("start unknown") << data::HijriDate{1448, 9, 1} << false << 1;
-}
-
-void TestRollCall::term()
-{
-    QFETCH(data::HijriDate, date);
-    QFETCH(bool, known);
-    QFETCH(int, term);
-    const std::optional<data::HijriDate> start =
-        known ? std::optional(data::HijriDate{1448, 6, 15}) : std::nullopt;
-    QCOMPARE(followup::termOf(date, start), term);
-}
-
 void TestRollCall::missingSections()
 {
     RollSchool s;
@@ -414,8 +397,8 @@ void TestRollCall::command_data()
     QTest::addColumn<QString>("said");         // in stdout or stderr
     QTest::addColumn<QStringList>("absences"); // numberh:othr:code of the day afterwards
 
-    const QStringList roll{"--date",  "5/7/1448", "--kind",    "absence",
-                           "--grade", "الأول",    "--section", "أ"};
+    const QStringList roll{"--date", "5/7/1448",  "--kind", "absence", "--grade",
+                           "الأول",  "--section", "أ",      "--term",  "1"};
     QTest::newRow("absent and excused, by name")
         << roll + QStringList{"--absent", "s1,s2", "--excused", "s3", "--reason", "4"} << 0
         << "تم: إضافة 3، وتغيير 0، وحذف 0 (5/7/1448، الفصل الدراسي 1)"
@@ -471,6 +454,123 @@ void TestRollCall::command()
                       .arg(r.value("numberh").toString(), r.value("othr").toString(),
                            r.value("absent_dissent").toString());
     QCOMPARE(stored, absences);
+}
+
+// The term of the day from the school's calendar, and the school year kept:
+// `setup` adds what the calendar rests on.
+void TestRollCall::commandTakesTheCalendar_data()
+{
+    QTest::addColumn<QString>("setup"); // records, saved, year, or nothing
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("term"); // of the records written; 0: none written
+
+    const auto roll = [](const QString &date) {
+        return QStringList{"--date", date,        "--kind", "absence",  "--grade",
+                           "الأول",  "--section", "أ",      "--absent", "s1"};
+    };
+    QTest::newRow("term 2 from the dated records")
+        << "records" << roll("5/7/1448") << 0 << "الفصل الدراسي 2" << 2;
+    QTest::newRow("before the first term-2 record")
+        << "records" << roll("29/6/1448") + QStringList{"--confirm"} << 0 << "الفصل الدراسي 1" << 1;
+    QTest::newRow("the saved start wins")
+        << "saved" << roll("5/7/1448") << 0 << "الفصل الدراسي 1" << 1;
+    QTest::newRow("no term known: refused")
+        << "" << roll("5/7/1448") << 1 << "أضف --term 1 أو --term 2" << 0;
+    QTest::newRow("no term known, given")
+        << "" << roll("5/7/1448") + QStringList{"--term", "2"} << 0 << "الفصل الدراسي 2" << 2;
+    QTest::newRow("another school year, confirmed")
+        << "year" << roll("5/7/1448") + QStringList{"--confirm", "--term", "1"} << 1
+        << "ليس من العام الدراسي 1447" << 0;
+    QTest::newRow("a Gregorian-looking date, confirmed")
+        << "year" << roll("1/9/2025") + QStringList{"--confirm", "--term", "1"} << 1
+        << "ليس من العام الدراسي 1447" << 0;
+    QTest::newRow("a day of the school year")
+        << "year" << roll("10/10/1447") + QStringList{"--confirm", "--term", "2"} << 0
+        << "الفصل الدراسي 2" << 2;
+}
+
+void TestRollCall::commandTakesTheCalendar()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(int, term);
+    RollSchool s;
+    // s4 (another section) was taken absent in term 2 from 1/7/1448.
+    if (setup == QStringLiteral("records") || setup == QStringLiteral("saved"))
+        SchoolFixture::addAbsence(s.school, QStringLiteral("s4"), 1, QStringLiteral("2"), 2, 1, 7,
+                                  1448);
+    if (setup == QStringLiteral("saved")) {
+        data::ProgramStore store(s.fx.locations().workDir);
+        data::saveTerm2Start(store, s.fx.locations().schoolCode, {10, 7, 1448});
+    }
+    if (setup == QStringLiteral("year"))
+        s.school.exec(QStringLiteral("INSERT INTO sch_start1 (aamderasi) VALUES ('1447')"));
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int got =
+        cli::run(QStringList{QStringLiteral("roll-call")} + args, s.fx.locations(), out, err);
+    out.flush();
+    err.flush();
+    QVERIFY2(got == status, qPrintable(outText + errText));
+    QVERIFY2((outText + errText).contains(said), qPrintable(outText + errText));
+    const QList<data::Row> written =
+        s.school.select(QStringLiteral("SELECT term FROM st_tavrin WHERE numberh = 's1'"));
+    QCOMPARE(written.size(), term ? 1 : 0);
+    if (term)
+        QCOMPARE(written.first().value("term").toInt(), term);
+}
+
+// Three days taken by the command bring s1 to the first notice and a run of
+// three days: the notices command lists s1 (two letters) at once, without an entry in between, and
+// the card, the notices, the roll call and the warning list give the day the same term.
+void TestRollCall::noticesAndWarningsAgreeAfterARollCall()
+{
+    RollSchool s;
+    // Term 2 began by 1/7/1448, as s4's record says.
+    SchoolFixture::addAbsence(s.school, QStringLiteral("s4"), 1, QStringLiteral("2"), 2, 1, 7,
+                              1448);
+    const data::Locations locations = s.fx.locations();
+    auto run = [&](const QStringList &args) {
+        QString text;
+        QTextStream out(&text);
+        QTextStream err(&text);
+        const int status = cli::run(args, locations, out, err);
+        out.flush();
+        err.flush();
+        return std::pair(status, text);
+    };
+    for (const char *day : {"29/6/1448", "3/7/1448", "4/7/1448", "5/7/1448"}) {
+        const auto [status, text] =
+            run({"roll-call", "--date", QLatin1String(day), "--kind", "absence", "--grade", "1",
+                 "--section", "1", "--absent", "s1", "--confirm"});
+        QVERIFY2(status == 0, qPrintable(text));
+    }
+    QVERIFY(data::installTemplates(locations.workDir));
+    const QString pdf = s.fx.path(QStringLiteral("letters.pdf"));
+    const auto [status, text] = run({"notices", "--due", "--pdf", pdf});
+    QVERIFY2(status == 0 && text.contains(QStringLiteral("عدد الخطابات: 2")), qPrintable(text));
+
+    // The day 5/7/1448 in term 2 for every one of them.
+    const data::HijriDate day{5, 7, 1448};
+    const data::SchoolCalendar calendar = data::readCalendar(locations);
+    QCOMPARE(calendar.termOf(day).term, 2);
+    QCOMPARE(followup::currentTerm(calendar, data::civilDate(day)), 2);
+    const followup::StudentCard card =
+        followup::loadCard(s.school, {QStringLiteral("s1"), {}, {}, {}});
+    for (const followup::CardRecord &r : card.absences)
+        QCOMPARE(r.term, (*r.date < data::HijriDate{1, 7, 1448} ? 1 : 2));
+    const QList<followup::Warning> warnings =
+        followup::findWarnings(data::Database::open(locations.workingDbPath()), {}, {});
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().number, QStringLiteral("s1"));
+    QCOMPARE(warnings.first().unexcused1, 1);
+    QCOMPARE(warnings.first().unexcused2, 3);
 }
 
 TAVRIN_TEST_MAIN(TestRollCall)

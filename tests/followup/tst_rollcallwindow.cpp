@@ -92,6 +92,9 @@ private slots:
     void missingSectionsList();
     void recordsOfTheDayShowMarked();
     void termFollowsTheStartOfTerm2();
+    void termFromTheSchoolsRecords();
+    void unknownTermIsAsked();
+    void dayOfAnotherSchoolYearRefused();
     void damagedProgramFileSaid();
     void confirmationScreenshot();
     void gridFitsItsWidth_data();
@@ -198,6 +201,8 @@ void TestRollCallWindow::confirmations()
     QVERIFY(records(fx).isEmpty());
 
     w.dialogs.answerNext(Answer::Ok);
+    // Tomorrow lies past every dated record: the term is asked, term 1 chosen.
+    w.dialogs.pickNext(0);
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(records(fx).size(), 1);
     QVERIFY(w.dialogs.last().text.startsWith(QStringLiteral("تم حفظ التحضير")));
@@ -276,6 +281,73 @@ void TestRollCallWindow::termFollowsTheStartOfTerm2()
     again.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
     QTest::mouseClick(again.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
     QCOMPARE(records(fx).first().value("term").toInt(), 2);
+}
+
+// No start saved: the records' first term-2 day gives the term, the window
+// says so and offers that day as the start.
+void TestRollCallWindow::termFromTheSchoolsRecords()
+{
+    SchoolFixture fx;
+    fill(fx);
+    {
+        data::Database school = data::Database::open(fx.locations().schoolDbPath);
+        SchoolFixture::addAbsence(school, "104", 1, "2", 2, 1, 7, 1448, 1);
+    }
+    Opened w(fx.locations());
+    QCOMPARE(w.get<QComboBox>(QStringLiteral("Combo4"))->currentText(), QStringLiteral("2"));
+    const QString source = w.get<QLabel>(QStringLiteral("LabelTermSource"))->text();
+    QVERIFY2(source.contains(QStringLiteral("سجلات المدرسة")) &&
+                 source.contains(QStringLiteral("1/7/1448")),
+             qPrintable(source));
+    QCOMPARE(w.get<QLineEdit>(QStringLiteral("TextTerm2"))->text(), QStringLiteral("1/7/1448"));
+    w.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(records(fx).first().value("term").toInt(), 2);
+    // The day before falls in term 1.
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("CommandPrev")), Qt::LeftButton);
+    QCOMPARE(w.get<QComboBox>(QStringLiteral("Combo4"))->currentText(), QStringLiteral("1"));
+}
+
+// Neither a saved start nor a dated record: the window asks at saving.
+void TestRollCallWindow::unknownTermIsAsked()
+{
+    SchoolFixture fx;
+    fill(fx);
+    data::Database::open(fx.locations().schoolDbPath).exec(QStringLiteral("DELETE FROM st_tavrin"));
+    Opened w(fx.locations());
+    QCOMPARE(w.get<QComboBox>(QStringLiteral("Combo4"))->currentIndex(), -1);
+    QVERIFY(w.get<QLabel>(QStringLiteral("LabelTermSource"))
+                ->text()
+                .contains(QStringLiteral("غير معروف")));
+    w.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
+    // Closed without an answer: nothing saved.
+    w.dialogs.pickNext(-1);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(w.dialogs.last().title, QStringLiteral("الفصل الدراسي"));
+    QVERIFY(records(fx).isEmpty());
+    w.dialogs.pickNext(1);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(records(fx).size(), 1);
+    QCOMPARE(records(fx).first().value("term").toInt(), 2);
+}
+
+// The school year is 1447: 5 Rajab 1448 belongs to the next one.
+void TestRollCallWindow::dayOfAnotherSchoolYearRefused()
+{
+    SchoolFixture fx;
+    fill(fx);
+    fx.createWorking().exec(QStringLiteral("INSERT INTO mudeer (aamd) VALUES ('1447')"));
+    Opened w(fx.locations());
+    w.get<QCheckBox>(QStringLiteral("Mark(0)"))->setChecked(true);
+    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(w.dialogs.last().title, QStringLiteral("خطأ"));
+    QVERIFY2(w.dialogs.last().text.contains(QStringLiteral("ليس من العام الدراسي 1447")),
+             qPrintable(w.dialogs.last().text));
+    QVERIFY(records(fx).isEmpty());
 }
 
 // The program's own file, where the start of term 2 is kept, found damaged:

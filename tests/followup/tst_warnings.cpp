@@ -152,8 +152,8 @@ private slots:
         const qsizetype i = numbers(found).indexOf(QStringLiteral("1"));
         QVERIFY(i >= 0);
         QCOMPARE(found.at(i).longestRun, run);
-        QCOMPARE(dateText(*found.at(i).runFrom), from);
-        QCOMPARE(dateText(*found.at(i).runTo), to);
+        QCOMPARE(data::hijriText(*found.at(i).runFrom), from);
+        QCOMPARE(data::hijriText(*found.at(i).runTo), to);
 
         const bool warnedAtThree = numbers(findWarnings(working, {99, 3}, {})).contains("1");
         QCOMPARE(warnedAtThree, run >= 3);

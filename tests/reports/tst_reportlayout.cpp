@@ -56,6 +56,8 @@ private slots:
     void ligaturesFoundInPdf();
     void glyphTextsReadWhole_data();
     void glyphTextsReadWhole();
+    void newGlyphsOnLaterPagesMapped_data();
+    void newGlyphsOnLaterPagesMapped();
     void mirroredSignsReadAsShown_data();
     void mirroredSignsReadAsShown();
     void unreadablePdfLeftAsItIs_data();
@@ -766,6 +768,52 @@ void TestReportLayout::glyphTextsReadWhole()
     const QList<reports::PdfGlyph> whole = reports::glyphTexts(layout, 0);
     QVERIFY(!whole.isEmpty());
     QCOMPARE(whole, reports::glyphTexts(layout, 0, true));
+}
+
+void TestReportLayout::newGlyphsOnLaterPagesMapped_data()
+{
+    QTest::addColumn<QString>("last"); // the name on the last page
+    QTest::addColumn<QString>("read"); // what pdftotext must find of it
+    QTest::newRow("letters seen nowhere before")
+        << QStringLiteral("ظافر لؤي") << QStringLiteral("ظافر لؤي");
+    QTest::newRow("lam-alef forms seen nowhere before")
+        << QStringLiteral("ظلال آلاء لإياس") << QStringLiteral("ظلال آلاء لإياس");
+    QTest::newRow("Latin letters")
+        << QStringLiteral("Zoë Quixote") << QStringLiteral("Zoë Quixote");
+}
+
+// Only the pages that show something not seen before are read back: a name
+// on the last page whose glyphs appear nowhere earlier still reads back
+// whole, and the maps are those that reading every page gives.
+void TestReportLayout::newGlyphsOnLaterPagesMapped()
+{
+    QFETCH(QString, last);
+    QFETCH(QString, read);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    QStringList names;
+    for (int i = 0; i < 90; ++i)
+        names << studentName(i);
+    names << last;
+    fillReport1(working, names);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    const auto doc = render(fx, QStringLiteral("repot1.rpt"));
+    QVERIFY(doc->pages() >= 3);
+    QBuffer painted;
+    QVERIFY(painted.open(QIODevice::WriteOnly));
+    reports::PdfGlyphText glyphs;
+    QVERIFY(doc->paintPdf(&painted, &glyphs));
+    const QByteArray update = reports::glyphTextUpdate(painted.data(), glyphs);
+    QVERIFY(!update.isEmpty());
+    QCOMPARE(update, reports::glyphTextUpdate(painted.data(), glyphs, true));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
+    QVERIFY(doc->writePdf(pdf));
+    const QString extracted = pdfText(pdftotext, pdf);
+    QVERIFY2(extracted.contains(read), qPrintable(extracted.right(2000)));
 }
 
 void TestReportLayout::unreadablePdfLeftAsItIs_data()

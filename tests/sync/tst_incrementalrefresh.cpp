@@ -177,7 +177,7 @@ QString randomWrite(Database &db, const School &s, QRandomGenerator &random)
     case 4:
     case 5: {
         const auto [grade, section] = pick(s.sections);
-        const followup::RollKey key{{1448, 7, random.bounded(1, 6)}, kind, grade, section};
+        const followup::RollKey key{{random.bounded(1, 6), 7, 1448}, kind, grade, section};
         followup::RollCall roll(db);
         QList<followup::RollStudent> students = roll.load(key);
         QStringList marks;
@@ -295,7 +295,7 @@ void TestIncrementalRefresh::touchedStudents()
              QSet<QString>{QStringLiteral("n2")});
 
     followup::RollCall roll(db);
-    const followup::RollKey key{{1448, 7, 2}, RecordKind::Absence, 1, 2};
+    const followup::RollKey key{{2, 7, 1448}, RecordKind::Absence, 1, 2};
     QList<followup::RollStudent> students = roll.load(key);
     QCOMPARE(students.size(), 3); // n1, n4, n7
     for (followup::RollStudent &student : students)

@@ -138,7 +138,7 @@ void TestRefresh::doneAfterAnyChange()
     {
         Database db = Database::open(e.school);
         if (change == QStringLiteral("roll call")) {
-            rollCallDay(db, {1448, 7, 5}, false);
+            rollCallDay(db, {5, 7, 1448}, false);
         } else if (change == QStringLiteral("grid")) {
             recording::EntryRow row;
             row.hasStudent = true;
@@ -152,7 +152,11 @@ void TestRefresh::doneAfterAnyChange()
             db.exec(QStringLiteral("UPDATE st_student SET name1 = ? WHERE numberh = ?"),
                     {QStringLiteral("عمر"), QStringLiteral("s2")});
         } else if (change == QStringLiteral("no source")) {
-            Database::open(e.working).exec(QStringLiteral("DROP TABLE BuildSource"));
+            // A file made before the schema had a version, and before the
+            // build source was kept.
+            Database working = Database::open(e.working);
+            working.exec(QStringLiteral("DROP TABLE BuildSource"));
+            working.exec(QStringLiteral("PRAGMA user_version = 0"));
         } else if (change == QStringLiteral("other file")) {
             school = e.fx.path(QStringLiteral("m2AREF.mdb"));
             QVERIFY(QFile::copy(e.school, school));
@@ -184,7 +188,7 @@ void TestRefresh::failedRefreshKeepsLastBuild()
     Entered e;
     {
         Database db = Database::open(e.school);
-        rollCallDay(db, {1448, 7, 5}, true);
+        rollCallDay(db, {5, 7, 1448}, true);
         db.exec(QStringLiteral("DROP TABLE st_takhir"));
     }
     const QStringList before = e.snapshot();
@@ -202,8 +206,8 @@ void TestRefresh::reportsShowTheSavedDay()
     Entered e;
     {
         Database db = Database::open(e.school);
-        rollCallDay(db, {1448, 7, 4}, false);
-        rollCallDay(db, {1448, 7, 5}, false);
+        rollCallDay(db, {4, 7, 1448}, false);
+        rollCallDay(db, {5, 7, 1448}, false);
     }
     QVERIFY(entrysync::refreshIfChanged(e.school, e.working).rebuilt);
     Database working = Database::open(e.working);
