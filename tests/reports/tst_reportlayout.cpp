@@ -514,19 +514,32 @@ void TestReportLayout::sheetsPrintLongNamesWhole()
 
 void TestReportLayout::textCentredInCells_data()
 {
-    addTableTemplates();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("pdf"); // the PDF as a viewer shows it, else the painted page
+    for (const char *t : {"repot1.rpt", "gshr.rpt", "gsnwy.rpt"}) {
+        QTest::addRow("%s, painted", t) << QString::fromLatin1(t) << false;
+        QTest::addRow("%s, PDF", t) << QString::fromLatin1(t) << true;
+    }
 }
 
-// On the painted page the ink of every header caption and of the first rows'
-// cells is as far from the cell's top rule as from its bottom one: digits
-// and short words do not sit high.
+// On the painted page and in the PDF (as poppler draws it) the ink of every
+// header caption and of the first rows' cells is as far from the cell's top
+// rule as from its bottom one: digits and short words do not sit high, nor
+// names with tall letters and deep tails.
 void TestReportLayout::textCentredInCells()
 {
     QFETCH(QString, name);
+    QFETCH(bool, pdf);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdf && pdftoppm.isEmpty())
+        QSKIP("poppler-utils is not installed");
     SchoolFixture fx;
     data::Database working = fx.createWorking();
+    // Names with tall letters (alef, lam) and deep tails (ي, ر, ع).
+    const QStringList names = {QStringLiteral("إبراهيم عبدالله الأحمدي"), longName(1),
+                               QStringLiteral("سلطان ماجد العتيبي")};
     if (name == QStringLiteral("repot1.rpt"))
-        fillReport1(working, {studentName(0), longName(1), studentName(2)});
+        fillReport1(working, names);
     else if (name == QStringLiteral("gshr.rpt"))
         fillMonthly(working, 3);
     else
@@ -534,7 +547,25 @@ void TestReportLayout::textCentredInCells()
     QVERIFY(data::installTemplates(fx.workDir()));
     const auto doc = render(fx, name);
     const reports::ReportLayout &layout = doc->layout();
-    const QImage page = layout.pageImage(0, 1.0); // the layout's own 300 dpi
+    QImage page;
+    if (pdf) {
+        // At the layout's own 300 dpi, so that the cells stand where the layout puts them.
+        const QDir dir(fx.workDir());
+        QVERIFY(doc->writePdf(dir.filePath(QStringLiteral("report.pdf"))));
+        QProcess ppm;
+        ppm.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
+                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                             QStringLiteral("1"), QStringLiteral("-singlefile"),
+                             dir.filePath(QStringLiteral("report.pdf")),
+                             dir.filePath(QStringLiteral("page"))});
+        QVERIFY(ppm.waitForFinished() && ppm.exitCode() == 0);
+        page = QImage(dir.filePath(QStringLiteral("page.png")));
+        const QSizeF paper = layout.paperSize();
+        QVERIFY2(qAbs(page.width() - paper.width()) < 2 && qAbs(page.height() - paper.height()) < 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
+    } else {
+        page = layout.pageImage(0, 1.0); // the layout's own 300 dpi
+    }
 
     QList<QRectF> cells = layout.headerCellRects(0);
     for (int row = 0; row < layout.rowCount(); ++row)
@@ -542,8 +573,9 @@ void TestReportLayout::textCentredInCells()
             cells << layout.cellRect(row, c);
     int measured = 0;
     for (const QRectF &cell : std::as_const(cells)) {
-        // Inside the rules; the rows of the image where anything is inked.
-        const QRect inner = cell.toAlignedRect().adjusted(5, 5, -5, -5);
+        // Inside the rules (2.5 px wide on the cell's edges); the rows of the
+        // image where anything is inked.
+        const QRect inner = cell.toAlignedRect().adjusted(5, 3, -5, -3);
         int first = -1;
         int last = -1;
         for (int y = inner.top(); y <= inner.bottom(); ++y) {
