@@ -13,6 +13,7 @@
 #include "ui/Style.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -191,9 +193,28 @@ StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialo
 
 void StudentCardWindow::fitTotals()
 {
+    // Each caption in two lines at most: a column is as wide as the longer
+    // part of the caption's best split in two, and no wider is asked for. (Qt's
+    // own least width is the font's widest glyph, an Arabic ligature as wide
+    // as a word: the eight columns were then wider than the card and the last
+    // one cut off.)
+    QHeaderView *captions = m_totals->horizontalHeader();
+    captions->ensurePolished();
+    const QFontMetrics fm(captions->font());
+    int least = 0;
+    for (int c = 0; c < m_totals->columnCount(); ++c) {
+        const QStringList words = m_totals->horizontalHeaderItem(c)->text().split(QLatin1Char(' '));
+        int best = fm.horizontalAdvance(words.join(QLatin1Char(' ')));
+        for (qsizetype k = 1; k < words.size(); ++k)
+            best = qMin(best, qMax(fm.horizontalAdvance(words.first(k).join(QLatin1Char(' '))),
+                                   fm.horizontalAdvance(words.sliced(k).join(QLatin1Char(' ')))));
+        least = qMax(least, best);
+    }
+    captions->setMinimumSectionSize(
+        least + 2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions) + 4);
+
     // The header's height for its wrapped captions, then the three rows: the
     // header never stands over the rows' labels.
-    m_totals->horizontalHeader()->ensurePolished();
     m_totals->verticalHeader()->ensurePolished();
     const int header = qMax(m_totals->horizontalHeader()->sizeHint().height(),
                             m_totals->horizontalHeader()->minimumHeight());

@@ -16,6 +16,7 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
@@ -23,6 +24,8 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QtMath>
 
@@ -157,6 +160,29 @@ void TestScreenFit::cardShowsItsRecords()
     QVERIFY(totals->viewport()->height() >= side->length());
     for (int r = 0; r < 3; ++r)
         QVERIFY(side->sectionSize(r) >= side->fontMetrics().height());
+    // Its eight columns side by side in view, none scrolled away, each
+    // caption whole in the header's lines.
+    QVERIFY2(
+        top->length() <= totals->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(top->length()).arg(totals->viewport()->width())));
+    QCOMPARE(top->offset(), 0);
+    const QFontMetrics captions(top->font());
+    for (int c = 0; c < totals->columnCount(); ++c) {
+        const QString caption = totals->horizontalHeaderItem(c)->text();
+        // Where the style draws a caption in its section.
+        QStyleOptionHeader option;
+        option.initFrom(top);
+        option.rect = QRect(0, 0, top->sectionSize(c), 1000);
+        const QRect room = top->style()->subElementRect(QStyle::SE_HeaderLabel, &option, top);
+        const QRect needs = captions.boundingRect(room, Qt::TextWordWrap, caption);
+        QVERIFY2(needs.width() <= room.width() && needs.height() <= top->height(),
+                 qPrintable(QStringLiteral("%1: %2 px wide, %3 high in %4 x %5")
+                                .arg(caption)
+                                .arg(needs.width())
+                                .arg(needs.height())
+                                .arg(room.width())
+                                .arg(top->height())));
+    }
     checkInside(card.get());
     testsupport::saveScreenshot(
         card.get(), QStringLiteral("card-%1x%2").arg(screen.width()).arg(screen.height()));
