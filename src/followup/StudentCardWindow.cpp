@@ -211,7 +211,7 @@ void StudentCardWindow::fitTotals()
         least = qMax(least, best);
     }
     captions->setMinimumSectionSize(
-        least + 2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions) + 4);
+        least + 2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions) + 2);
 
     // The header's height for its wrapped captions, then the three rows: the
     // header never stands over the rows' labels.
