@@ -2,6 +2,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 
@@ -39,7 +40,7 @@ void ScopeControls::fillSections(const data::Locations &locations) const
     section->clear();
     if (grade->currentIndex() < 0)
         return;
-    const data::Database working = data::Database::open(locations.workingDbPath());
+    const data::Database working = data::openWorking(locations.workingDbPath());
     section->addItems(reports::sectionNames(working, grade->currentText()));
 }
 
