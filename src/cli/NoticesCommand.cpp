@@ -5,7 +5,7 @@
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
-#include "followup/Notices.h"
+#include "notices/Notices.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
@@ -16,6 +16,7 @@ namespace cli {
 namespace {
 
 using namespace followup;
+using namespace notices;
 
 const QString kDue = QStringLiteral("due");
 const QString kRegister = QStringLiteral("register");
