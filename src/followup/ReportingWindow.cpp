@@ -2,6 +2,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportViewer.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowParts.h"
@@ -47,7 +48,7 @@ bool ReportingWindow::fillTables()
     if (!prepareReport())
         return false;
     try {
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeTables(working);
         return true;
     } catch (const data::AppError &e) {

@@ -6,6 +6,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
@@ -207,7 +208,7 @@ void StudentCardWindow::load()
     // The study days live in the working database; without it the card
     // simply shows no ratio.
     try {
-        m_days = data::readStudyDays(data::Database::open(m_locations.workingDbPath()));
+        m_days = data::readStudyDays(data::openWorking(m_locations.workingDbPath()));
     } catch (const data::AppError &) {
         m_days.reset();
     }

@@ -4,6 +4,7 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "notices/NoticesWindow.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
@@ -139,7 +140,7 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
 
 void WarningsWindow::load()
 {
-    data::Database working = data::Database::open(m_locations.workingDbPath());
+    data::Database working = data::openWorking(m_locations.workingDbPath());
     const QSignalBlocker block(m_combo1);
     m_combo1->clear();
     m_combo1->addItems(reports::gradeNames(working));
@@ -197,7 +198,7 @@ bool WarningsWindow::refresh()
         return false;
     }
     try {
-        m_warnings = findWarnings(data::Database::open(m_locations.workingDbPath()), r, s);
+        m_warnings = findWarnings(data::openWorking(m_locations.workingDbPath()), r, s);
     } catch (const data::AppError &e) {
         showError(e.userText(), e.technicalText());
         return false;

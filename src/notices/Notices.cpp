@@ -9,6 +9,7 @@
 #include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
@@ -410,19 +411,6 @@ QString datesSummary(const QList<HijriDate> &dates)
 
 namespace {
 
-void ensureNoticeTables(data::Database &working)
-{
-    working.execScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS Notices (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
-        "safname TEXT, faslname TEXT, level INTEGER, level_title TEXT, term INTEGER, "
-        "term_name TEXT, unexcused INTEGER, unexcused_text TEXT, excused INTEGER, "
-        "absences INTEGER, absences_text TEXT, run_days INTEGER, run_text TEXT, "
-        "run_from TEXT, run_to TEXT, dates TEXT);"
-        "CREATE TABLE IF NOT EXISTS NoticeReg (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
-        "safname TEXT, faslname TEXT, level_title TEXT, issued TEXT, unexcused INTEGER, "
-        "run TEXT, destination TEXT)"));
-}
-
 QString fileText(const QString &destination)
 {
     // Where the letter went, then its name; a file without its folder: the
@@ -438,7 +426,6 @@ QString fileText(const QString &destination)
 
 void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
 {
-    ensureNoticeTables(working);
     QList<QVariantList> rows;
     rows.reserve(notices.size());
     int serial = 0;
@@ -470,7 +457,6 @@ void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
 
 void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &notices, int term)
 {
-    ensureNoticeTables(working);
     QList<QVariantList> rows;
     rows.reserve(notices.size());
     int serial = 0;
@@ -517,7 +503,7 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
 {
     QString year;
     {
-        data::Database working = data::Database::open(locations.workingDbPath());
+        data::Database working = data::openWorking(locations.workingDbPath());
         writeNoticeTables(working, notices);
         year = data::schoolYear(working);
     }

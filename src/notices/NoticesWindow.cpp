@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
+#include "data/WorkingSchema.h"
 #include "reports/PreviewWindow.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
@@ -202,7 +203,7 @@ void NoticesWindow::tellStore(const data::ProgramStore &store)
 
 void NoticesWindow::load()
 {
-    const data::Database working = data::Database::open(m_locations.workingDbPath());
+    const data::Database working = data::openWorking(m_locations.workingDbPath());
     const data::ProgramStore store(m_locations.workDir);
     tellStore(store);
     const NoticeLevels levels = readNoticeLevels(store, m_locations.schoolCode);
@@ -298,7 +299,7 @@ bool NoticesWindow::refresh()
         m_lost->setText(lost);
         m_lost->setVisible(!lost.isEmpty());
         // The levels as saved: the list never follows numbers typed but not saved.
-        m_due = findDueNotices(data::Database::open(m_locations.workingDbPath()), store,
+        m_due = findDueNotices(data::openWorking(m_locations.workingDbPath()), store,
                                m_locations.schoolCode,
                                readNoticeLevels(store, m_locations.schoolCode), f);
     } catch (const data::AppError &e) {
@@ -346,7 +347,7 @@ void NoticesWindow::record(const QList<DueNotice> &notices, const QString &desti
     try {
         data::ProgramStore store(m_locations.workDir);
         tellStore(store);
-        const QString year = data::schoolYear(data::Database::open(m_locations.workingDbPath()));
+        const QString year = data::schoolYear(data::openWorking(m_locations.workingDbPath()));
         recordNotices(store, m_locations.schoolCode, year, notices,
                       data::ummAlQuraDate(QDate::currentDate()), destination);
     } catch (const data::AppError &e) {
@@ -367,7 +368,7 @@ void NoticesWindow::previewLetters()
     std::unique_ptr<reports::ReportDocument> doc;
     try {
         ui::WaitCursor wait;
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeNoticeTables(working, notices);
         doc = reports::ReportEngine(m_locations.workingDbPath())
                   .render(m_locations.templatePath(
@@ -434,7 +435,7 @@ void NoticesWindow::printRegister()
     try {
         const data::ProgramStore store(m_locations.workDir);
         tellStore(store);
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeRegisterTables(
             working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term),
             term);

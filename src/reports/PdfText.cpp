@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <zlib.h>
 
@@ -19,19 +20,27 @@ namespace reports {
 void PdfGlyphText::drawLine(QPainter &painter, const QTextLayout &layout, int line,
                             const QPointF &at)
 {
-    for (const QGlyphRun &run : layout.lineAt(line).glyphRuns()) {
+    const auto key = qMakePair(&layout, line);
+    auto it = m_lines.find(key);
+    QList<QGlyphRun> runs;
+    if (it == m_lines.end()) {
+        runs = layout.lineAt(line).glyphRuns();
+        QList<int> meanings;
+        for (const PdfGlyph &glyph : glyphTextsOf(layout, line, runs, false, m_faces))
+            meanings.append(meaningOf(glyph));
+        it = m_lines.insert(key, {lineOf(meanings), {}});
+    } else {
+        // A line drawn again (a figure, a caption) keeps its runs from then
+        // on; one drawn once (a name) keeps nothing.
+        if (it->runs.isEmpty())
+            it->runs = layout.lineAt(line).glyphRuns();
+        runs = it->runs;
+    }
+    for (const QGlyphRun &run : std::as_const(runs)) {
         if (!run.glyphIndexes().isEmpty())
             painter.drawGlyphRun(at, run);
     }
-    const auto key = qMakePair(&layout, line);
-    auto it = m_lines.constFind(key);
-    if (it == m_lines.cend()) {
-        QList<int> meanings;
-        for (const PdfGlyph &glyph : glyphTexts(layout, line))
-            meanings.append(meaningOf(glyph));
-        it = m_lines.insert(key, lineOf(meanings));
-    }
-    m_pages.last().append(*it);
+    m_pages.last().append(it->line);
 }
 
 PdfGlyphText::PdfGlyphText(const QList<QList<PdfGlyph>> &pages)
@@ -97,39 +106,48 @@ QString faceOf(const QRawFont &font)
 
 } // namespace
 
-QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLetter)
+QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line, bool letterByLetter)
+{
+    QList<std::pair<QRawFont, QString>> faces;
+    return glyphTextsOf(layout, line, layout.lineAt(line).glyphRuns(), letterByLetter, faces);
+}
+
+QList<PdfGlyph> glyphTextsOf(const QTextLayout &layout, int index, const QList<QGlyphRun> &runs,
+                             bool letterByLetter, QList<std::pair<QRawFont, QString>> &faces)
 {
     const QTextLine line = layout.lineAt(index);
     struct Glyph
     {
-        QRawFont font;
+        qsizetype font = 0; // in `fonts`
         quint32 id = 0;
         QPointF at;
         bool rtl = false;
-        QList<int> letters; // indexes in the layout's text
+        QVarLengthArray<int, 2> letters; // indexes in the layout's text
     };
+    QList<QRawFont> fonts; // the line's, each once
+    const auto fontOf = [&fonts](const QGlyphRun &run) { return fonts.indexOf(run.rawFont()); };
     QList<Glyph> glyphs;
-    for (const QGlyphRun &run : line.glyphRuns()) {
+    for (const QGlyphRun &run : runs) {
         const QList<quint32> ids = run.glyphIndexes();
         const QList<QPointF> at = run.positions();
+        qsizetype font = fontOf(run);
+        if (font < 0) {
+            fonts.append(run.rawFont());
+            font = fonts.size() - 1;
+        }
+        const bool rtl = run.flags().testFlag(QGlyphRun::RightToLeft);
         for (qsizetype i = 0; i < ids.size(); ++i)
-            glyphs.append({run.rawFont(),
-                           ids.at(i),
-                           at.value(i),
-                           run.flags().testFlag(QGlyphRun::RightToLeft),
-                           {}});
+            glyphs.append({font, ids.at(i), at.value(i), rtl, {}});
     }
 
     // Qt gives no glyph clusters, but it gives the glyphs of any piece of
     // the text: the glyphs of each letter, found among the line's by their
     // index and place, tell which letters each glyph stands for.
-    const auto findGlyph = [&glyphs](const QGlyphRun &run, qsizetype i) -> qsizetype {
-        const quint32 id = run.glyphIndexes().at(i);
-        const QPointF at = run.positions().value(i);
+    const auto findGlyph = [&glyphs](qsizetype font, quint32 id, const QPointF &at) -> qsizetype {
         qsizetype best = -1;
         double bestDistance = 0;
         for (qsizetype g = 0; g < glyphs.size(); ++g) {
-            if (glyphs.at(g).id != id || !(glyphs.at(g).font == run.rawFont()))
+            if (glyphs.at(g).id != id || glyphs.at(g).font != font)
                 continue;
             const double distance = (glyphs.at(g).at - at).manhattanLength();
             if (best < 0 || distance < bestDistance) {
@@ -142,8 +160,11 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     const auto askLetters = [&](int from, int to) {
         for (int letter = from; letter < to; ++letter) {
             for (const QGlyphRun &run : line.glyphRuns(letter, 1)) {
-                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-                    const qsizetype best = findGlyph(run, i);
+                const qsizetype font = fontOf(run);
+                const QList<quint32> ids = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype i = 0; i < ids.size(); ++i) {
+                    const qsizetype best = findGlyph(font, ids.at(i), at.value(i));
                     if (best >= 0 && !glyphs[best].letters.contains(letter))
                         glyphs[best].letters.append(letter);
                 }
@@ -158,7 +179,9 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     // one call; any other (ligatures, lam-alef drawn over one spot, marks,
     // mixed directions) is asked letter by letter.
     const QString text = layout.text();
-    const auto onePerLetter = [&](const QList<QGlyphRun> &runs, int from, int to) {
+    // `wholeLine`: the runs are the line's own, whose glyphs are the line's
+    // in the same order.
+    const auto onePerLetter = [&](const QList<QGlyphRun> &runs, int from, int to, bool wholeLine) {
         if (runs.size() != 1 || runs.first().glyphIndexes().size() != to - from)
             return false;
         for (int letter = from; letter < to; ++letter) {
@@ -166,12 +189,15 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
                 return false;
         }
         const QGlyphRun &run = runs.first();
+        const qsizetype font = wholeLine ? 0 : fontOf(run);
+        const QList<quint32> ids = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
         QList<std::pair<double, qsizetype>> order; // place, glyph of the line
-        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
-            const qsizetype g = findGlyph(run, i);
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const qsizetype g = wholeLine ? i : findGlyph(font, ids.at(i), at.value(i));
             if (g < 0 || !glyphs.at(g).letters.isEmpty())
                 return false;
-            order.append({run.positions().value(i).x(), g});
+            order.append({at.value(i).x(), g});
         }
         const bool rtl = run.flags().testFlag(QGlyphRun::RightToLeft);
         std::sort(order.begin(), order.end(), [rtl](const auto &a, const auto &b) {
@@ -188,14 +214,14 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     const int end = line.textStart() + line.textLength();
     if (letterByLetter) {
         askLetters(line.textStart(), end);
-    } else if (!onePerLetter(line.glyphRuns(), line.textStart(), end)) {
+    } else if (!onePerLetter(runs, line.textStart(), end, true)) {
         for (int from = line.textStart(); from < end;) {
             // A word, or the gap after one.
             const bool space = text.at(from).isSpace();
             int to = from + 1;
             while (to < end && text.at(to).isSpace() == space)
                 ++to;
-            if (!onePerLetter(line.glyphRuns(from, to - from), from, to))
+            if (!onePerLetter(line.glyphRuns(from, to - from), from, to, false))
                 askLetters(from, to);
             from = to;
         }
@@ -206,16 +232,37 @@ QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int index, bool letterByLe
     QList<PdfGlyph> out(glyphs.size());
     QString face;
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
-        const QRawFont &font = glyphs.at(g).font;
-        if (g == 0 || !(font == glyphs.at(g - 1).font))
-            face = faceOf(font);
+        const QRawFont &font = fonts.at(glyphs.at(g).font);
+        if (g == 0 || glyphs.at(g).font != glyphs.at(g - 1).font) {
+            const auto known = std::find_if(faces.cbegin(), faces.cend(),
+                                            [&font](const auto &f) { return f.first == font; });
+            if (known != faces.cend()) {
+                face = known->second;
+            } else {
+                face = faceOf(font);
+                faces.append({font, face});
+            }
+        }
         out[g].face = face;
         out[g].glyph = glyphs.at(g).id;
     }
+    // The glyphs chained by their first letter (slot 0: none), in order.
+    const int start = line.textStart();
+    const auto slotOf = [&](qsizetype g) {
+        const auto &letters = glyphs.at(g).letters;
+        return letters.isEmpty() ? 0 : letters.first() - start + 1;
+    };
+    QList<qsizetype> head(line.textLength() + 1, -1);
+    QList<qsizetype> nextSame(glyphs.size(), -1);
+    for (qsizetype g = glyphs.size() - 1; g >= 0; --g) {
+        nextSame[g] = head.at(slotOf(g));
+        head[slotOf(g)] = g;
+    }
+    QList<qsizetype> cluster;
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
-        const QList<int> &letters = glyphs.at(g).letters;
-        QList<qsizetype> cluster;
-        for (qsizetype h = 0; h < glyphs.size(); ++h) {
+        const auto &letters = glyphs.at(g).letters;
+        cluster.clear();
+        for (qsizetype h = head.at(slotOf(g)); h >= 0; h = nextSame.at(h)) {
             if (glyphs.at(h).letters == letters)
                 cluster.append(h);
         }

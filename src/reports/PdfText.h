@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 
 class QPainter;
@@ -73,8 +75,14 @@ private:
     QHash<PdfGlyph, int> m_meaningIds;
     QList<QList<int>> m_lineMeanings; // each distinct line's meanings
     QHash<QList<int>, int> m_lineIds;
-    QList<QList<int>> m_pages;                           // the lines of each page
-    QHash<QPair<const QTextLayout *, int>, int> m_lines; // each laid-out line worked out once
+    QList<QList<int>> m_pages; // the lines of each page
+    struct Drawn
+    {
+        int line = 0;          // its meanings' line
+        QList<QGlyphRun> runs; // kept once the line is drawn a second time
+    };
+    QHash<QPair<const QTextLayout *, int>, Drawn> m_lines; // each laid-out line worked out once
+    QList<std::pair<QRawFont, QString>> m_faces;           // each font's face, named once
 };
 
 // What each glyph of one laid-out line stands for, in the order of its
@@ -82,6 +90,9 @@ private:
 // letter, where plain pieces of text are otherwise read whole (the same
 // answer, for the tests to compare).
 QList<PdfGlyph> glyphTexts(const QTextLayout &layout, int line, bool letterByLetter = false);
+// The same of the line's glyph runs `runs`, naming faces through `faces`.
+QList<PdfGlyph> glyphTextsOf(const QTextLayout &layout, int line, const QList<QGlyphRun> &runs,
+                             bool letterByLetter, QList<std::pair<QRawFont, QString>> &faces);
 
 // The PDF that Qt's writer gave, with the text map (ToUnicode) of each of
 // its fonts written anew from `pages`, so that a viewer's search and copy and

@@ -3,6 +3,7 @@
 #include "ReportsData.h"
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/WorkingSchema.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,7 @@ void ScopeControls::fillSections(const data::Locations &locations) const
     section->clear();
     if (grade->currentIndex() < 0)
         return;
-    const data::Database working = data::Database::open(locations.workingDbPath());
+    const data::Database working = data::openWorking(locations.workingDbPath());
     section->addItems(sectionNames(working, grade->currentText()));
 }
 

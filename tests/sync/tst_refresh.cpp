@@ -152,7 +152,11 @@ void TestRefresh::doneAfterAnyChange()
             db.exec(QStringLiteral("UPDATE st_student SET name1 = ? WHERE numberh = ?"),
                     {QStringLiteral("عمر"), QStringLiteral("s2")});
         } else if (change == QStringLiteral("no source")) {
-            Database::open(e.working).exec(QStringLiteral("DROP TABLE BuildSource"));
+            // A file made before the schema had a version, and before the
+            // build source was kept.
+            Database working = Database::open(e.working);
+            working.exec(QStringLiteral("DROP TABLE BuildSource"));
+            working.exec(QStringLiteral("PRAGMA user_version = 0"));
         } else if (change == QStringLiteral("other file")) {
             school = e.fx.path(QStringLiteral("m2AREF.mdb"));
             QVERIFY(QFile::copy(e.school, school));
