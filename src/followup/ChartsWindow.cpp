@@ -10,6 +10,7 @@
 #include "ui/Geometry.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
+#include "ui/WindowParts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -328,7 +329,7 @@ void ChartsWindow::showError(const QString &text, const QString &details)
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
 {
     auto *window = new ChartsWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 

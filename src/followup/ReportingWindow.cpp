@@ -5,6 +5,7 @@
 #include "data/WorkingSchema.h"
 #include "reports/ReportViewer.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowParts.h"
 
 #include <QPushButton>
 #include <QTableWidgetItem>
@@ -73,22 +74,13 @@ void ReportingWindow::showError(const QString &text, const QString &details)
     m_dialogs.error(this, text, details);
 }
 
-QTableWidgetItem *tableCell(const QString &text, bool centred)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
                              ui::Dialogs &dialogs)
 {
     window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
         reports::exportReport(locations, name, dialogs, owner);
     });
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 

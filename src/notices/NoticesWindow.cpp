@@ -1,7 +1,7 @@
 #include "NoticesWindow.h"
 
-#include "FollowUpWindows.h"
-#include "ReportingWindow.h"
+#include "reports/ScopeControls.h"
+#include "ui/WindowParts.h"
 
 #include "data/AppError.h"
 #include "data/ArabicText.h"
@@ -33,7 +33,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace followup {
+namespace notices {
 
 namespace {
 
@@ -237,7 +237,7 @@ void NoticesWindow::scopeChanged()
     scopeControls().applyRules();
 }
 
-ScopeControls NoticesWindow::scopeControls() const
+reports::ScopeControls NoticesWindow::scopeControls() const
 {
     return {m_combo1, m_combo2, m_check1, m_check2};
 }
@@ -310,17 +310,17 @@ bool NoticesWindow::refresh()
     m_grid->setRowCount(int(m_due.size()));
     for (int i = 0; i < m_due.size(); ++i) {
         const DueNotice &n = m_due.at(i);
-        QTableWidgetItem *number = tableCell(QString::number(i + 1));
+        QTableWidgetItem *number = ui::tableCell(QString::number(i + 1));
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(Qt::Checked);
         m_grid->setItem(i, 0, number);
-        m_grid->setItem(i, 1, tableCell(n.name.simplified(), false));
-        m_grid->setItem(i, 2, tableCell(n.grade));
-        m_grid->setItem(i, 3, tableCell(n.section));
-        m_grid->setItem(i, 4, tableCell(noticeLevelTitle(n.level), false));
-        m_grid->setItem(i, 5, tableCell(QString::number(n.unexcused)));
-        m_grid->setItem(i, 6, tableCell(runText(n)));
-        m_grid->setItem(i, 7, tableCell(QString::number(n.absences)));
+        m_grid->setItem(i, 1, ui::tableCell(n.name.simplified(), false));
+        m_grid->setItem(i, 2, ui::tableCell(n.grade));
+        m_grid->setItem(i, 3, ui::tableCell(n.section));
+        m_grid->setItem(i, 4, ui::tableCell(noticeLevelTitle(n.level), false));
+        m_grid->setItem(i, 5, ui::tableCell(QString::number(n.unexcused)));
+        m_grid->setItem(i, 6, ui::tableCell(runText(n)));
+        m_grid->setItem(i, 7, ui::tableCell(QString::number(n.absences)));
     }
     m_count->setText(QStringLiteral("الإشعارات المستحقة: %1").arg(m_due.size()));
     return true;
@@ -450,8 +450,8 @@ QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dial
                              QWidget *parent)
 {
     auto *window = new NoticesWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 
-} // namespace followup
+} // namespace notices
