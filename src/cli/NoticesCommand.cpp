@@ -5,7 +5,8 @@
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
-#include "followup/Notices.h"
+#include "data/WorkingSchema.h"
+#include "notices/Notices.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
@@ -16,6 +17,7 @@ namespace cli {
 namespace {
 
 using namespace followup;
+using namespace notices;
 
 const QString kDue = QStringLiteral("due");
 const QString kRegister = QStringLiteral("register");
@@ -36,7 +38,7 @@ void runDue(const data::Locations &locations, const WarningScope &scope,
     data::ProgramStore store = openStore(locations, output);
     QList<DueNotice> due;
     {
-        const data::Database working = data::Database::open(locations.workingDbPath());
+        const data::Database working = data::openWorking(locations.workingDbPath());
         if (!scope.grade.isEmpty())
             checkScope(working, scope.grade, scope.section);
         NoticeFilter filter{scope, 1, level};
@@ -63,7 +65,7 @@ void runRegister(const data::Locations &locations, int term, const QString &opti
 {
     data::ProgramStore store = openStore(locations, output);
     {
-        data::Database working = data::Database::open(locations.workingDbPath());
+        data::Database working = data::openWorking(locations.workingDbPath());
         writeRegisterTables(
             working, termRegister(store, locations.schoolCode, data::schoolYear(working), term),
             term);

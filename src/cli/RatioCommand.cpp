@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/WorkingSchema.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
@@ -31,7 +32,7 @@ Work prepareRatio(const Arguments &args)
     const ReportFiles files = ReportFiles::from(args);
 
     return [=](const data::Locations &locations, Output &output) {
-        data::Database working = data::Database::open(locations.workingDbPath());
+        data::Database working = data::openWorking(locations.workingDbPath());
         if (!scope.wholeSchool)
             checkScope(working, scope.grade, scope.wholeGrade ? QString() : scope.section);
         // Saved days are read only when one is not given; with none

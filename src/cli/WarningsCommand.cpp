@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/WorkingSchema.h"
 #include "followup/Warnings.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
@@ -27,7 +28,7 @@ Work prepareWarnings(const Arguments &args)
 
     return [=](const data::Locations &locations, Output &output) {
         {
-            data::Database working = data::Database::open(locations.workingDbPath());
+            data::Database working = data::openWorking(locations.workingDbPath());
             if (!scope.grade.isEmpty())
                 checkScope(working, scope.grade, scope.section);
             const QList<Warning> warnings = findWarnings(working, rules, scope);

@@ -349,16 +349,6 @@ int Database::exec(const QString &sql, const QVariantList &values)
     return query.numRowsAffected();
 }
 
-void Database::addMissingTables(const QString &schemaResource)
-{
-    QString script;
-    for (const QString &statement : readResource(schemaResource).split(QLatin1Char(';'))) {
-        if (statement.contains(QStringLiteral("CREATE TABLE IF NOT EXISTS")))
-            script += statement + QLatin1Char(';');
-    }
-    execScript(script);
-}
-
 void Database::execScript(const QString &script)
 {
     // Schema files hold plain statements, one per ';', with "--" comments.

@@ -120,10 +120,6 @@ public:
     // Runs a script of statements separated by ';' (schema files).
     void execScript(const QString &script);
 
-    // Runs the "CREATE TABLE IF NOT EXISTS" statements of a schema resource:
-    // the tables added to it after a database was made from it.
-    void addMissingTables(const QString &schemaResource);
-
     // Runs `work` as one transaction: committed when it returns, rolled back
     // when it throws (the exception then goes on to the caller).
     void transaction(const std::function<void()> &work);

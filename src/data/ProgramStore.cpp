@@ -177,9 +177,9 @@ void upgradeSchema(Database &db, const QStringList &steps)
             .within(QStringLiteral("هذا الملف من إصدار أحدث من البرنامج، فلا يفتحه هذا الإصدار."));
     if (version == target)
         return;
-    db.transaction([&] {
-        // Read again inside the transaction: another copy of the program may
-        // have upgraded the file meanwhile.
+    // Under the write lock from the start, and the version read again inside:
+    // another copy of the program may be upgrading the same file.
+    db.writeTransaction([&] {
         for (int step = versionOf(db); step < target; ++step) {
             db.execScript(readStep(steps.at(step)));
             setVersion(db, step + 1);

@@ -4,6 +4,7 @@
 #include "Locations.h"
 #include "ProgramStore.h"
 #include "RecordStore.h"
+#include "WorkingSchema.h"
 
 #include <QFileInfo>
 
@@ -157,7 +158,7 @@ SchoolCalendar readCalendar(const Locations &locations, QString *notice)
 {
     CalendarFacts facts;
     if (QFileInfo::exists(locations.workingDbPath()))
-        facts.yearName = schoolYear(Database::open(locations.workingDbPath()));
+        facts.yearName = schoolYear(openWorking(locations.workingDbPath()));
     const ProgramStore store(locations.workDir);
     if (notice)
         *notice = store.notice();

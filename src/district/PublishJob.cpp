@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ProgramStore.h"
+#include "data/WorkingSchema.h"
 
 namespace district {
 
@@ -48,7 +49,7 @@ PublishOutcome publishSchool(const data::Locations &locations, const Target &tar
         studyDays = *days;
     } else {
         const std::optional<data::StudyDays> saved =
-            data::readStudyDays(data::Database::open(locations.workingDbPath()));
+            data::readStudyDays(data::openWorking(locations.workingDbPath()));
         if (!saved)
             throw data::UserError(data::noStudyDaysMessage());
         studyDays = *saved;

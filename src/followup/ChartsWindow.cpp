@@ -4,11 +4,13 @@
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/OutputFile.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
+#include "ui/WindowParts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -131,7 +133,7 @@ ChartsWindow::ChartsWindow(const data::Locations &locations, ui::Dialogs &dialog
 
 void ChartsWindow::load()
 {
-    const data::Database working = data::Database::open(m_locations.workingDbPath());
+    const data::Database working = data::openWorking(m_locations.workingDbPath());
     {
         const QSignalBlocker block(m_scope);
         m_scope->clear();
@@ -152,7 +154,7 @@ void ChartsWindow::redraw()
     const bool monthly = m_kind->currentIndex() == int(Kind::Monthly);
     m_scope->setEnabled(monthly);
     try {
-        const data::Database working = data::Database::open(m_locations.workingDbPath());
+        const data::Database working = data::openWorking(m_locations.workingDbPath());
         if (monthly) {
             const QString grade = m_scope->currentIndex() > 0 ? m_scope->currentText() : QString();
             drawMonthly(monthlyAbsence(working, grade, chartSchoolYear(working)),
@@ -327,7 +329,7 @@ void ChartsWindow::showError(const QString &text, const QString &details)
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
 {
     auto *window = new ChartsWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 

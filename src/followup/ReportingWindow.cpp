@@ -2,8 +2,10 @@
 
 #include "data/AppError.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportViewer.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowParts.h"
 
 #include <QPushButton>
 #include <QTableWidgetItem>
@@ -46,7 +48,7 @@ bool ReportingWindow::fillTables()
     if (!prepareReport())
         return false;
     try {
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeTables(working);
         return true;
     } catch (const data::AppError &e) {
@@ -72,22 +74,13 @@ void ReportingWindow::showError(const QString &text, const QString &details)
     m_dialogs.error(this, text, details);
 }
 
-QTableWidgetItem *tableCell(const QString &text, bool centred)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
                              ui::Dialogs &dialogs)
 {
     window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
         reports::exportReport(locations, name, dialogs, owner);
     });
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 

@@ -63,9 +63,6 @@ private:
     QPushButton *m_exportButton = nullptr;
 };
 
-// A cell of the windows' read-only tables, centred unless told otherwise.
-QTableWidgetItem *tableCell(const QString &text, bool centred = true);
-
 // The factories' last step: the spreadsheet export, then the window's data.
 // A failure to read is told and the window still opens.
 QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,

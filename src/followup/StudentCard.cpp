@@ -125,13 +125,6 @@ std::array<std::optional<double>, 3> cardRatios(const StudentCard &card)
 
 void writeCardTables(data::Database &working, const StudentCard &card)
 {
-    working.addMissingTables(QStringLiteral(":/sql/working.sql"));
-    // A card table written by an older version lacks the note on missing days.
-    if (working
-            .select(QStringLiteral("SELECT 1 FROM pragma_table_info('Bitaqa') "
-                                   "WHERE name = 'daysNote'"))
-            .isEmpty())
-        working.exec(QStringLiteral("ALTER TABLE Bitaqa ADD COLUMN daysNote TEXT"));
     const auto ratios = cardRatios(card);
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Bitaqa"));

@@ -198,7 +198,6 @@ QString warningTitle(const WarningScope &scope)
 void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
                         const WarningRules &rules, const WarningScope &scope)
 {
-    working.addMissingTables(QStringLiteral(":/sql/working.sql"));
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Endhar"));
         working.exec(QStringLiteral("DELETE FROM EndharShart"));

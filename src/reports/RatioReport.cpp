@@ -98,9 +98,6 @@ qsizetype buildRatioReport(data::Database &working, int index, const ReportScope
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Report1"));
         working.exec(QStringLiteral("DELETE FROM anwan"));
-        // A working database made by an earlier version lacks this table.
-        working.exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS ReportDays (f1 INTEGER, f2 INTEGER, All_F INTEGER)"));
         working.exec(QStringLiteral("DELETE FROM ReportDays"));
         for (qsizetype done = 0; done < total; done += kStep) {
             working.insertMany(QStringLiteral("Report1"), fields, rows.mid(done, kStep));

@@ -6,6 +6,7 @@
 #include "ReportViewer.h"
 
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -183,7 +184,7 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
 
 void ReportsWindow::load()
 {
-    const data::Database working = data::Database::open(m_locations.workingDbPath());
+    const data::Database working = data::openWorking(m_locations.workingDbPath());
     const QStringList grades = gradeNames(working);
     if (grades.isEmpty())
         return;
@@ -210,7 +211,7 @@ void ReportsWindow::fillSections()
 {
     m_combo2->clear();
     try {
-        const data::Database working = data::Database::open(m_locations.workingDbPath());
+        const data::Database working = data::openWorking(m_locations.workingDbPath());
         m_combo2->addItems(sectionNames(working, m_combo1->currentText()));
     } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
@@ -290,7 +291,7 @@ void ReportsWindow::editOrSaveDays()
     if (refuseZeroDays(m_text1) || refuseZeroDays(m_text2))
         return;
     try {
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         saveStudyDays(working, studyDays());
     } catch (const data::AppError &e) {
         m_dialogs.error(this, e.userText(), e.technicalText());
@@ -320,7 +321,7 @@ void ReportsWindow::runRatioReport(int index)
     }
     std::unique_ptr<QProgressDialog> progress;
     try {
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         BuildProgress onProgress;
         if (s.wholeSchool) {
             progress = std::make_unique<QProgressDialog>(QStringLiteral("جاري إعداد التقرير ..."),

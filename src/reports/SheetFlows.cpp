@@ -6,6 +6,7 @@
 #include "data/AppError.h"
 #include "data/ArabicText.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 #include "ui/Dialogs.h"
 
 #include <array>
@@ -86,7 +87,7 @@ void buildAndRun(const QString &workingDbPath, Dialogs &dialogs, QWidget *parent
                  const ReportRunner &run, const QString &templateName, Build build)
 {
     try {
-        data::Database working = data::Database::open(workingDbPath);
+        data::Database working = data::openWorking(workingDbPath);
         build(working);
     } catch (const data::AppError &e) {
         dialogs.error(parent, e.userText(), e.technicalText());

@@ -2,6 +2,7 @@
 
 #include "data/CopyLock.h"
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -11,38 +12,8 @@
 
 namespace entrysync {
 
-namespace {
-
-// Made on first use, so a working database of an older version gains it.
-const QString createTable = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS BuildSource (school_path TEXT, change_counter INTEGER, "
-    "file_size INTEGER, modified_ms INTEGER, built_at TEXT, row_keys INTEGER)");
-
-bool hasTable(const data::Database &working)
-{
-    return working
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-                                      "AND name = 'BuildSource'"))
-               .toInt() > 0;
-}
-
-// The column came after the table: a working database of an older version
-// gains it (and, until rebuilt, counts as built without row keys).
-bool hasRowKeysColumn(const data::Database &working)
-{
-    return working
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('BuildSource') "
-                                      "WHERE name = 'row_keys'"))
-               .toInt() > 0;
-}
-
-} // namespace
-
 void recordBuildSource(data::Database &working, const SchoolIdentity &identity, bool rowKeys)
 {
-    working.exec(createTable);
-    if (!hasRowKeysColumn(working))
-        working.exec(QStringLiteral("ALTER TABLE BuildSource ADD COLUMN row_keys INTEGER"));
     working.remove(QStringLiteral("BuildSource"));
     if (!identity.isValid())
         return;
@@ -59,8 +30,6 @@ void recordBuildSource(data::Database &working, const SchoolIdentity &identity, 
 SchoolIdentity builtFrom(const data::Database &working)
 {
     SchoolIdentity identity;
-    if (!hasTable(working))
-        return identity;
     const QList<data::Row> rows = working.select(
         QStringLiteral("SELECT school_path, change_counter, file_size, modified_ms FROM "
                        "BuildSource ORDER BY rowid LIMIT 1"));
@@ -76,8 +45,6 @@ SchoolIdentity builtFrom(const data::Database &working)
 
 bool builtWithRowKeys(const data::Database &working)
 {
-    if (!hasTable(working) || !hasRowKeysColumn(working))
-        return false;
     return working.scalar(QStringLiteral("SELECT row_keys FROM BuildSource ORDER BY rowid LIMIT 1"))
                .toInt() == 1;
 }
@@ -92,7 +59,7 @@ bool isUpToDate(const QString &schoolDbPath, const QString &workingDbPath)
     if (QFileInfo::exists(schoolDbPath + QStringLiteral("-journal")))
         return false;
     try {
-        const data::Database working = data::Database::open(workingDbPath);
+        const data::Database working = data::openWorking(workingDbPath);
         return builtFrom(working) == now;
     } catch (const data::DbError &) {
         return false;
@@ -151,7 +118,7 @@ bool followOwnWrite(const data::OwnWrite &write, const data::TouchedStudents &to
         return false;
     }
     {
-        const data::Database working = data::Database::open(workingDbPath);
+        const data::Database working = data::openWorking(workingDbPath);
         if (builtFrom(working) != before || !builtWithRowKeys(working))
             return false;
         if (now == before)

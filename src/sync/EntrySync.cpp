@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Recovery.h"
 #include "data/SchoolFacts.h"
+#include "data/WorkingSchema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -618,7 +619,7 @@ private:
 bool refreshStudents(const QString &schoolDbPath, const QString &workingDbPath,
                      const data::TouchedStudents &touched, const SchoolIdentity &now)
 {
-    data::Database working = data::Database::open(workingDbPath);
+    data::Database working = data::openWorking(workingDbPath);
     if (!builtWithRowKeys(working))
         return false;
     QStringList numbers(touched.numbers.cbegin(), touched.numbers.cend());
@@ -666,8 +667,9 @@ EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
     // One entry at a time on a working database, whichever copy runs it.
     const data::CopyLock lock(workingDbPath, waiting);
 
-    const QString schema = QStringLiteral(":/sql/working.sql");
+    const QString schema = data::workingSchema();
     const auto build = [&](data::Database &fresh) {
+        data::upgradeWorking(fresh);
         outcome.counts = fill(fresh, workingDbPath, schoolDbPath, progress);
     };
     if (data::buildAtomically(workingDbPath, schema, build))
@@ -677,6 +679,8 @@ EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
         outcome.recovered << workingDbPath;
     if (std::optional<data::Database> working = openSound(workingDbPath)) {
         try {
+            // A file an older version made keeps its rows and study days.
+            data::upgradeWorking(*working);
             outcome.counts = fill(*working, workingDbPath, schoolDbPath, progress);
             return outcome;
         } catch (const data::DbError &) {
@@ -688,7 +692,7 @@ EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
     // study days, so it is kept aside under a dated name and built anew.
     outcome.setAside = data::setAsideFile(workingDbPath, QDateTime::currentDateTime());
     if (!data::buildAtomically(workingDbPath, schema, build)) {
-        data::Database working = data::Database::open(workingDbPath);
+        data::Database working = data::openWorking(workingDbPath);
         outcome.counts = fill(working, workingDbPath, schoolDbPath, progress);
     }
     return outcome;

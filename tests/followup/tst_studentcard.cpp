@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
+#include "data/WorkingSchema.h"
 #include "followup/StudentCard.h"
 
 #include <QtTest>
@@ -148,8 +149,10 @@ private slots:
         data::Database school = fx.createSchool();
         fillSchool(school);
         data::Database working = fx.createWorking();
-        // an older working database without the card tables
+        // an older working database without the card tables gains them when opened
         working.exec(QStringLiteral("DROP TABLE IF EXISTS BitaqaSjl"));
+        working.exec(QStringLiteral("PRAGMA user_version = 0"));
+        working = data::openWorking(working.path());
         StudentCard card = loadCard(school, student5());
         card.days = CardDays{90, 95};
         writeCardTables(working, card);

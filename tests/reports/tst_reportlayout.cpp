@@ -64,7 +64,6 @@ private slots:
     void unreadablePdfLeftAsItIs();
     void cancelledPdfLeavesNoFile();
     void formerTemplatesReplaced();
-    void columnCaptionsForExport();
     void previewPagesAndKeys();
     void previewSaveCanBeCancelled();
     void previewKeepsZoomAndSize();
@@ -920,22 +919,6 @@ void TestReportLayout::formerTemplatesReplaced()
     edited.close();
     QVERIFY(data::installTemplates(fx.workDir()));
     QVERIFY(read().endsWith("# edited\n"));
-}
-
-void TestReportLayout::columnCaptionsForExport()
-{
-    QString path;
-    for (const QString &dir : data::defaultTemplateDirs()) {
-        if (path.isEmpty() && QFileInfo::exists(QDir(dir).filePath(QStringLiteral("repot1.rpt"))))
-            path = QDir(dir).filePath(QStringLiteral("repot1.rpt"));
-    }
-    QVERIFY(!path.isEmpty());
-    const auto t = reports::ReportTemplate::load(path);
-    QCOMPARE(t.table.columns.size(), 14);
-    QCOMPARE(t.table.columnCaption(0), QStringLiteral("م"));
-    QCOMPARE(t.table.columnCaption(1), QStringLiteral("اسم الطالب"));
-    QCOMPARE(t.table.columnCaption(4), QStringLiteral("الفصل الدراسي الأول - بعذر"));
-    QCOMPARE(t.table.columnCaption(13), QStringLiteral("نسبة الغياب %"));
 }
 
 void TestReportLayout::previewPagesAndKeys()

@@ -1,33 +1,45 @@
 -- Working database: copies of the school's data taken at entry, the
 -- per-student totals, the study days and the report tables.
+--
+-- This script is the schema's first version: it makes a new file, and it
+-- completes a file made before the schema had a version (user_version 0),
+-- which is why every statement is "IF NOT EXISTS". A later change of the
+-- schema goes into a step of its own (data::workingSchemaSteps), run once on
+-- every older file when it is opened.
+
+-- Tables whose form changed before the schema had a version (the card's note
+-- on missing days, the build source's row keys). They hold nothing between
+-- two uses, so a file made before then gets them anew; a new file has none.
+DROP TABLE IF EXISTS Bitaqa;
+DROP TABLE IF EXISTS BuildSource;
 
 -- Reference copies, refilled at every entry.
-CREATE TABLE st_sofoof (
+CREATE TABLE IF NOT EXISTS st_sofoof (
     alsaf INTEGER,
     safname TEXT
 );
 
-CREATE TABLE st_fosool (
+CREATE TABLE IF NOT EXISTS st_fosool (
     alsaf INTEGER,
     mosalsalf INTEGER,
     faslname TEXT
 );
 
-CREATE TABLE mudeer (
+CREATE TABLE IF NOT EXISTS mudeer (
     aamd TEXT,
     muder TEXT,
     idarh TEXT,
     mdrsh TEXT
 );
 
-CREATE TABLE ALL_Name (
+CREATE TABLE IF NOT EXISTS ALL_Name (
     numberh TEXT,
     Full_Name TEXT,
     alsaf INTEGER,
     alfasel INTEGER
 );
 
-CREATE TABLE St_Name (
+CREATE TABLE IF NOT EXISTS St_Name (
     numberh TEXT,
     Full_Name TEXT,
     alsaf INTEGER,
@@ -35,7 +47,7 @@ CREATE TABLE St_Name (
 );
 
 -- Per-student totals of absence (Full_Tabel) and lateness (Full_Tkeer).
-CREATE TABLE Full_Tabel (
+CREATE TABLE IF NOT EXISTS Full_Tabel (
     numberh TEXT,
     Full_Name TEXT,
     alsaf TEXT,
@@ -51,7 +63,7 @@ CREATE TABLE Full_Tabel (
     MF2 INTEGER
 );
 
-CREATE TABLE Full_Tkeer (
+CREATE TABLE IF NOT EXISTS Full_Tkeer (
     numberh TEXT,
     Full_Name TEXT,
     alsaf TEXT,
@@ -68,7 +80,7 @@ CREATE TABLE Full_Tkeer (
 );
 
 -- Dated copies of every absence and lateness record.
-CREATE TABLE Ghyab (
+CREATE TABLE IF NOT EXISTS Ghyab (
     numberh TEXT,
     mosalsal INTEGER,
     date1_d INTEGER,
@@ -77,9 +89,9 @@ CREATE TABLE Ghyab (
     othr TEXT,
     term INTEGER
 );
-CREATE INDEX Ghyab_numberh ON Ghyab (numberh, date1_m);
+CREATE INDEX IF NOT EXISTS Ghyab_numberh ON Ghyab (numberh, date1_m);
 
-CREATE TABLE Takhir (
+CREATE TABLE IF NOT EXISTS Takhir (
     numberh TEXT,
     mosalsal INTEGER,
     date1_d INTEGER,
@@ -88,17 +100,17 @@ CREATE TABLE Takhir (
     is_accept INTEGER,
     term INTEGER
 );
-CREATE INDEX Takhir_numberh ON Takhir (numberh, date1_m);
+CREATE INDEX IF NOT EXISTS Takhir_numberh ON Takhir (numberh, date1_m);
 
 -- Study days of the two terms, kept by the user.
-CREATE TABLE Ayam (
+CREATE TABLE IF NOT EXISTS Ayam (
     f1 INTEGER,
     f2 INTEGER,
     All_F INTEGER
 );
 
 -- Report tables, filled just before each report.
-CREATE TABLE Report1 (
+CREATE TABLE IF NOT EXISTS Report1 (
     TTT INTEGER,
     Full_Name TEXT,
     alsaf TEXT,
@@ -115,12 +127,12 @@ CREATE TABLE Report1 (
     Nsbah REAL
 );
 
-CREATE TABLE anwan (
+CREATE TABLE IF NOT EXISTS anwan (
     AMM TEXT
 );
 
 -- The study days a ratio report was computed from, printed under its title.
-CREATE TABLE ReportDays (
+CREATE TABLE IF NOT EXISTS ReportDays (
     f1 INTEGER,
     f2 INTEGER,
     All_F INTEGER
@@ -128,7 +140,7 @@ CREATE TABLE ReportDays (
 
 -- d1..d31 hold the day of each record of the month; dmore counts the records
 -- of a student beyond the last day field, so the sheet can say so.
-CREATE TABLE GhyabSHR (
+CREATE TABLE IF NOT EXISTS GhyabSHR (
     TTT INTEGER,
     Full_Name TEXT,
     Athr INTEGER,
@@ -167,7 +179,7 @@ CREATE TABLE GhyabSHR (
     dmore INTEGER
 );
 
-CREATE TABLE GhyabSnh (
+CREATE TABLE IF NOT EXISTS GhyabSnh (
     FullName TEXT,
     ga1 INTEGER,
     ga2 INTEGER,
@@ -191,7 +203,7 @@ CREATE TABLE GhyabSnh (
     mtb INTEGER
 );
 
-CREATE TABLE shhoor (
+CREATE TABLE IF NOT EXISTS shhoor (
     shr1 TEXT,
     shr2 TEXT,
     shr3 TEXT,
@@ -199,7 +211,7 @@ CREATE TABLE shhoor (
 );
 
 -- Students with absence records, with their grade and section names.
-CREATE VIEW sqr1 AS
+CREATE VIEW IF NOT EXISTS sqr1 AS
 SELECT s.numberh AS numberh, s.Full_Name AS Full_Name, s.alsaf AS alsaf,
        s.alfasel AS alfasel, g.safname AS safname, f.faslname AS faslname
 FROM St_Name s
@@ -208,7 +220,7 @@ JOIN st_fosool f ON f.alsaf = s.alsaf AND f.mosalsalf = s.alfasel
 ORDER BY s.rowid, g.rowid, f.rowid;
 
 -- Every enrolled student, with grade and section names; sheet order.
-CREATE VIEW sqr2 AS
+CREATE VIEW IF NOT EXISTS sqr2 AS
 SELECT a.numberh AS numberh, a.Full_Name AS Full_Name, a.alsaf AS alsaf,
        a.alfasel AS alfasel, g.safname AS safname, f.faslname AS faslname
 FROM ALL_Name a
@@ -217,7 +229,7 @@ JOIN st_fosool f ON f.alsaf = a.alsaf AND f.mosalsalf = a.alfasel
 ORDER BY a.rowid, g.rowid, f.rowid;
 
 -- Sections with their grade names.
-CREATE VIEW Fosool AS
+CREATE VIEW IF NOT EXISTS Fosool AS
 SELECT f.alsaf AS alsaf, f.mosalsalf AS mosalsalf, f.faslname AS faslname,
        g.safname AS safname
 FROM st_fosool f
@@ -225,8 +237,7 @@ JOIN st_sofoof g ON g.alsaf = f.alsaf
 ORDER BY f.rowid, g.rowid;
 
 -- The student card, the warning list and its conditions, as the follow-up
--- windows print them. Added after the first working databases were made, so
--- they are also created where missing (Database::addMissingTables).
+-- windows print them.
 CREATE TABLE IF NOT EXISTS Bitaqa (
     numberh TEXT, Full_Name TEXT, safname TEXT, faslname TEXT,
     ga1 INTEGER, gb1 INTEGER, g1 INTEGER, ga2 INTEGER, gb2 INTEGER, g2 INTEGER,
@@ -249,3 +260,30 @@ CREATE TABLE IF NOT EXISTS Endhar (
 CREATE TABLE IF NOT EXISTS EndharShart (
     hadd INTEGER, mutasil INTEGER, nitaq TEXT
 );
+
+-- The notices due and the register of notices sent, as the notices window
+-- prints them.
+CREATE TABLE IF NOT EXISTS Notices (
+    TTT INTEGER, numberh TEXT, Full_Name TEXT, safname TEXT, faslname TEXT,
+    level INTEGER, level_title TEXT, term INTEGER, term_name TEXT,
+    unexcused INTEGER, unexcused_text TEXT, excused INTEGER, absences INTEGER,
+    absences_text TEXT, run_days INTEGER, run_text TEXT, run_from TEXT,
+    run_to TEXT, dates TEXT
+);
+
+CREATE TABLE IF NOT EXISTS NoticeReg (
+    TTT INTEGER, numberh TEXT, Full_Name TEXT, safname TEXT, faslname TEXT,
+    level_title TEXT, issued TEXT, unexcused INTEGER, run TEXT, destination TEXT
+);
+
+-- What the file was last built from (one row): the school file's identity,
+-- so that a refresh knows whether the school changed since, and whether the
+-- build kept the row keys a refresh of some students needs.
+CREATE TABLE IF NOT EXISTS BuildSource (
+    school_path TEXT, change_counter INTEGER, file_size INTEGER,
+    modified_ms INTEGER, built_at TEXT, row_keys INTEGER
+);
+
+-- The version this script makes, so that every way of making a file from it
+-- gives a current one.
+PRAGMA user_version = 1;

@@ -1,13 +1,14 @@
 #include "NoticesWindow.h"
 
-#include "FollowUpWindows.h"
-#include "ReportingWindow.h"
+#include "reports/ScopeControls.h"
+#include "ui/WindowParts.h"
 
 #include "data/AppError.h"
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
+#include "data/WorkingSchema.h"
 #include "reports/PreviewWindow.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
@@ -32,7 +33,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace followup {
+namespace notices {
 
 namespace {
 
@@ -202,7 +203,7 @@ void NoticesWindow::tellStore(const data::ProgramStore &store)
 
 void NoticesWindow::load()
 {
-    const data::Database working = data::Database::open(m_locations.workingDbPath());
+    const data::Database working = data::openWorking(m_locations.workingDbPath());
     const data::ProgramStore store(m_locations.workDir);
     tellStore(store);
     const NoticeLevels levels = readNoticeLevels(store, m_locations.schoolCode);
@@ -236,7 +237,7 @@ void NoticesWindow::scopeChanged()
     scopeControls().applyRules();
 }
 
-ScopeControls NoticesWindow::scopeControls() const
+reports::ScopeControls NoticesWindow::scopeControls() const
 {
     return {m_combo1, m_combo2, m_check1, m_check2};
 }
@@ -298,7 +299,7 @@ bool NoticesWindow::refresh()
         m_lost->setText(lost);
         m_lost->setVisible(!lost.isEmpty());
         // The levels as saved: the list never follows numbers typed but not saved.
-        m_due = findDueNotices(data::Database::open(m_locations.workingDbPath()), store,
+        m_due = findDueNotices(data::openWorking(m_locations.workingDbPath()), store,
                                m_locations.schoolCode,
                                readNoticeLevels(store, m_locations.schoolCode), f);
     } catch (const data::AppError &e) {
@@ -309,17 +310,17 @@ bool NoticesWindow::refresh()
     m_grid->setRowCount(int(m_due.size()));
     for (int i = 0; i < m_due.size(); ++i) {
         const DueNotice &n = m_due.at(i);
-        QTableWidgetItem *number = tableCell(QString::number(i + 1));
+        QTableWidgetItem *number = ui::tableCell(QString::number(i + 1));
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(Qt::Checked);
         m_grid->setItem(i, 0, number);
-        m_grid->setItem(i, 1, tableCell(n.name.simplified(), false));
-        m_grid->setItem(i, 2, tableCell(n.grade));
-        m_grid->setItem(i, 3, tableCell(n.section));
-        m_grid->setItem(i, 4, tableCell(noticeLevelTitle(n.level), false));
-        m_grid->setItem(i, 5, tableCell(QString::number(n.unexcused)));
-        m_grid->setItem(i, 6, tableCell(runText(n)));
-        m_grid->setItem(i, 7, tableCell(QString::number(n.absences)));
+        m_grid->setItem(i, 1, ui::tableCell(n.name.simplified(), false));
+        m_grid->setItem(i, 2, ui::tableCell(n.grade));
+        m_grid->setItem(i, 3, ui::tableCell(n.section));
+        m_grid->setItem(i, 4, ui::tableCell(noticeLevelTitle(n.level), false));
+        m_grid->setItem(i, 5, ui::tableCell(QString::number(n.unexcused)));
+        m_grid->setItem(i, 6, ui::tableCell(runText(n)));
+        m_grid->setItem(i, 7, ui::tableCell(QString::number(n.absences)));
     }
     m_count->setText(QStringLiteral("الإشعارات المستحقة: %1").arg(m_due.size()));
     return true;
@@ -346,7 +347,7 @@ void NoticesWindow::record(const QList<DueNotice> &notices, const QString &desti
     try {
         data::ProgramStore store(m_locations.workDir);
         tellStore(store);
-        const QString year = data::schoolYear(data::Database::open(m_locations.workingDbPath()));
+        const QString year = data::schoolYear(data::openWorking(m_locations.workingDbPath()));
         recordNotices(store, m_locations.schoolCode, year, notices,
                       data::ummAlQuraDate(QDate::currentDate()), destination);
     } catch (const data::AppError &e) {
@@ -367,7 +368,7 @@ void NoticesWindow::previewLetters()
     std::unique_ptr<reports::ReportDocument> doc;
     try {
         ui::WaitCursor wait;
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeNoticeTables(working, notices);
         doc = reports::ReportEngine(m_locations.workingDbPath())
                   .render(m_locations.templatePath(
@@ -434,7 +435,7 @@ void NoticesWindow::printRegister()
     try {
         const data::ProgramStore store(m_locations.workDir);
         tellStore(store);
-        data::Database working = data::Database::open(m_locations.workingDbPath());
+        data::Database working = data::openWorking(m_locations.workingDbPath());
         writeRegisterTables(
             working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term),
             term);
@@ -449,8 +450,8 @@ QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dial
                              QWidget *parent)
 {
     auto *window = new NoticesWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 
-} // namespace followup
+} // namespace notices

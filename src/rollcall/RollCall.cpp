@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
-namespace followup {
+namespace rollcall {
 
 namespace {
 
@@ -121,4 +121,4 @@ QList<MissingSection> RollCall::missing(const data::HijriDate &date, data::Recor
     return result;
 }
 
-} // namespace followup
+} // namespace rollcall

@@ -1,7 +1,5 @@
 #include "Notices.h"
 
-#include "DateKey.h"
-
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Dates.h"
@@ -11,6 +9,7 @@
 #include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
+#include "data/WorkingSchema.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
@@ -23,7 +22,12 @@
 
 #include <algorithm>
 
-namespace followup {
+namespace notices {
+
+using data::dateFromKey;
+using data::dateKeySql;
+using followup::scopeStudents;
+using followup::Warning;
 
 namespace {
 
@@ -407,19 +411,6 @@ QString datesSummary(const QList<HijriDate> &dates)
 
 namespace {
 
-void ensureNoticeTables(data::Database &working)
-{
-    working.execScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS Notices (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
-        "safname TEXT, faslname TEXT, level INTEGER, level_title TEXT, term INTEGER, "
-        "term_name TEXT, unexcused INTEGER, unexcused_text TEXT, excused INTEGER, "
-        "absences INTEGER, absences_text TEXT, run_days INTEGER, run_text TEXT, "
-        "run_from TEXT, run_to TEXT, dates TEXT);"
-        "CREATE TABLE IF NOT EXISTS NoticeReg (TTT INTEGER, numberh TEXT, Full_Name TEXT, "
-        "safname TEXT, faslname TEXT, level_title TEXT, issued TEXT, unexcused INTEGER, "
-        "run TEXT, destination TEXT)"));
-}
-
 QString fileText(const QString &destination)
 {
     // Where the letter went, then its name; a file without its folder: the
@@ -435,7 +426,6 @@ QString fileText(const QString &destination)
 
 void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
 {
-    ensureNoticeTables(working);
     QList<QVariantList> rows;
     rows.reserve(notices.size());
     int serial = 0;
@@ -467,7 +457,6 @@ void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
 
 void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &notices, int term)
 {
-    ensureNoticeTables(working);
     QList<QVariantList> rows;
     rows.reserve(notices.size());
     int serial = 0;
@@ -514,7 +503,7 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
 {
     QString year;
     {
-        data::Database working = data::Database::open(locations.workingDbPath());
+        data::Database working = data::openWorking(locations.workingDbPath());
         writeNoticeTables(working, notices);
         year = data::schoolYear(working);
     }
@@ -579,4 +568,4 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
     return done;
 }
 
-} // namespace followup
+} // namespace notices

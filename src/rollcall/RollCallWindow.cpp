@@ -1,7 +1,5 @@
 #include "RollCallWindow.h"
 
-#include "FollowUpWindows.h"
-#include "ReportingWindow.h"
 #include "data/AppError.h"
 #include "data/Dates.h"
 #include "data/OutputFile.h"
@@ -10,6 +8,7 @@
 #include "ui/NameColumn.h"
 #include "ui/Style.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowParts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace followup {
+namespace rollcall {
 
 namespace {
 
@@ -387,7 +386,7 @@ void RollCallWindow::addRow(int r, const RollStudent &student)
     auto *number = new QTableWidgetItem(QString::number(r + 1));
     number->setTextAlignment(Qt::AlignCenter);
     m_grid->setItem(r, Number, number);
-    m_grid->setItem(r, Name, tableCell(student.displayName, false));
+    m_grid->setItem(r, Name, ui::tableCell(student.displayName, false));
 
     Row row;
     row.mark = new QCheckBox(kindWord(currentKey().kind));
@@ -710,8 +709,8 @@ QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dia
                               QWidget *parent)
 {
     auto *window = new RollCallWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 
-} // namespace followup
+} // namespace rollcall
