@@ -8,8 +8,8 @@
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolChoice.h"
-#include "followup/Notices.h"
 #include "followup/StudentCard.h"
+#include "notices/Notices.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
@@ -117,13 +117,13 @@ void TestExpectedReports::writeRegister(const QString &csv)
     const QString code = m_locations.schoolCode;
     {
         const data::Database working = data::Database::open(m_locations.workingDbPath());
-        const QList<followup::DueNotice> due =
-            followup::findDueNotices(working, store, code, followup::readNoticeLevels(store, code),
-                                     followup::NoticeFilter{{}, 1, std::nullopt});
+        const QList<notices::DueNotice> due =
+            notices::findDueNotices(working, store, code, notices::readNoticeLevels(store, code),
+                                    notices::NoticeFilter{{}, 1, std::nullopt});
         QVERIFY(!due.isEmpty());
-        followup::recordNotices(store, code, data::schoolYear(working), due,
-                                data::HijriDate{20, 4, 1447},
-                                followup::printerDestination(QStringLiteral("Office")));
+        notices::recordNotices(store, code, data::schoolYear(working), due,
+                               data::HijriDate{20, 4, 1447},
+                               notices::printerDestination(QStringLiteral("Office")));
     }
     QCOMPARE(
         runCommand({QStringLiteral("notices"), QStringLiteral("--register"),
