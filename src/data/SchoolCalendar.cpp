@@ -16,7 +16,6 @@ namespace data {
 
 namespace {
 
-
 // The four-digit years written in a name, in Latin or Arabic-Indic digits.
 QList<int> yearsIn(const QString &name)
 {
@@ -146,7 +145,8 @@ QString outsideYearText(const HijriDate &day, const SchoolYearSpan &year)
 
 std::optional<HijriDate> savedTerm2Start(const ProgramStore &store, const QString &school)
 {
-    const HijriDate date = parseHijri(settings::value(store, ProgramStore::key(school), settings::term2Start));
+    const HijriDate date =
+        parseHijri(settings::value(store, ProgramStore::key(school), settings::term2Start));
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 

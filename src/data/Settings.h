@@ -31,11 +31,11 @@ struct UserSetting
 };
 
 // Of a school.
-extern const SchoolSetting term2Start;   // "D/M/Y", set in the roll-call window
-extern const SchoolSetting noticeFirst;  // days of absence at which each notice falls due
+extern const SchoolSetting term2Start;  // "D/M/Y", set in the roll-call window
+extern const SchoolSetting noticeFirst; // days of absence at which each notice falls due
 extern const SchoolSetting noticeSecond;
 extern const SchoolSetting noticePledge;
-extern const SchoolSetting noticeConsecutive; // school days in a row
+extern const SchoolSetting noticeConsecutive;  // school days in a row
 extern const SchoolSetting districtConnection; // service name or connection text, no password
 extern const SchoolSetting districtSslMode;
 extern const SchoolSetting districtNames; // "1": names are published too

@@ -24,10 +24,7 @@
 
 namespace district {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                            QWidget *parent)
@@ -35,7 +32,8 @@ DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui:
                   Background::Grey, Escape::Closes, parent),
       m_locations(locations), m_dialogs(dialogs)
 {
-    m_connection = new QLineEdit(data::settings::value(data::settings::districtReport).toString(), this);
+    m_connection =
+        new QLineEdit(data::settings::value(data::settings::districtReport).toString(), this);
     m_connection->setObjectName(QStringLiteral("txtConnection"));
     m_connection->setLayoutDirection(Qt::LeftToRight);
     m_connection->setPlaceholderText(QStringLiteral("district"));
