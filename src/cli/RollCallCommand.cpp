@@ -7,7 +7,7 @@
 #include "data/Locations.h"
 #include "data/OutputFile.h"
 #include "data/SchoolCalendar.h"
-#include "followup/RollCall.h"
+#include "rollcall/RollCall.h"
 
 #include <QDate>
 #include <QSet>
@@ -16,7 +16,7 @@ namespace cli {
 
 namespace {
 
-using namespace followup;
+using namespace rollcall;
 
 struct Request
 {

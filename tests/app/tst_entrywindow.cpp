@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextLayout>
 #include <QTimer>
 
 using testsupport::SchoolFixture;
@@ -45,6 +46,8 @@ private slots:
     void longMenuCaptionTakesTwoLines();
     void aboutWindowFromTheMenusContextMenu();
     void aboutWindowFromAVisibleButton();
+    void aboutKeepsNamesWholeAndInOrder_data();
+    void aboutKeepsNamesWholeAndInOrder();
     void oldSettingsTakenOverOnce();
 };
 
@@ -541,6 +544,98 @@ void TestEntryWindow::aboutWindowFromAVisibleButton()
     QVERIFY(closeWhole);
     QVERIFY2(search.contains(data::leftToRight(QStringLiteral("--school-root"))),
              qPrintable(search));
+}
+
+namespace {
+// The paragraph of a label's text that holds `part`, laid out as the label
+// lays it out: its font, its width, right to left, wrapped at words.
+struct LaidOutPart
+{
+    std::unique_ptr<QTextLayout> layout;
+    int start = -1; // where `part` begins in the paragraph; -1: not in the label
+
+    LaidOutPart(const QLabel &label, const QString &part)
+    {
+        for (const QString &paragraph : label.text().split(QLatin1Char('\n'))) {
+            start = int(paragraph.indexOf(part));
+            if (start < 0)
+                continue;
+            layout = std::make_unique<QTextLayout>(paragraph, label.font());
+            QTextOption option;
+            option.setTextDirection(Qt::RightToLeft);
+            option.setWrapMode(QTextOption::WordWrap);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            for (QTextLine l = layout->createLine(); l.isValid(); l = layout->createLine())
+                l.setLineWidth(label.contentsRect().width());
+            layout->endLayout();
+            return;
+        }
+    }
+    int lineOf(int i) const { return layout->lineForTextPosition(start + i).lineNumber(); }
+    // Where the glyph of the part's character i is drawn, from the left.
+    qreal xOf(int i) const
+    {
+        const QList<QGlyphRun> runs =
+            layout->lineForTextPosition(start + i).glyphRuns(start + i, 1);
+        return runs.isEmpty() || runs.front().positions().isEmpty()
+                   ? -1
+                   : runs.front().positions().front().x();
+    }
+};
+} // namespace
+
+void TestEntryWindow::aboutKeepsNamesWholeAndInOrder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("short") << QStringLiteral("/srv/s");
+    QTest::newRow("home") << QStringLiteral("/home/clerk");
+    QTest::newRow("long") << QStringLiteral("/home/") + QString(40, QLatin1Char('x'));
+}
+
+// Every folder's name stands whole on one line (never "/" at the end of one
+// line and the rest on the next), wherever the sentence before it ends; the
+// option name keeps its dashes in front ("--school-root").
+void TestEntryWindow::aboutKeepsNamesWholeAndInOrder()
+{
+    QFETCH(QString, folder);
+    const QByteArray home = qgetenv("HOME");
+    // Names of every length: one of them ends the search sentence's line
+    // right after its last word.
+    for (int extra = 0; extra < 40; extra += 3) {
+        const QString dir = folder + QString(extra, QLatin1Char('d'));
+        qputenv("HOME", QFile::encodeName(dir));
+        data::Locations locations;
+        locations.workDir = dir + QStringLiteral("/work");
+        locations.schoolRoot = dir + QStringLiteral("/maar95");
+        app::AboutWindow about(locations);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const QList<std::pair<QString, QString>> names = {
+            {QStringLiteral("LabelWorkFolder"), data::pathText(locations.workDir)},
+            {QStringLiteral("LabelSchoolFolder"), data::pathText(locations.schoolRoot)},
+            {QStringLiteral("LabelSchoolFolderSearch"), data::pathText(data::defaultSchoolRoot())},
+        };
+        for (const auto &[object, name] : names) {
+            auto *label = about.findChild<QLabel *>(object);
+            QVERIFY(label);
+            const LaidOutPart part(*label, name);
+            QVERIFY2(part.start >= 0, qPrintable(label->text()));
+            QVERIFY2(part.lineOf(0) == part.lineOf(int(name.size()) - 1),
+                     qPrintable(object + QLatin1Char(' ') + name));
+        }
+        const QString option = QStringLiteral("--school-root");
+        const LaidOutPart search(
+            *about.findChild<QLabel *>(QStringLiteral("LabelSchoolFolderSearch")), option);
+        QVERIFY(search.start >= 0);
+        QVERIFY2(search.xOf(0) < search.xOf(1) && search.xOf(1) < search.xOf(2) &&
+                     search.xOf(2) < search.xOf(int(option.size()) - 1),
+                 qPrintable(QStringLiteral("%1 %2 %3")
+                                .arg(search.xOf(0))
+                                .arg(search.xOf(2))
+                                .arg(search.xOf(int(option.size()) - 1))));
+    }
+    qputenv("HOME", home);
 }
 
 TAVRIN_TEST_MAIN(TestEntryWindow)

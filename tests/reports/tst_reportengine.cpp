@@ -224,18 +224,11 @@ void TestReportEngine::monthlySheetRendered()
         return table.cellText(row, table.columnCount() - 1 - column).trimmed();
     };
     const int last = table.rowCount() - 1;
-    QCOMPARE(cellText(last, 35), QStringLiteral("25"));
-    QCOMPARE(cellText(last, 34), QStringLiteral("يوسف أحمد يوسف الشهري"));
-    QCOMPARE(cellText(last, 33), QStringLiteral("20")); // Athr
-    QCOMPARE(cellText(last, 32), QStringLiteral("14")); // Bdon
-    QCOMPARE(cellText(last, 31), QStringLiteral("1"));  // d1
-    QCOMPARE(cellText(last, 1), QStringLiteral("1"));   // d31
-    QCOMPARE(cellText(last, 0), QStringLiteral("+3"));  // dmore
-    // A student without records in the month: empty counts, days and mark.
-    const int first = 0;
-    QCOMPARE(cellText(first, 34), studentName(0));
-    for (int column : {33, 32, 31, 0})
-        QCOMPARE(cellText(first, column), QString());
+    // Which field stands in which column is in the expected file
+    // (tst_expectedreports); the demo school has no month with more
+    // records than day fields.
+    QCOMPARE(cellText(last, 1), QStringLiteral("1"));  // d31
+    QCOMPARE(cellText(last, 0), QStringLiteral("+3")); // dmore
     keepPdf(*r.doc, QStringLiteral("gshr"));
 }
 

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
-namespace followup {
+namespace rollcall {
 
 QStringList rollReasons(data::RecordKind kind)
 {
@@ -92,4 +92,4 @@ QList<MissingSection> RollCall::missing(const data::HijriDate &date, data::Recor
     return result;
 }
 
-} // namespace followup
+} // namespace rollcall

@@ -1,7 +1,5 @@
 #include "Notices.h"
 
-#include "DateKey.h"
-
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Dates.h"
@@ -24,7 +22,12 @@
 
 #include <algorithm>
 
-namespace followup {
+namespace notices {
+
+using data::dateFromKey;
+using data::dateKeySql;
+using followup::scopeStudents;
+using followup::Warning;
 
 namespace {
 
@@ -565,4 +568,4 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
     return done;
 }
 
-} // namespace followup
+} // namespace notices
