@@ -16,7 +16,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
-#include "followup/Notices.h"
+#include "notices/Notices.h"
 #include "sync/EntrySync.h"
 
 #include <QCoreApplication>
@@ -68,18 +68,18 @@ int writeLetters(int argc, char *argv[], int letters)
     wall.start();
     const double cpu = bench::cpuMs();
     data::ProgramStore store(loc.workDir);
-    QList<followup::DueNotice> due;
+    QList<notices::DueNotice> due;
     {
         const data::Database working = data::Database::open(loc.workingDbPath());
-        due = followup::findDueNotices(working, store, loc.schoolCode, {}, {});
+        due = notices::findDueNotices(working, store, loc.schoolCode, {}, {});
     }
     if (due.isEmpty())
         return 1;
-    QList<followup::DueNotice> chosen;
+    QList<notices::DueNotice> chosen;
     while (chosen.size() < letters)
         chosen << due.mid(0, letters - chosen.size());
     const QString pdf = QDir(loc.workDir).filePath(QStringLiteral("letters.pdf"));
-    followup::saveNoticeLetters(loc, store, chosen, pdf, false, QDate::currentDate());
+    notices::saveNoticeLetters(loc, store, chosen, pdf, false, QDate::currentDate());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     out() << "letters " << chosen.size() << " (" << due.size() << " due)  wall "

@@ -17,7 +17,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
-#include "followup/Notices.h"
+#include "notices/Notices.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "sync/EntrySync.h"
@@ -64,14 +64,14 @@ int main(int argc, char *argv[])
 
     data::ProgramStore store(loc.workDir);
     const data::Database working = data::Database::open(loc.workingDbPath());
-    QList<followup::DueNotice> due;
-    followup::NoticeFilter filter;
+    QList<notices::DueNotice> due;
+    notices::NoticeFilter filter;
     time("due", runs,
-         [&] { due = followup::findDueNotices(working, store, loc.schoolCode, {}, filter); });
+         [&] { due = notices::findDueNotices(working, store, loc.schoolCode, {}, filter); });
     out() << "  " << due.size() << " notices due in term 1\n";
     if (due.isEmpty())
         return 1;
-    QList<followup::DueNotice> chosen;
+    QList<notices::DueNotice> chosen;
     while (chosen.size() < letters)
         chosen << due.mid(0, letters - chosen.size());
     qsizetype dates = 0;
@@ -84,18 +84,18 @@ int main(int argc, char *argv[])
     int pages = 0;
     time("layout", runs, [&] {
         data::Database w = data::Database::open(loc.workingDbPath());
-        followup::writeNoticeTables(w, chosen);
+        notices::writeNoticeTables(w, chosen);
         pages = reports::ReportEngine(loc.workingDbPath())
                     .render(loc.templatePath(QStringLiteral("notice.rpt")))
                     ->pages();
     });
     time("letters", runs,
-         [&] { followup::saveNoticeLetters(loc, store, chosen, pdf, false, today); });
+         [&] { notices::saveNoticeLetters(loc, store, chosen, pdf, false, today); });
     out() << "  " << pages << " pages, " << QFileInfo(pdf).size() / 1024 << " KiB\n";
     time("record", runs, [&] {
         QTemporaryDir dir;
         data::ProgramStore fresh(dir.path());
-        followup::recordNotices(fresh, loc.schoolCode, QString(), chosen, {1, 1, 1446}, pdf);
+        notices::recordNotices(fresh, loc.schoolCode, QString(), chosen, {1, 1, 1446}, pdf);
     });
     return 0;
 }

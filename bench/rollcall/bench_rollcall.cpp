@@ -23,7 +23,7 @@
 #include "../Timing.h"
 
 #include "data/Database.h"
-#include "followup/RollCall.h"
+#include "rollcall/RollCall.h"
 #include "sync/BuildSource.h"
 #include "sync/EntrySync.h"
 
@@ -77,14 +77,14 @@ int main(int argc, char *argv[])
     const QString workingPath = QDir(args.at(2)).absoluteFilePath(QStringLiteral("Tavrin.mdb"));
 
     data::Database school = data::Database::open(schoolPath);
-    followup::RollCall roll(school);
+    rollcall::RollCall roll(school);
     // The biggest section, on a day in the middle of the records.
     const data::Row busiest =
         school
             .select(QStringLiteral("SELECT alsaf, alfasel, COUNT(*) AS n FROM st_student WHERE "
                                    "all1 = 1000 GROUP BY alsaf, alfasel ORDER BY n DESC LIMIT 1"))
             .first();
-    const followup::RollKey key{{5, 7, 1448},
+    const rollcall::RollKey key{{5, 7, 1448},
                                 data::RecordKind::Absence,
                                 busiest.value(QStringLiteral("alsaf")).toLongLong(),
                                 busiest.value(QStringLiteral("alfasel")).toLongLong()};
@@ -92,13 +92,13 @@ int main(int argc, char *argv[])
           << school.count(QStringLiteral("st_tavrin")) << " absence records; section of "
           << busiest.value(QStringLiteral("n")).toInt() << " students\n";
 
-    QList<followup::RollStudent> students;
+    QList<rollcall::RollStudent> students;
     time("open day", runs, [&] { students = roll.load(key); });
     auto marked = students;
-    for (followup::RollStudent &s : marked)
+    for (rollcall::RollStudent &s : marked)
         s.mark = {true, false, 1, {}};
     auto unmarked = students;
-    for (followup::RollStudent &s : unmarked)
+    for (rollcall::RollStudent &s : unmarked)
         s.mark = {};
     time(
         "save 40 marked", runs, [&] { roll.save(key, 1, marked); },
@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
         out() << "  current: " << (entrysync::isUpToDate(schoolPath, workingPath) ? "yes" : "NO")
               << "\n";
     }
-    followup::RollChanges changes;
+    rollcall::RollChanges changes;
     time(
         "refresh of 40", runs,
         [&] {

@@ -6,8 +6,10 @@
 #include "deletion/DeletionWindows.h"
 #include "district/DistrictWindows.h"
 #include "followup/FollowUpWindows.h"
+#include "notices/NoticesWindow.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
+#include "rollcall/RollCallWindow.h"
 #include "sync/BuildSource.h"
 #include "tools/ToolWindows.h"
 #include "ui/CaptionButton.h"
@@ -64,7 +66,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     menu->setLayoutDirection(Qt::RightToLeft);
     menu->setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
     addMenuEntry(menu, QStringLiteral("mnuRollCall"), QStringLiteral("التحضير اليومي"),
-                 followup::createRollCallWindow);
+                 rollcall::createRollCallWindow);
     menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuCard"), QStringLiteral("بطاقة غياب طالب"),
                  followup::createStudentCardWindow);
@@ -73,7 +75,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
                  followup::createChartsWindow);
     addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
-                 followup::createNoticesWindow);
+                 notices::createNoticesWindow);
     menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuPublish"),
                  QStringLiteral("نشر الغياب في قاعدة بيانات المنطقة"),

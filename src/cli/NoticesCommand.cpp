@@ -6,7 +6,7 @@
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/WorkingSchema.h"
-#include "followup/Notices.h"
+#include "notices/Notices.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
@@ -17,6 +17,7 @@ namespace cli {
 namespace {
 
 using namespace followup;
+using namespace notices;
 
 const QString kDue = QStringLiteral("due");
 const QString kRegister = QStringLiteral("register");

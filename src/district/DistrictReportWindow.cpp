@@ -4,6 +4,7 @@
 #include "PgConnection.h"
 
 #include "data/AppError.h"
+#include "data/Settings.h"
 #include "reports/PreviewWindow.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
@@ -19,16 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace district {
 
-namespace {
-
-const QString kRemembered = QStringLiteral("district/reportConnection");
-
-} // namespace
+namespace {} // namespace
 
 DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                            QWidget *parent)
@@ -36,7 +32,8 @@ DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui:
                   Background::Grey, Escape::Closes, parent),
       m_locations(locations), m_dialogs(dialogs)
 {
-    m_connection = new QLineEdit(QSettings().value(kRemembered).toString(), this);
+    m_connection =
+        new QLineEdit(data::settings::value(data::settings::districtReport).toString(), this);
     m_connection->setObjectName(QStringLiteral("txtConnection"));
     m_connection->setLayoutDirection(Qt::LeftToRight);
     m_connection->setPlaceholderText(QStringLiteral("district"));
@@ -84,7 +81,7 @@ bool DistrictReportWindow::fill()
             figures = districtFigures(db, m_year->text().trimmed());
         }
         writeReportTables(reportDbPath(m_locations.workDir), figures, target.shown());
-        QSettings().setValue(kRemembered, target.text);
+        data::settings::setValue(data::settings::districtReport, target.text);
         m_summary->setText(QStringLiteral("العام الدراسي %1: %2 مدرسة، %3 طالباً.")
                                .arg(figures.year)
                                .arg(figures.schools.size())
@@ -92,7 +89,7 @@ bool DistrictReportWindow::fill()
         return true;
     } catch (const data::AppError &e) {
         wait.restore();
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return false;
     }
 }
@@ -108,7 +105,7 @@ void DistrictReportWindow::showReport()
         ui::WaitCursor wait;
         doc = reports::ReportEngine(reportDbPath(m_locations.workDir)).renderReport(templatePath);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     reports::PreviewWindow preview(std::move(doc), &m_dialogs, this);
@@ -123,15 +120,13 @@ void DistrictReportWindow::exportTable()
         reports::askSpreadsheetPath(m_dialogs, this, QStringLiteral("تصدير تقرير المنطقة"));
     if (path.isEmpty())
         return;
-    try {
-        reports::writeSpreadsheet(reports::ReportEngine(reportDbPath(m_locations.workDir))
-                                      .content(m_locations.templatePath(
-                                          reports::templateOf(reports::ReportId::District))),
-                                  path);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            reports::writeSpreadsheet(reports::ReportEngine(reportDbPath(m_locations.workDir))
+                                          .content(m_locations.templatePath(
+                                              reports::templateOf(reports::ReportId::District))),
+                                      path);
+        }))
         return;
-    }
     m_dialogs.message(this, QStringLiteral("تم حفظ التقرير في الملف %1").arg(path),
                       QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
 }

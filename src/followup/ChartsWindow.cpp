@@ -10,6 +10,7 @@
 #include "ui/Geometry.h"
 #include "ui/Remembered.h"
 #include "ui/Style.h"
+#include "ui/WindowParts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -152,7 +153,7 @@ void ChartsWindow::redraw()
 {
     const bool monthly = m_kind->currentIndex() == int(Kind::Monthly);
     m_scope->setEnabled(monthly);
-    try {
+    ui::attempt(m_dialogs, this, [&] {
         const data::Database working = data::openWorking(m_locations.workingDbPath());
         if (monthly) {
             const QString grade = m_scope->currentIndex() > 0 ? m_scope->currentText() : QString();
@@ -163,9 +164,7 @@ void ChartsWindow::redraw()
             const int total = days ? int(days->total()) : 0;
             drawRatios(ratioByGrade(working, total), total);
         }
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    });
 }
 
 void ChartsWindow::drawMonthly(const MonthlyAbsence &data, const QString &scopeName)
@@ -272,15 +271,16 @@ bool ChartsWindow::saveImage(const QString &path)
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
-        showError(QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path));
+        m_dialogs.error(this, QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path));
         return false;
     }
     try {
         data::writeWholeFile(path, png);
     } catch (const data::FileError &e) {
-        showError(e.diskFull() ? e.userText()
-                               : QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path),
-                  e.technicalText());
+        m_dialogs.error(this,
+                        e.diskFull() ? e.userText()
+                                     : QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path),
+                        e.technicalText());
         return false;
     }
     return true;
@@ -320,15 +320,10 @@ void ChartsWindow::askAndPrint()
         printOn(printer);
 }
 
-void ChartsWindow::showError(const QString &text, const QString &details)
-{
-    m_dialogs.error(this, text, details);
-}
-
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
 {
     auto *window = new ChartsWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 

@@ -5,6 +5,7 @@
 #include "data/WorkingSchema.h"
 #include "reports/ReportViewer.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowParts.h"
 
 #include <QPushButton>
 #include <QTableWidgetItem>
@@ -51,7 +52,7 @@ bool ReportingWindow::fillTables()
         writeTables(working);
         return true;
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return false;
     }
 }
@@ -68,27 +69,13 @@ void ReportingWindow::exportReport()
         m_export(m_template, this);
 }
 
-void ReportingWindow::showError(const QString &text, const QString &details)
-{
-    m_dialogs.error(this, text, details);
-}
-
-QTableWidgetItem *tableCell(const QString &text, bool centred)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
                              ui::Dialogs &dialogs)
 {
     window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
         reports::exportReport(locations, name, dialogs, owner);
     });
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 

@@ -49,7 +49,6 @@ protected:
 
     void print();
     void exportReport();
-    void showError(const QString &text, const QString &details = {});
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;
@@ -62,9 +61,6 @@ private:
     ExportRunner m_export;
     QPushButton *m_exportButton = nullptr;
 };
-
-// A cell of the windows' read-only tables, centred unless told otherwise.
-QTableWidgetItem *tableCell(const QString &text, bool centred = true);
 
 // The factories' last step: the spreadsheet export, then the window's data.
 // A failure to read is told and the window still opens.

@@ -1,7 +1,7 @@
 #include "StudentCardWindow.h"
 
-#include "Notices.h"
 #include "data/ProgramStore.h"
+#include "notices/Notices.h"
 #include "reports/ReportCatalogue.h"
 
 #include "data/AppError.h"
@@ -11,6 +11,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/Style.h"
+#include "ui/WindowParts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -251,11 +252,7 @@ void StudentCardWindow::chooseRow(int row)
 {
     if (row < 0 || row >= m_matches.size())
         return;
-    try {
-        showStudent(m_matches.at(row));
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    ui::attempt(m_dialogs, this, [&] { showStudent(m_matches.at(row)); });
 }
 
 void StudentCardWindow::keyPressEvent(QKeyEvent *event)
@@ -290,15 +287,16 @@ void StudentCardWindow::fillCard()
     int row = 0;
     for (const auto *list : {&card.absences, &card.latenesses}) {
         for (const CardRecord &r : *list) {
-            m_records->setItem(row, 0, tableCell(QString::number(row + 1)));
+            m_records->setItem(row, 0, ui::tableCell(QString::number(row + 1)));
             m_records->setItem(row, 1,
-                               tableCell(r.kind == CardKind::Absence ? QStringLiteral("غياب")
-                                                                     : QStringLiteral("تأخر")));
-            m_records->setItem(row, 2, tableCell(r.date ? data::hijriText(*r.date) : QString()));
-            m_records->setItem(row, 3, tableCell(termText(r.term)));
-            m_records->setItem(row, 4, tableCell(excuseText(r.excuse)));
-            m_records->setItem(row, 5, tableCell(r.reason, false));
-            m_records->setItem(row, 6, tableCell(r.remark, false));
+                               ui::tableCell(r.kind == CardKind::Absence ? QStringLiteral("غياب")
+                                                                         : QStringLiteral("تأخر")));
+            m_records->setItem(row, 2,
+                               ui::tableCell(r.date ? data::hijriText(*r.date) : QString()));
+            m_records->setItem(row, 3, ui::tableCell(termText(r.term)));
+            m_records->setItem(row, 4, ui::tableCell(excuseText(r.excuse)));
+            m_records->setItem(row, 5, ui::tableCell(r.reason, false));
+            m_records->setItem(row, 6, ui::tableCell(r.remark, false));
             ++row;
         }
     }
@@ -309,15 +307,15 @@ void StudentCardWindow::fillCard()
     for (int r = 0; r < 3; ++r) {
         const int t = r == 2 ? 0 : r + 1; // rows: term 1, term 2, year
         const int s = t;
-        m_totals->setItem(r, 0, tableCell(QString::number(card.absence[t].excused)));
-        m_totals->setItem(r, 1, tableCell(QString::number(card.absence[t].unexcused)));
-        m_totals->setItem(r, 2, tableCell(QString::number(card.absence[t].all)));
-        m_totals->setItem(r, 3,
-                          tableCell(card.days ? QString::number(study[s]) : QStringLiteral("—")));
-        m_totals->setItem(r, 4, tableCell(ratioText(ratios[s])));
-        m_totals->setItem(r, 5, tableCell(QString::number(card.lateness[t].excused)));
-        m_totals->setItem(r, 6, tableCell(QString::number(card.lateness[t].unexcused)));
-        m_totals->setItem(r, 7, tableCell(QString::number(card.lateness[t].all)));
+        m_totals->setItem(r, 0, ui::tableCell(QString::number(card.absence[t].excused)));
+        m_totals->setItem(r, 1, ui::tableCell(QString::number(card.absence[t].unexcused)));
+        m_totals->setItem(r, 2, ui::tableCell(QString::number(card.absence[t].all)));
+        m_totals->setItem(
+            r, 3, ui::tableCell(card.days ? QString::number(study[s]) : QStringLiteral("—")));
+        m_totals->setItem(r, 4, ui::tableCell(ratioText(ratios[s])));
+        m_totals->setItem(r, 5, ui::tableCell(QString::number(card.lateness[t].excused)));
+        m_totals->setItem(r, 6, ui::tableCell(QString::number(card.lateness[t].unexcused)));
+        m_totals->setItem(r, 7, ui::tableCell(QString::number(card.lateness[t].all)));
     }
     m_noDays->setVisible(!card.days);
     fillNotices();
@@ -328,25 +326,25 @@ void StudentCardWindow::fillCard()
 void StudentCardWindow::fillNotices()
 {
     m_notices->setRowCount(0);
-    QList<IssuedNotice> notices;
+    QList<notices::IssuedNotice> notices;
     try {
         const data::ProgramStore store(m_locations.workDir);
         if (!store.notice().isEmpty())
             m_dialogs.message(this, store.notice(), QStringLiteral("تنبيه"),
                               ui::Dialogs::Icon::Warning);
-        notices = studentNotices(store, m_locations.schoolCode, m_card->student.number);
+        notices = notices::studentNotices(store, m_locations.schoolCode, m_card->student.number);
     } catch (const data::AppError &e) {
         // The card still shows; the register's trouble is told.
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     m_notices->setRowCount(int(notices.size()));
     for (int i = 0; i < notices.size(); ++i) {
-        const IssuedNotice &n = notices.at(i);
-        m_notices->setItem(i, 0, tableCell(noticeLevelTitle(n.level), false));
-        m_notices->setItem(i, 1, tableCell(termText(n.term)));
-        m_notices->setItem(i, 2, tableCell(data::hijriText(n.issued)));
-        m_notices->setItem(i, 3, tableCell(QString::number(n.unexcused)));
+        const notices::IssuedNotice &n = notices.at(i);
+        m_notices->setItem(i, 0, ui::tableCell(noticeLevelTitle(n.level), false));
+        m_notices->setItem(i, 1, ui::tableCell(termText(n.term)));
+        m_notices->setItem(i, 2, ui::tableCell(data::hijriText(n.issued)));
+        m_notices->setItem(i, 3, ui::tableCell(QString::number(n.unexcused)));
     }
 }
 

@@ -5,12 +5,14 @@
 #include "data/AppError.h"
 #include "data/Database.h"
 #include "data/WorkingSchema.h"
+#include "notices/NoticesWindow.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NameColumn.h"
 #include "ui/NumberEdit.h"
 #include "ui/Style.h"
+#include "ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,7 +131,8 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     connect(print, &QPushButton::clicked, this, &WarningsWindow::print);
     connect(exportButton, &QPushButton::clicked, this, &WarningsWindow::exportReport);
     connect(notices, &QPushButton::clicked, this, [this] {
-        const std::unique_ptr<QDialog> window(createNoticesWindow(m_locations, m_dialogs, this));
+        const std::unique_ptr<QDialog> window(
+            notices::createNoticesWindow(m_locations, m_dialogs, this));
         window->exec();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -148,11 +151,7 @@ void WarningsWindow::load()
 
 void WarningsWindow::fillSections()
 {
-    try {
-        scopeControls().fillSections(m_locations);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_locations); });
 }
 
 void WarningsWindow::scopeChanged()
@@ -160,7 +159,7 @@ void WarningsWindow::scopeChanged()
     scopeControls().applyRules();
 }
 
-ScopeControls WarningsWindow::scopeControls() const
+reports::ScopeControls WarningsWindow::scopeControls() const
 {
     return {m_combo1, m_combo2, m_check1, m_check2};
 }
@@ -194,28 +193,27 @@ bool WarningsWindow::refresh()
                           QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
         return false;
     }
-    try {
-        m_warnings = findWarnings(data::openWorking(m_locations.workingDbPath()), r, s);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            m_warnings = findWarnings(data::openWorking(m_locations.workingDbPath()), r, s);
+        }))
         return false;
-    }
     m_grid->setRowCount(0);
     m_grid->setRowCount(m_warnings.size());
     for (int i = 0; i < m_warnings.size(); ++i) {
         const Warning &w = m_warnings.at(i);
-        m_grid->setItem(i, 0, tableCell(QString::number(i + 1)));
-        m_grid->setItem(i, 1, tableCell(w.name.simplified(), false));
-        m_grid->setItem(i, 2, tableCell(w.grade));
-        m_grid->setItem(i, 3, tableCell(w.section));
-        m_grid->setItem(i, 4, tableCell(QString::number(w.unexcused1)));
-        m_grid->setItem(i, 5, tableCell(QString::number(w.unexcused2)));
-        m_grid->setItem(i, 6, tableCell(QString::number(w.longestRun)));
+        m_grid->setItem(i, 0, ui::tableCell(QString::number(i + 1)));
+        m_grid->setItem(i, 1, ui::tableCell(w.name.simplified(), false));
+        m_grid->setItem(i, 2, ui::tableCell(w.grade));
+        m_grid->setItem(i, 3, ui::tableCell(w.section));
+        m_grid->setItem(i, 4, ui::tableCell(QString::number(w.unexcused1)));
+        m_grid->setItem(i, 5, ui::tableCell(QString::number(w.unexcused2)));
+        m_grid->setItem(i, 6, ui::tableCell(QString::number(w.longestRun)));
         m_grid->setItem(i, 7,
-                        tableCell(w.runFrom ? data::hijriText(*w.runFrom) + QStringLiteral(" - ") +
-                                                  data::hijriText(*w.runTo)
-                                            : QString()));
-        m_grid->setItem(i, 8, tableCell(warningReason(w), false));
+                        ui::tableCell(w.runFrom
+                                          ? data::hijriText(*w.runFrom) + QStringLiteral(" - ") +
+                                                data::hijriText(*w.runTo)
+                                          : QString()));
+        m_grid->setItem(i, 8, ui::tableCell(warningReason(w), false));
     }
     m_count->setText(QStringLiteral("عدد الطلاب: %1").arg(m_warnings.size()));
     return true;

@@ -3,6 +3,8 @@
 #include "ReportingWindow.h"
 #include "Warnings.h"
 
+#include "reports/ScopeControls.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -40,7 +42,7 @@ protected:
 private:
     void fillSections();
     void scopeChanged();
-    ScopeControls scopeControls() const;
+    reports::ScopeControls scopeControls() const;
     bool refresh();
 
     QList<Warning> m_warnings;

@@ -309,16 +309,14 @@ QList<PdfGlyph> glyphTextsOf(const QTextLayout &layout, int index, const QList<Q
     }
 
     // Right to left, the shaper draws a bracket (or another mirrored sign)
-    // with the glyph of its mirror: "(" is drawn as ")". The glyph stands for
-    // what the page shows, so that one glyph means one sign wherever it is
-    // drawn and the text read back has its brackets as the page does.
+    // with the glyph of its mirror: "(" is drawn as ")". The glyph keeps the
+    // sign the text had and says it was drawn mirrored; the file's text map
+    // decides what it reads as (see glyphTextUpdate).
     for (qsizetype g = 0; g < glyphs.size(); ++g) {
-        if (!glyphs.at(g).rtl)
-            continue;
-        for (QChar &c : out[g].text) {
-            if (c.hasMirrored())
-                c = c.mirroredChar();
-        }
+        const QString &own = out.at(g).text;
+        out[g].mirrored = glyphs.at(g).rtl && std::any_of(own.cbegin(), own.cend(), [](QChar c) {
+                              return c.hasMirrored() && c.mirroredChar() != c;
+                          });
     }
     return out;
 }
@@ -814,6 +812,7 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bo
     }
     QList<bool> seen(glyphIds.size(), false);
     QList<bool> lettered(glyphIds.size(), false);
+    QList<bool> letteredUnmirrored(glyphIds.size(), false);
     QSet<QPair<int, int>> pairs; // glyph drawn over glyph
     QList<bool> lineKnown(glyphs.lineCount(), false);
     // The pairings of line `line` (glyph over glyph), by meaning.
@@ -831,7 +830,11 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bo
                 continue;
             for (int m : glyphs.lineMeanings(line)) {
                 const int glyph = glyphOf.at(m);
-                if (!seen.at(glyph) || (!glyphs.meaning(m).text.isEmpty() && !lettered.at(glyph)))
+                const PdfGlyph &meaning = glyphs.meaning(m);
+                if (!seen.at(glyph))
+                    return true;
+                if (!meaning.text.isEmpty() &&
+                    (!lettered.at(glyph) || (!meaning.mirrored && !letteredUnmirrored.at(glyph))))
                     return true;
             }
             bool newPair = false;
@@ -849,9 +852,29 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bo
     // are those that were recorded, one for one; and which glyphs are drawn
     // over which (the first pairing of a glyph stands, whichever pages are
     // read).
+    // A glyph drawn only for mirrored signs (brackets in right-to-left
+    // text, and nowhere else in the file) reads as the sign the text had, so
+    // that "(محمد)" reads back as written; one drawn for its own sign
+    // anywhere (a bracket in Latin text) reads as the sign it shows, which
+    // it then is wherever it stands.
+    struct Code
+    {
+        QString text;          // the first letters given; empty for none of its own
+        bool mirrored = false; // those letters are of a sign drawn mirrored
+        bool ownSign = false;  // drawn for its own letters somewhere
+        QString read() const
+        {
+            if (!mirrored || !ownSign)
+                return text;
+            QString shown = text;
+            for (QChar &c : shown)
+                c = c.mirroredChar();
+            return shown;
+        }
+    };
     struct FontText
     {
-        QMap<int, QString> texts;  // code → letters; empty for none of its own
+        QMap<int, Code> texts;     // by code
         QHash<int, int> drawnOver; // code → the code it is drawn over
     };
     QMap<int, FontText> fonts; // by font object
@@ -874,8 +897,11 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bo
         for (int line : glyphs.pageLines(p)) {
             for (int m : glyphs.lineMeanings(line)) {
                 seen[glyphOf.at(m)] = true;
-                if (!glyphs.meaning(m).text.isEmpty())
+                if (!glyphs.meaning(m).text.isEmpty()) {
                     lettered[glyphOf.at(m)] = true;
+                    if (!glyphs.meaning(m).mirrored)
+                        letteredUnmirrored[glyphOf.at(m)] = true;
+                }
             }
             forEachPair(line, [&](const QPair<int, int> &pair) { pairs.insert(pair); });
         }
@@ -890,9 +916,13 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bo
                 continue;
             const PdfGlyph &recorded = recordedPage.at(g);
             FontText &f = fonts[font];
-            QString &text = f.texts[shown.at(g).code];
-            if (text.isEmpty())
-                text = recorded.text;
+            Code &code = f.texts[shown.at(g).code];
+            if (code.text.isEmpty()) {
+                code.text = recorded.text;
+                code.mirrored = recorded.mirrored;
+            }
+            if (!recorded.text.isEmpty() && !recorded.mirrored)
+                code.ownSign = true;
             const qsizetype under = g + recorded.drawnOver;
             if (under != g && under >= 0 && under < shown.size() &&
                 shown.at(under).font == shown.at(g).font && !f.drawnOver.contains(shown.at(g).code))
@@ -917,10 +947,10 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bo
         const std::optional<QByteArray> old = file.stream(map);
         QMap<int, QString> entries = old ? readCMap(*old) : QMap<int, QString>();
         for (auto code = font->texts.cbegin(); code != font->texts.cend(); ++code) {
-            if (code.value().isEmpty())
+            if (code->text.isEmpty())
                 entries.remove(code.key()); // its letters are given by another glyph
             else
-                entries.insert(code.key(), code.value());
+                entries.insert(code.key(), code->read());
         }
         const QByteArray cmap = writeCMap(entries);
         append(map, "<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap +
@@ -934,7 +964,7 @@ QByteArray glyphTextUpdate(const QByteArray &pdf, const PdfGlyphText &glyphs, bo
         QMap<int, double> widths = readWidths(inner(cidDict, "/W", '[', ']'));
         const QMap<int, double> before = widths;
         for (auto over = font->drawnOver.cbegin(); over != font->drawnOver.cend(); ++over) {
-            if (!font->texts.value(over.value()).isEmpty())
+            if (!font->texts.value(over.value()).text.isEmpty())
                 continue; // the glyph under it has letters of its own elsewhere
             widths[over.key()] = before.value(over.key()) + before.value(over.value());
             widths[over.value()] = 0;

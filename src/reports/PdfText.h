@@ -21,6 +21,9 @@ struct PdfGlyph
     // neighbour before or after (the alef of lam-alef in our print font):
     // it gives the letters of both and takes that neighbour's width.
     int drawnOver = 0;
+    // Drawn with the glyph of its mirror (a bracket in right-to-left text):
+    // `text` is the sign the text had, the glyph shows the other.
+    bool mirrored = false;
     // Which glyph of which face it is: a PDF shows each by one code of one
     // font throughout the file, so a page whose glyphs were all seen before
     // tells nothing new of them.

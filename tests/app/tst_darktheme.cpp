@@ -9,8 +9,10 @@
 #include "data/Database.h"
 #include "deletion/DeletionWindows.h"
 #include "followup/FollowUpWindows.h"
+#include "notices/NoticesWindow.h"
 #include "recording/RecordingWindows.h"
 #include "reports/ReportsWindows.h"
+#include "rollcall/RollCallWindow.h"
 #include "tools/ToolWindows.h"
 
 #include <QAbstractButton>
@@ -224,8 +226,8 @@ void TestDarkTheme::textStandsOut_data()
     QTest::newRow("card") << &followup::createStudentCardWindow;
     QTest::newRow("warnings") << &followup::createWarningsWindow;
     QTest::newRow("charts") << &followup::createChartsWindow;
-    QTest::newRow("notices") << &followup::createNoticesWindow;
-    QTest::newRow("Form15") << &followup::createRollCallWindow;
+    QTest::newRow("notices") << &notices::createNoticesWindow;
+    QTest::newRow("Form15") << &rollcall::createRollCallWindow;
 }
 
 void TestDarkTheme::textStandsOut()
@@ -262,7 +264,7 @@ void TestDarkTheme::rollCallMarksStandOut()
     fx.addSection(school, 1, 1, QStringLiteral("أ"));
     fx.addStudent(school, "101", {"أحمد", "سعد", "علي", "الغامدي"}, 1, 1);
     fx.addStudent(school, "102", {"خالد", "سعد", "علي", "الغامدي"}, 1, 1);
-    testsupport::FactoryWindow w(&followup::createRollCallWindow, fx.locations());
+    testsupport::FactoryWindow w(&rollcall::createRollCallWindow, fx.locations());
     auto *mark = w.window->findChild<QCheckBox *>(QStringLiteral("Mark(0)"));
     QVERIFY(mark);
     mark->setChecked(true);

@@ -15,8 +15,8 @@
 
 #include "data/Database.h"
 #include "deletion/DeletionStore.h"
-#include "followup/RollCall.h"
 #include "recording/RecordStore.h"
+#include "rollcall/RollCall.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,20 +78,20 @@ int rollCall(data::Database &school, data::RecordKind kind)
     if (first.isEmpty())
         return 1;
     const data::Row &at = first.first();
-    const followup::RollKey key{{at.value(QStringLiteral("y")).toInt(),
+    const rollcall::RollKey key{{at.value(QStringLiteral("d")).toInt(),
                                  at.value(QStringLiteral("m")).toInt(),
-                                 at.value(QStringLiteral("d")).toInt()},
+                                 at.value(QStringLiteral("y")).toInt()},
                                 kind,
                                 at.value(QStringLiteral("g")).toLongLong(),
                                 at.value(QStringLiteral("f")).toLongLong()};
-    followup::RollCall roll(school);
-    QList<followup::RollStudent> students = roll.load(key);
+    rollcall::RollCall roll(school);
+    QList<rollcall::RollStudent> students = roll.load(key);
     for (int i = 0; i < students.size(); ++i) {
-        followup::RollMark &mark = students[i].mark;
-        mark = i % 3 == 2 ? followup::RollMark{}
-                          : followup::RollMark{true, i % 3 == 0, 1, QStringLiteral("مراجعة")};
+        rollcall::RollMark &mark = students[i].mark;
+        mark = i % 3 == 2 ? rollcall::RollMark{}
+                          : rollcall::RollMark{true, i % 3 == 0, 1, QStringLiteral("مراجعة")};
     }
-    const followup::RollChanges changes = roll.save(key, 1, students);
+    const rollcall::RollChanges changes = roll.save(key, 1, students);
     QTextStream(stdout) << "added " << changes.added << ", changed " << changes.changed
                         << ", removed " << changes.removed << "\n";
     return 0;

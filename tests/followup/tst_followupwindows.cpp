@@ -6,11 +6,12 @@
 #include "app/MainMenu.h"
 #include "data/DemoSchool.h"
 #include "followup/ChartsWindow.h"
-#include "followup/NoticesWindow.h"
-#include "followup/RollCall.h"
 #include "followup/StudentCardWindow.h"
 #include "followup/WarningsWindow.h"
+#include "notices/NoticesWindow.h"
 #include "reports/ReportsData.h"
+#include "rollcall/RollCall.h"
+#include "rollcall/RollCallWindow.h"
 #include "sync/EntrySync.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 using namespace followup;
+using namespace notices;
 using testsupport::SchoolFixture;
 using testsupport::ScriptedDialogs;
 
@@ -382,7 +384,7 @@ private slots:
         const QHash<QString, std::function<QDialog *()>> open{
             {"card", [&] { return createStudentCardWindow(loc, dialogs, nullptr); }},
             {"warnings", [&] { return createWarningsWindow(loc, dialogs, nullptr); }},
-            {"roll call", [&] { return createRollCallWindow(loc, dialogs, nullptr); }},
+            {"roll call", [&] { return rollcall::createRollCallWindow(loc, dialogs, nullptr); }},
             {"charts", [&] { return createChartsWindow(loc, dialogs, nullptr); }},
             {"notices", [&] { return createNoticesWindow(loc, dialogs, nullptr); }},
         };
@@ -504,11 +506,11 @@ private slots:
         menu.show();
         {
             data::Database school = data::Database::open(fx.locations().schoolDbPath);
-            followup::RollCall roll(school);
+            rollcall::RollCall roll(school);
             for (int day : {6, 7, 8}) {
-                const followup::RollKey key{{day, 7, 1446}, data::RecordKind::Absence, 1, 1};
-                QList<followup::RollStudent> students = roll.load(key);
-                for (followup::RollStudent &st : students)
+                const rollcall::RollKey key{{day, 7, 1446}, data::RecordKind::Absence, 1, 1};
+                QList<rollcall::RollStudent> students = roll.load(key);
+                for (rollcall::RollStudent &st : students)
                     st.mark.marked = st.number == QStringLiteral("102");
                 roll.save(key, 2, students);
             }
@@ -517,11 +519,10 @@ private slots:
         bool opened = false;
         std::function<void(int)> look = [&](int tries) {
             QTimer::singleShot(0, [&, tries] {
-                auto *w =
-                    qobject_cast<followup::NoticesWindow *>(QApplication::activeModalWidget());
+                auto *w = qobject_cast<notices::NoticesWindow *>(QApplication::activeModalWidget());
                 if (w) {
                     opened = true;
-                    for (const followup::DueNotice &n : w->due())
+                    for (const notices::DueNotice &n : w->due())
                         due << n.number;
                     w->close();
                 } else if (tries > 0) {

@@ -37,7 +37,6 @@ private slots:
     void xlsxHoldsTheReport();
     void xlsxOfEmptyReport();
     void csvHoldsTheTable();
-    void csvCaptionsFollowTheHeader();
     void cellNumbers_data();
     void cellNumbers();
     void unwritableFile();
@@ -361,12 +360,8 @@ void TestReportExport::csvHoldsTheTable()
     QVERIFY(bytes.endsWith("\r\n"));
     const QList<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
     QCOMPARE(rows.size(), content.rows.size() + 1);
-    QCOMPARE(rows.first(),
-             (QStringList{"م", "اسم الطالب", "الصف", "الفصل", "الفصل الدراسي الأول - بعذر",
-                          "الفصل الدراسي الأول - بدون عذر", "الفصل الدراسي الأول - المجموع",
-                          "الفصل الدراسي الثاني - بعذر", "الفصل الدراسي الثاني - بدون عذر",
-                          "الفصل الدراسي الثاني - المجموع", "مجموع العام - بعذر",
-                          "مجموع العام - بدون عذر", "مجموع العام - المجموع", "نسبة الغياب %"}));
+    // The captions of each report's columns are in its expected file
+    // (tst_expectedreports); here the rows as the writer quotes them.
     QStringList names;
     for (int r = 0; r < content.rows.size(); ++r) {
         const QStringList &expected = content.rows.at(r);
@@ -382,20 +377,6 @@ void TestReportExport::csvHoldsTheTable()
     QVERIFY(names.contains(kQuoted));
     QVERIFY(names.contains(QStringLiteral("سعد محمد علي الحربي")));
     QVERIFY(bytes.contains("\"عبدالله \"\"أبو فهد\"\", الحربي\""));
-}
-
-// Captions that name a query are written filled in, as the page shows them.
-void TestReportExport::csvCaptionsFollowTheHeader()
-{
-    SchoolFixture fx;
-    data::Database working = fx.createWorking();
-    fillAnnual(working);
-    QVERIFY(data::installTemplates(fx.workDir()));
-    const reports::ReportContent content = contentOf(fx, QStringLiteral("gsnwy.rpt"));
-    QCOMPARE(reports::exportCaption(content, 1), QStringLiteral("اسم الطالب"));
-    QCOMPARE(reports::exportCaption(content, 2), QStringLiteral("محرم - الغياب - بعذر"));
-    QCOMPARE(reports::exportCaption(content, 17), QStringLiteral("شعبان - التأخر - بدون عذر"));
-    QCOMPARE(reports::exportCaption(content, 21), QStringLiteral("المجموع - التأخر - بدون عذر"));
 }
 
 void TestReportExport::cellNumbers_data()

@@ -58,13 +58,12 @@ private slots:
     void glyphTextsReadWhole();
     void newGlyphsOnLaterPagesMapped_data();
     void newGlyphsOnLaterPagesMapped();
-    void mirroredSignsReadAsShown_data();
-    void mirroredSignsReadAsShown();
+    void mirroredSignsRead_data();
+    void mirroredSignsRead();
     void unreadablePdfLeftAsItIs_data();
     void unreadablePdfLeftAsItIs();
     void cancelledPdfLeavesNoFile();
     void formerTemplatesReplaced();
-    void columnCaptionsForExport();
     void previewPagesAndKeys();
     void previewSaveCanBeCancelled();
     void previewKeepsZoomAndSize();
@@ -673,23 +672,30 @@ void TestReportLayout::pdfTextAndMetadata()
     QVERIFY(!doc->title().isEmpty());
 }
 
-void TestReportLayout::mirroredSignsReadAsShown_data()
+void TestReportLayout::mirroredSignsRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("read");  // what the text layer gives
-    QTest::addColumn<QString>("never"); // what a sign read as its mirror gave
-    // On a right-to-left line the shaper draws "<" with the glyph of ">":
-    // each glyph reads as the sign it shows, wherever it stands.
+    QTest::addColumn<QString>("never"); // what a sign read wrongly gives
+    // On a right-to-left line the shaper draws "<" with the glyph of ">".
+    // A glyph drawn so only reads as the sign the text had, in logical
+    // order; one also drawn for its own sign in the file (here the Latin
+    // words' brackets and tags) reads as the sign it shows, wherever it stands.
     QTest::newRow("tags in a right-to-left line")
         << QStringLiteral("<u>Authority</u> سالم") << QStringLiteral("<u>Authority</u")
         << QStringLiteral(">u>Authority");
     QTest::newRow("brackets on both sides") << QStringLiteral("(محمد) x(y) [z] علي")
                                             << QStringLiteral("x(y) [z") << QStringLiteral("x(y( ");
+    QTest::newRow("brackets right to left only")
+        << QStringLiteral("سالم (محمد) [علي] {فهد}") << QStringLiteral("(محمد) [علي] {فهد}")
+        << QStringLiteral(")محمد(");
+    QTest::newRow("brackets round figures")
+        << QStringLiteral("سالم (12 يوم)") << QStringLiteral("(12 يوم)") << QStringLiteral(")12");
 }
 
-// The text layer keeps each bracket as the page shows it, so that one glyph
-// is one sign throughout the file.
-void TestReportLayout::mirroredSignsReadAsShown()
+// A clerk who copies or searches a name in brackets finds it as written
+// where the file allows it: one glyph has one text throughout a file.
+void TestReportLayout::mirroredSignsRead()
 {
     QFETCH(QString, name);
     QFETCH(QString, read);
@@ -704,8 +710,13 @@ void TestReportLayout::mirroredSignsReadAsShown()
     const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("report.pdf"));
     QVERIFY(render(fx, QStringLiteral("repot1.rpt"))->writePdf(pdf));
     const QString extracted = pdfText(pdftotext, pdf);
-    QVERIFY2(extracted.contains(read), qPrintable(extracted));
-    QVERIFY2(!extracted.contains(never), qPrintable(extracted));
+    // pdftotext marks runs of another direction and moves a blank at their
+    // edges: both go before comparing.
+    const auto plain = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("[\\s\\x{202A}-\\x{202E}]")));
+    };
+    QVERIFY2(plain(extracted).contains(plain(read)), qPrintable(extracted));
+    QVERIFY2(!plain(extracted).contains(plain(never)), qPrintable(extracted));
 }
 
 void TestReportLayout::ligaturesFoundInPdf_data()
@@ -804,33 +815,40 @@ void TestReportLayout::glyphTextsReadWhole()
 
 void TestReportLayout::newGlyphsOnLaterPagesMapped_data()
 {
-    QTest::addColumn<QString>("last"); // the name on the last page
-    QTest::addColumn<QString>("read"); // what pdftotext must find of it
+    QTest::addColumn<QString>("first"); // the name on the first row
+    QTest::addColumn<QString>("later"); // the name on a page in the middle
+    QTest::addColumn<QString>("read");  // what pdftotext must find of it
     QTest::newRow("letters seen nowhere before")
-        << QStringLiteral("ظافر لؤي") << QStringLiteral("ظافر لؤي");
+        << studentName(0) << QStringLiteral("ظافر لؤي") << QStringLiteral("ظافر لؤي");
     QTest::newRow("lam-alef forms seen nowhere before")
-        << QStringLiteral("ظلال آلاء لإياس") << QStringLiteral("ظلال آلاء لإياس");
+        << studentName(0) << QStringLiteral("ظلال آلاء لإياس") << QStringLiteral("ظلال آلاء لإياس");
     QTest::newRow("Latin letters")
-        << QStringLiteral("Zoë Quixote") << QStringLiteral("Zoë Quixote");
+        << studentName(0) << QStringLiteral("Zoë Quixote") << QStringLiteral("Zoë Quixote");
+    // Brackets drawn mirrored on the first page, then for their own signs
+    // with glyphs all seen before: the later page still changes their maps.
+    QTest::newRow("brackets first mirrored, then not")
+        << QStringLiteral("(سالم) Ali Q") << QStringLiteral("Ali (Q) x")
+        << QStringLiteral("Ali (Q) x");
 }
 
 // Only the pages that show something not seen before are read back: a name
-// on the last page whose glyphs appear nowhere earlier still reads back
-// whole, and the maps are those that reading every page gives.
+// on a later page (not the last, whose signatures are new anyway) whose
+// glyphs appear nowhere earlier still reads back whole, and the maps are
+// those that reading every page gives.
 void TestReportLayout::newGlyphsOnLaterPagesMapped()
 {
-    QFETCH(QString, last);
+    QFETCH(QString, first);
+    QFETCH(QString, later);
     QFETCH(QString, read);
     SchoolFixture fx;
     data::Database working = fx.createWorking();
-    QStringList names;
-    for (int i = 0; i < 90; ++i)
-        names << studentName(i);
-    names << last;
+    QStringList names{first};
+    for (int i = 1; i < 120; ++i)
+        names << (i == 60 ? later : studentName(i));
     fillReport1(working, names);
     QVERIFY(data::installTemplates(fx.workDir()));
     const auto doc = render(fx, QStringLiteral("repot1.rpt"));
-    QVERIFY(doc->pages() >= 3);
+    QVERIFY(doc->pages() >= 4);
     QBuffer painted;
     QVERIFY(painted.open(QIODevice::WriteOnly));
     reports::PdfGlyphText glyphs;
@@ -933,22 +951,6 @@ void TestReportLayout::formerTemplatesReplaced()
     edited.close();
     QVERIFY(data::installTemplates(fx.workDir()));
     QVERIFY(read().endsWith("# edited\n"));
-}
-
-void TestReportLayout::columnCaptionsForExport()
-{
-    QString path;
-    for (const QString &dir : data::defaultTemplateDirs()) {
-        if (path.isEmpty() && QFileInfo::exists(QDir(dir).filePath(QStringLiteral("repot1.rpt"))))
-            path = QDir(dir).filePath(QStringLiteral("repot1.rpt"));
-    }
-    QVERIFY(!path.isEmpty());
-    const auto t = reports::ReportTemplate::load(path);
-    QCOMPARE(t.table.columns.size(), 14);
-    QCOMPARE(t.table.columnCaption(0), QStringLiteral("م"));
-    QCOMPARE(t.table.columnCaption(1), QStringLiteral("اسم الطالب"));
-    QCOMPARE(t.table.columnCaption(4), QStringLiteral("الفصل الدراسي الأول - بعذر"));
-    QCOMPARE(t.table.columnCaption(13), QStringLiteral("نسبة الغياب %"));
 }
 
 void TestReportLayout::previewPagesAndKeys()

@@ -5,8 +5,8 @@
 #include "data/Database.h"
 #include "data/OwnWrite.h"
 #include "deletion/DeletionStore.h"
-#include "followup/RollCall.h"
 #include "recording/RecordStore.h"
+#include "rollcall/RollCall.h"
 #include "sync/BuildSource.h"
 #include "tools/NoticeRepair.h"
 
@@ -177,11 +177,11 @@ QString randomWrite(Database &db, const School &s, QRandomGenerator &random)
     case 4:
     case 5: {
         const auto [grade, section] = pick(s.sections);
-        const followup::RollKey key{{random.bounded(1, 6), 7, 1448}, kind, grade, section};
-        followup::RollCall roll(db);
-        QList<followup::RollStudent> students = roll.load(key);
+        const rollcall::RollKey key{{random.bounded(1, 6), 7, 1448}, kind, grade, section};
+        rollcall::RollCall roll(db);
+        QList<rollcall::RollStudent> students = roll.load(key);
         QStringList marks;
-        for (followup::RollStudent &student : students) {
+        for (rollcall::RollStudent &student : students) {
             student.mark.marked = random.bounded(2) == 1;
             student.mark.excused = random.bounded(2) == 1;
             student.mark.reasonCode = random.bounded(1, 4);
@@ -294,11 +294,11 @@ void TestIncrementalRefresh::touchedStudents()
     QCOMPARE(recording::RecordStore(db, RecordKind::Absence).save({row, empty}, 1).touched.numbers,
              QSet<QString>{QStringLiteral("n2")});
 
-    followup::RollCall roll(db);
-    const followup::RollKey key{{2, 7, 1448}, RecordKind::Absence, 1, 2};
-    QList<followup::RollStudent> students = roll.load(key);
+    rollcall::RollCall roll(db);
+    const rollcall::RollKey key{{2, 7, 1448}, RecordKind::Absence, 1, 2};
+    QList<rollcall::RollStudent> students = roll.load(key);
     QCOMPARE(students.size(), 3); // n1, n4, n7
-    for (followup::RollStudent &student : students)
+    for (rollcall::RollStudent &student : students)
         student.mark.marked = student.number == QStringLiteral("n4");
     // n1 loses the absence of that day, n4 gains one, n7 had none and keeps none.
     QCOMPARE(roll.save(key, 1, students).touched.numbers,

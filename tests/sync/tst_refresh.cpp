@@ -4,12 +4,12 @@
 #include "attendance/AttendanceStatements.h"
 #include "data/DbError.h"
 #include "deletion/DeletionStore.h"
-#include "followup/RollCall.h"
 #include "followup/StudentCard.h"
 #include "followup/Warnings.h"
 #include "recording/RecordStore.h"
 #include "reports/AnnualRecord.h"
 #include "reports/MonthlySheet.h"
+#include "rollcall/RollCall.h"
 #include "sync/BuildSource.h"
 
 #include <QFile>
@@ -79,10 +79,10 @@ struct Entered
 
 void rollCallDay(Database &school, const data::HijriDate &date, bool excused)
 {
-    followup::RollCall roll(school);
-    const followup::RollKey key{date, RecordKind::Absence, 1, 1};
-    QList<followup::RollStudent> students = roll.load(key);
-    for (followup::RollStudent &s : students)
+    rollcall::RollCall roll(school);
+    const rollcall::RollKey key{date, RecordKind::Absence, 1, 1};
+    QList<rollcall::RollStudent> students = roll.load(key);
+    for (rollcall::RollStudent &s : students)
         s.mark = {true, excused, excused ? 0 : 1, QStringLiteral("مرض")};
     roll.save(key, 1, students);
 }

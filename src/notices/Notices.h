@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StudentCard.h"
-#include "Warnings.h"
+#include "followup/StudentCard.h"
+#include "followup/Warnings.h"
 
 #include <QDate>
 #include <QList>
@@ -17,7 +17,10 @@ class SchoolCalendar;
 struct Locations;
 } // namespace data
 
-namespace followup {
+namespace notices {
+
+using data::HijriDate;
+using followup::WarningScope;
 
 // The notices sent to a student's guardian, in their fixed order: a first
 // and a second notice and a written pledge as the term's unexcused days
@@ -158,4 +161,4 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,
                        const QDate &today, const LetterProgress &progress = {});
 
-} // namespace followup
+} // namespace notices

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FollowUpWindows.h"
 #include "Notices.h"
 
 #include "data/Locations.h"
@@ -16,13 +15,14 @@ class QTableWidget;
 
 namespace reports {
 class ReportDocument;
-}
+struct ScopeControls;
+} // namespace reports
 namespace ui {
 class Dialogs;
 class NumberEdit;
 } // namespace ui
 
-namespace followup {
+namespace notices {
 
 // Form16: notices to guardians. The school's notice levels (saved in the
 // program's own database), the scope and term, the list of the notices due,
@@ -68,14 +68,13 @@ private:
     NoticeFilter filter() const;
     void fillSections();
     void scopeChanged();
-    ScopeControls scopeControls() const;
+    reports::ScopeControls scopeControls() const;
     void saveLevels();
     void pickAll(bool on);
     void previewLetters();
     void saveLetters();
     void printRegister();
     void record(const QList<DueNotice> &notices, const QString &destination);
-    void showError(const QString &text, const QString &details = {});
     void tellStore(const data::ProgramStore &store);
 
     data::Locations m_locations;
@@ -97,4 +96,8 @@ private:
     QLabel *m_lost = nullptr; // the register kept aside, while it is missing
 };
 
-} // namespace followup
+// Opened from the main menu and from the warning list.
+QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+                             QWidget *parent);
+
+} // namespace notices

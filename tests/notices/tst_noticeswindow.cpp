@@ -6,10 +6,9 @@
 #include "data/Database.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
-#include "followup/FollowUpWindows.h"
-#include "followup/Notices.h"
-#include "followup/NoticesWindow.h"
 #include "followup/StudentCardWindow.h"
+#include "notices/Notices.h"
+#include "notices/NoticesWindow.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "sync/EntrySync.h"
@@ -26,6 +25,7 @@
 #include <QtTest>
 
 using namespace followup;
+using namespace notices;
 using testsupport::child;
 using testsupport::SchoolFixture;
 using testsupport::ScriptedDialogs;

@@ -1,27 +1,15 @@
-#include "FollowUpWindows.h"
+#include "ScopeControls.h"
 
-#include "data/AppError.h"
+#include "ReportsData.h"
 #include "data/Database.h"
+#include "data/Locations.h"
 #include "data/WorkingSchema.h"
-#include "reports/ReportsData.h"
-#include "ui/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QSignalBlocker>
 
-namespace followup {
-
-QDialog *openLoaded(QDialog *window, const std::function<void()> &load, ui::Dialogs &dialogs)
-{
-    try {
-        load();
-    } catch (const data::AppError &e) {
-        dialogs.error(window, e.userText(), e.technicalText());
-    }
-    return window;
-}
+namespace reports {
 
 void ScopeControls::applyRules() const
 {
@@ -41,7 +29,7 @@ void ScopeControls::fillSections(const data::Locations &locations) const
     if (grade->currentIndex() < 0)
         return;
     const data::Database working = data::openWorking(locations.workingDbPath());
-    section->addItems(reports::sectionNames(working, grade->currentText()));
+    section->addItems(sectionNames(working, grade->currentText()));
 }
 
-} // namespace followup
+} // namespace reports

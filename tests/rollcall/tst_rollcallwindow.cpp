@@ -3,7 +3,7 @@
 #include "WindowTest.h"
 
 #include "data/ProgramStore.h"
-#include "followup/RollCallWindow.h"
+#include "rollcall/RollCallWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 #include <QTimer>
 #include <QToolTip>
 
-using followup::RollCallWindow;
+using rollcall::RollCallWindow;
 using testsupport::child;
 using testsupport::FactoryWindow;
 using testsupport::SchoolFixture;
@@ -53,7 +53,7 @@ void fill(SchoolFixture &fx)
 struct Opened : FactoryWindow
 {
     explicit Opened(const data::Locations &locations, const QDate &day = monday)
-        : FactoryWindow(followup::createRollCallWindow, locations)
+        : FactoryWindow(rollcall::createRollCallWindow, locations)
     {
         roll()->setToday(monday);
         roll()->setDate(day);
@@ -378,7 +378,7 @@ void TestRollCallWindow::confirmationScreenshot()
     fill(fx);
     ui::QtDialogs dialogs;
     std::unique_ptr<QDialog> window(
-        followup::createRollCallWindow(fx.locations(), dialogs, nullptr));
+        rollcall::createRollCallWindow(fx.locations(), dialogs, nullptr));
     auto *roll = static_cast<RollCallWindow *>(window.get());
     roll->setToday(monday);
     roll->setDate(QDate(2026, 12, 11));

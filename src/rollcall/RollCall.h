@@ -15,7 +15,7 @@ class Database;
 struct Locations;
 } // namespace data
 
-namespace followup {
+namespace rollcall {
 
 // The day's roll call: one dated record per student, kind of record and day,
 // kept in the school's own tables beside the undated counts of the grids.
@@ -90,4 +90,4 @@ private:
     data::Database &m_school;
 };
 
-} // namespace followup
+} // namespace rollcall

@@ -1,8 +1,7 @@
 #include "RollCallWindow.h"
 
-#include "FollowUpWindows.h"
-#include "ReportingWindow.h"
 #include "data/AppError.h"
+#include "data/ClassDirectory.h"
 #include "data/Dates.h"
 #include "data/OutputFile.h"
 #include "data/ProgramStore.h"
@@ -10,6 +9,7 @@
 #include "ui/NameColumn.h"
 #include "ui/Style.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowParts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace followup {
+namespace rollcall {
 
 namespace {
 
@@ -236,7 +236,7 @@ void RollCallWindow::load()
     {
         const QSignalBlocker block(m_grade);
         m_grade->clear();
-        for (const data::ClassChoice &grade : data::ClassList(*m_school).grades())
+        for (const data::ClassChoice &grade : data::ClassDirectory(*m_school).gradeRows())
             m_grade->addItem(grade.name, grade.code);
         if (m_grade->count() > 0)
             m_grade->setCurrentIndex(0);
@@ -266,13 +266,11 @@ void RollCallWindow::fillSections()
     m_section->clear();
     if (!m_school || m_grade->currentIndex() < 0)
         return;
-    try {
+    ui::attempt(m_dialogs, this, [&] {
         for (const data::ClassChoice &section :
-             data::ClassList(*m_school).sections(m_grade->currentData().toLongLong()))
+             data::ClassDirectory(*m_school).sections(m_grade->currentData().toLongLong()))
             m_section->addItem(section.name, section.code);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
-    }
+    });
     if (m_section->count() > 0)
         m_section->setCurrentIndex(0);
 }
@@ -351,11 +349,7 @@ bool RollCallWindow::showRoll()
     }
     QList<RollStudent> roll;
     if (key.date.isValid() && m_section->currentIndex() >= 0) {
-        try {
-            roll = RollCall(*m_school).load(key);
-        } catch (const data::AppError &e) {
-            m_dialogs.error(this, e.userText(), e.technicalText());
-        }
+        ui::attempt(m_dialogs, this, [&] { roll = RollCall(*m_school).load(key); });
     }
     m_shownKey = key;
     m_shown = roll;
@@ -387,7 +381,7 @@ void RollCallWindow::addRow(int r, const RollStudent &student)
     auto *number = new QTableWidgetItem(QString::number(r + 1));
     number->setTextAlignment(Qt::AlignCenter);
     m_grid->setItem(r, Number, number);
-    m_grid->setItem(r, Name, tableCell(student.displayName, false));
+    m_grid->setItem(r, Name, ui::tableCell(student.displayName, false));
 
     Row row;
     row.mark = new QCheckBox(kindWord(currentKey().kind));
@@ -478,16 +472,14 @@ void RollCallWindow::showMissing()
                                 : QStringLiteral("فصول لم يسجل تأخيرها في هذا اليوم"));
     if (!key.date.isValid())
         return;
-    try {
+    ui::attempt(m_dialogs, this, [&] {
         for (const MissingSection &m : RollCall(*m_school).missing(key.date, key.kind)) {
             auto *item = new QListWidgetItem(m.grade + QStringLiteral(" / ") + m.section);
             item->setData(Qt::UserRole, m.gradeCode);
             item->setData(Qt::UserRole + 1, m.sectionNumber);
             m_missing->addItem(item);
         }
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
-    }
+    });
 }
 
 void RollCallWindow::openMissing()
@@ -592,14 +584,12 @@ void RollCallWindow::saveTerm2Start()
         return;
     }
     QString notice;
-    try {
-        data::ProgramStore store(m_locations.workDir);
-        notice = store.notice();
-        data::saveTerm2Start(store, m_locations.schoolCode, start);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            data::ProgramStore store(m_locations.workDir);
+            notice = store.notice();
+            data::saveTerm2Start(store, m_locations.schoolCode, start);
+        }))
         return;
-    }
     if (!notice.isEmpty())
         m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
     data::CalendarFacts facts = m_calendar.facts();
@@ -710,8 +700,8 @@ QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dia
                               QWidget *parent)
 {
     auto *window = new RollCallWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 
-} // namespace followup
+} // namespace rollcall

@@ -24,7 +24,7 @@ namespace ui {
 class Dialogs;
 }
 
-namespace followup {
+namespace rollcall {
 
 // Form15: the day's roll call. The clerk picks a day, absence or lateness,
 // a grade and a section; the section's students are listed by name, those
@@ -126,4 +126,4 @@ private:
 QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                               QWidget *parent);
 
-} // namespace followup
+} // namespace rollcall

@@ -6,18 +6,18 @@
 #include "data/DbError.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
-#include "followup/Notices.h"
-#include "followup/RollCall.h"
 #include "followup/StudentCard.h"
 #include "followup/Warnings.h"
+#include "notices/Notices.h"
+#include "rollcall/RollCall.h"
 
 #include <QTextStream>
 
 using data::RecordKind;
-using followup::RollCall;
-using followup::RollKey;
-using followup::RollMark;
-using followup::RollStudent;
+using rollcall::RollCall;
+using rollcall::RollKey;
+using rollcall::RollMark;
+using rollcall::RollStudent;
 using testsupport::SchoolFixture;
 
 namespace {
@@ -130,7 +130,7 @@ void TestRollCall::savedDayReopensWithItsMarks()
     const int reason = kind == int(RecordKind::Absence) ? 5 : 2;
     students[0].mark = mark(false, reason);
     students[1].mark = mark(true, 0, QStringLiteral("مراجعة المستشفى"));
-    const followup::RollChanges changes = roll.save(key, 2, students);
+    const rollcall::RollChanges changes = roll.save(key, 2, students);
     QCOMPARE(changes.added, 2);
     QCOMPARE(changes.changed + changes.removed, 0);
 
@@ -201,7 +201,7 @@ void TestRollCall::unmarkingDeletesOnlyThatDayAndKind()
     QList<RollStudent> students = roll.load(keyA());
     QVERIFY(students.at(2).mark.marked);
     students[2].mark.marked = false;
-    const followup::RollChanges changes = roll.save(keyA(), 1, students);
+    const rollcall::RollChanges changes = roll.save(keyA(), 1, students);
     QCOMPARE(changes.removed, 1);
     QCOMPARE(changes.added + changes.changed, 0);
 
@@ -226,7 +226,7 @@ void TestRollCall::changedMarkUpdatesInPlace()
 
     // Excused becomes unexcused with a reason, and the term is corrected.
     setMark(students, QStringLiteral("s2"), mark(false, 3));
-    const followup::RollChanges changes = roll.save(keyA(), 2, students);
+    const rollcall::RollChanges changes = roll.save(keyA(), 2, students);
     QCOMPARE(changes.changed, 1);
     QCOMPARE(changes.added + changes.removed, 0);
     const QList<data::Row> rows = s.school.select(QStringLiteral(
@@ -333,7 +333,7 @@ void TestRollCall::markedOnTheRollAsItStandsWhenSaved()
 
     // The first copy excuses s2, keeping the free reason the roll holds.
     QList<RollStudent> seen;
-    const followup::RollChanges changes = roll.save(
+    const rollcall::RollChanges changes = roll.save(
         keyA(), 1, RollCall::Marking([&seen](QList<RollStudent> &now) {
             seen = now;
             for (RollStudent &student : now) {
@@ -376,7 +376,7 @@ void TestRollCall::missingSections()
     RollCall roll(s.school);
     auto names = [&](RecordKind kind) {
         QStringList out;
-        for (const followup::MissingSection &m : roll.missing(day, kind))
+        for (const rollcall::MissingSection &m : roll.missing(day, kind))
             out << m.grade + QLatin1Char('/') + m.section;
         return out;
     };
@@ -560,7 +560,7 @@ void TestRollCall::noticesAndWarningsAgreeAfterARollCall()
     const data::HijriDate day{5, 7, 1448};
     const data::SchoolCalendar calendar = data::readCalendar(locations);
     QCOMPARE(calendar.termOf(day).term, 2);
-    QCOMPARE(followup::currentTerm(calendar, data::civilDate(day)), 2);
+    QCOMPARE(notices::currentTerm(calendar, data::civilDate(day)), 2);
     const followup::StudentCard card =
         followup::loadCard(s.school, {QStringLiteral("s1"), {}, {}, {}});
     for (const followup::CardRecord &r : card.absences)

@@ -6,7 +6,7 @@
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
-#include "followup/Notices.h"
+#include "notices/Notices.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
 #include "sync/EntrySync.h"
@@ -19,6 +19,7 @@
 #include <QtTest>
 
 using namespace followup;
+using namespace notices;
 using namespace followuptest;
 using testsupport::SchoolFixture;
 

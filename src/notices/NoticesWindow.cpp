@@ -1,7 +1,7 @@
 #include "NoticesWindow.h"
 
-#include "FollowUpWindows.h"
-#include "ReportingWindow.h"
+#include "reports/ScopeControls.h"
+#include "ui/WindowParts.h"
 
 #include "data/AppError.h"
 #include "data/ArabicText.h"
@@ -33,7 +33,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace followup {
+namespace notices {
 
 namespace {
 
@@ -189,11 +189,6 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
 
 NoticesWindow::~NoticesWindow() = default;
 
-void NoticesWindow::showError(const QString &text, const QString &details)
-{
-    m_dialogs.error(this, text, details);
-}
-
 void NoticesWindow::tellStore(const data::ProgramStore &store)
 {
     if (!store.notice().isEmpty())
@@ -225,11 +220,7 @@ void NoticesWindow::load()
 
 void NoticesWindow::fillSections()
 {
-    try {
-        scopeControls().fillSections(m_locations);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_locations); });
 }
 
 void NoticesWindow::scopeChanged()
@@ -237,7 +228,7 @@ void NoticesWindow::scopeChanged()
     scopeControls().applyRules();
 }
 
-ScopeControls NoticesWindow::scopeControls() const
+reports::ScopeControls NoticesWindow::scopeControls() const
 {
     return {m_combo1, m_combo2, m_check1, m_check2};
 }
@@ -271,14 +262,12 @@ void NoticesWindow::saveLevels()
                           QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
         return;
     }
-    try {
-        data::ProgramStore store(m_locations.workDir);
-        tellStore(store);
-        writeNoticeLevels(store, m_locations.schoolCode, levels);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            data::ProgramStore store(m_locations.workDir);
+            tellStore(store);
+            writeNoticeLevels(store, m_locations.schoolCode, levels);
+        }))
         return;
-    }
     refresh();
 }
 
@@ -303,24 +292,24 @@ bool NoticesWindow::refresh()
                                m_locations.schoolCode,
                                readNoticeLevels(store, m_locations.schoolCode), f);
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return false;
     }
     m_grid->setRowCount(0);
     m_grid->setRowCount(int(m_due.size()));
     for (int i = 0; i < m_due.size(); ++i) {
         const DueNotice &n = m_due.at(i);
-        QTableWidgetItem *number = tableCell(QString::number(i + 1));
+        QTableWidgetItem *number = ui::tableCell(QString::number(i + 1));
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(Qt::Checked);
         m_grid->setItem(i, 0, number);
-        m_grid->setItem(i, 1, tableCell(n.name.simplified(), false));
-        m_grid->setItem(i, 2, tableCell(n.grade));
-        m_grid->setItem(i, 3, tableCell(n.section));
-        m_grid->setItem(i, 4, tableCell(noticeLevelTitle(n.level), false));
-        m_grid->setItem(i, 5, tableCell(QString::number(n.unexcused)));
-        m_grid->setItem(i, 6, tableCell(runText(n)));
-        m_grid->setItem(i, 7, tableCell(QString::number(n.absences)));
+        m_grid->setItem(i, 1, ui::tableCell(n.name.simplified(), false));
+        m_grid->setItem(i, 2, ui::tableCell(n.grade));
+        m_grid->setItem(i, 3, ui::tableCell(n.section));
+        m_grid->setItem(i, 4, ui::tableCell(noticeLevelTitle(n.level), false));
+        m_grid->setItem(i, 5, ui::tableCell(QString::number(n.unexcused)));
+        m_grid->setItem(i, 6, ui::tableCell(runText(n)));
+        m_grid->setItem(i, 7, ui::tableCell(QString::number(n.absences)));
     }
     m_count->setText(QStringLiteral("الإشعارات المستحقة: %1").arg(m_due.size()));
     return true;
@@ -351,9 +340,10 @@ void NoticesWindow::record(const QList<DueNotice> &notices, const QString &desti
         recordNotices(store, m_locations.schoolCode, year, notices,
                       data::ummAlQuraDate(QDate::currentDate()), destination);
     } catch (const data::AppError &e) {
-        showError(QStringLiteral("طبعت الخطابات لكن تعذر تسجيلها في سجل الإشعارات.\n") +
-                      e.userText(),
-                  e.technicalText());
+        m_dialogs.error(this,
+                        QStringLiteral("طبعت الخطابات لكن تعذر تسجيلها في سجل الإشعارات.\n") +
+                            e.userText(),
+                        e.technicalText());
     }
 }
 
@@ -374,7 +364,7 @@ void NoticesWindow::previewLetters()
                   .render(m_locations.templatePath(
                       reports::templateOf(reports::ReportId::NoticeLetters)));
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     // Printed or saved more than once from one preview, the letters are one
@@ -417,7 +407,7 @@ void NoticesWindow::saveLetters()
         tellStore(store);
         saveNoticeLetters(m_locations, store, notices, path, true, QDate::currentDate());
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     ui::remembered::rememberSavedFile(path);
@@ -432,17 +422,15 @@ void NoticesWindow::saveLetters()
 void NoticesWindow::printRegister()
 {
     const int term = m_combo3->currentIndex() + 1;
-    try {
-        const data::ProgramStore store(m_locations.workDir);
-        tellStore(store);
-        data::Database working = data::openWorking(m_locations.workingDbPath());
-        writeRegisterTables(
-            working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term),
-            term);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            const data::ProgramStore store(m_locations.workDir);
+            tellStore(store);
+            data::Database working = data::openWorking(m_locations.workingDbPath());
+            writeRegisterTables(
+                working,
+                termRegister(store, m_locations.schoolCode, data::schoolYear(working), term), term);
+        }))
         return;
-    }
     m_register(reports::templateOf(reports::ReportId::NoticeRegister));
 }
 
@@ -450,8 +438,8 @@ QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dial
                              QWidget *parent)
 {
     auto *window = new NoticesWindow(locations, dialogs, parent);
-    return openLoaded(
+    return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }
 
-} // namespace followup
+} // namespace notices
