@@ -95,12 +95,9 @@ bool EntryWindow::load()
         return false;
     }
     data::SchoolChoice choice;
-    try {
-        choice = data::chooseSchool(m_locations, m_preferredCode);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this,
+                     [&] { choice = data::chooseSchool(m_locations, m_preferredCode); }))
         return false;
-    }
 
     if (choice.schools.size() < 2) {
         m_label->hide();
@@ -183,7 +180,7 @@ void EntryWindow::enter()
             endWaiting();
             wait.restore();
             if (!m_waitCancelled)
-                m_dialogs.error(this, e.userText(), e.technicalText());
+                ui::showFailure(m_dialogs, this, e);
         }
     }
     m_enter->unsetCursor();

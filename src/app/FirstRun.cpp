@@ -65,7 +65,7 @@ bool findSchoolFolder(data::Locations &locations, ui::Dialogs &dialogs)
                 // Files already there are kept: the demo is written once.
                 data::writeDemoFolder(demo);
             } catch (const data::AppError &e) {
-                dialogs.error(nullptr, e.userText(), e.technicalText());
+                ui::showFailure(dialogs, nullptr, e);
                 continue;
             }
             locations.schoolRoot = demo;

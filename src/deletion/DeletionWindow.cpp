@@ -185,7 +185,7 @@ void DeletionWindow::load()
         }
         showCounts();
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
     }
 }
 
@@ -194,12 +194,10 @@ void DeletionWindow::chooseGrade(int index)
     if (index < 0 || index >= m_grades->count() || !m_store)
         return;
     QList<Choice> sections;
-    try {
-        sections = m_store->sections(m_grades->itemData(index, codeRole).toString());
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            sections = m_store->sections(m_grades->itemData(index, codeRole).toString());
+        }))
         return;
-    }
     // A grade without sections leaves the section and student lists as they were.
     if (sections.isEmpty())
         return;
@@ -222,13 +220,11 @@ void DeletionWindow::chooseSection(int index)
     if (index < 0 || index >= m_sections->count() || !m_store)
         return;
     QList<Student> students;
-    try {
-        students = m_store->students(m_grades->currentData(codeRole).toString(),
-                                     m_sections->itemData(index, codeRole).toString());
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            students = m_store->students(m_grades->currentData(codeRole).toString(),
+                                         m_sections->itemData(index, codeRole).toString());
+        }))
         return;
-    }
 
     const QSignalBlocker blocker(m_students);
     // Each entry carries its own student, so equal names stay distinct.
@@ -260,12 +256,9 @@ void DeletionWindow::showCounts()
     const std::optional<QString> student = chosenStudent();
     DayCounts counts;
     if (student && m_store) {
-        try {
-            counts = m_store->counts(*student, chosenTerm());
-        } catch (const data::AppError &e) {
-            m_dialogs.error(this, e.userText(), e.technicalText());
+        if (!ui::attempt(m_dialogs, this,
+                         [&] { counts = m_store->counts(*student, chosenTerm()); }))
             return;
-        }
     }
     m_excused->setText(QString::number(counts.excused));
     m_unexcused->setText(QString::number(counts.unexcused));
@@ -332,7 +325,7 @@ void DeletionWindow::deleteWholeTerm()
             return;
         done = m_store->deleteTerm(term, m_clock());
     } catch (const BackupError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     } catch (const data::AppError &e) {
         showDbError(QStringLiteral("لم يتم الحذف، ولم يتغير شيء في قاعدة البيانات."), e);

@@ -92,7 +92,7 @@ bool DistrictReportWindow::fill()
         return true;
     } catch (const data::AppError &e) {
         wait.restore();
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return false;
     }
 }
@@ -108,7 +108,7 @@ void DistrictReportWindow::showReport()
         ui::WaitCursor wait;
         doc = reports::ReportEngine(reportDbPath(m_locations.workDir)).renderReport(templatePath);
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     reports::PreviewWindow preview(std::move(doc), &m_dialogs, this);
@@ -123,15 +123,13 @@ void DistrictReportWindow::exportTable()
         reports::askSpreadsheetPath(m_dialogs, this, QStringLiteral("تصدير تقرير المنطقة"));
     if (path.isEmpty())
         return;
-    try {
-        reports::writeSpreadsheet(reports::ReportEngine(reportDbPath(m_locations.workDir))
-                                      .content(m_locations.templatePath(
-                                          reports::templateOf(reports::ReportId::District))),
-                                  path);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            reports::writeSpreadsheet(reports::ReportEngine(reportDbPath(m_locations.workDir))
+                                          .content(m_locations.templatePath(
+                                              reports::templateOf(reports::ReportId::District))),
+                                      path);
+        }))
         return;
-    }
     m_dialogs.message(this, QStringLiteral("تم حفظ التقرير في الملف %1").arg(path),
                       QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
 }

@@ -104,13 +104,11 @@ void PublishWindow::publishNow()
     settings.sslmode =
         m_sslmode->currentText() == QStringLiteral("prefer") ? QString() : m_sslmode->currentText();
     settings.sendNames = m_names->isChecked();
-    try {
-        settings.target().check();
-        settings.save(m_locations.workDir, m_locations.schoolCode);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            settings.target().check();
+            settings.save(m_locations.workDir, m_locations.schoolCode);
+        }))
         return;
-    }
 
     m_publish->setEnabled(false);
     m_close->setEnabled(false);
@@ -135,7 +133,7 @@ void PublishWindow::publishNow()
         m_close->setEnabled(true);
         m_progress->setValue(0);
         m_stage->setText(QStringLiteral("لم يُنشر شيء."));
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
     }
 }
 

@@ -153,7 +153,7 @@ void ChartsWindow::redraw()
 {
     const bool monthly = m_kind->currentIndex() == int(Kind::Monthly);
     m_scope->setEnabled(monthly);
-    try {
+    ui::attempt(m_dialogs, this, [&] {
         const data::Database working = data::openWorking(m_locations.workingDbPath());
         if (monthly) {
             const QString grade = m_scope->currentIndex() > 0 ? m_scope->currentText() : QString();
@@ -164,9 +164,7 @@ void ChartsWindow::redraw()
             const int total = days ? int(days->total()) : 0;
             drawRatios(ratioByGrade(working, total), total);
         }
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    });
 }
 
 void ChartsWindow::drawMonthly(const MonthlyAbsence &data, const QString &scopeName)
@@ -273,15 +271,16 @@ bool ChartsWindow::saveImage(const QString &path)
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
-        showError(QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path));
+        m_dialogs.error(this, QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path));
         return false;
     }
     try {
         data::writeWholeFile(path, png);
     } catch (const data::FileError &e) {
-        showError(e.diskFull() ? e.userText()
-                               : QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path),
-                  e.technicalText());
+        m_dialogs.error(this,
+                        e.diskFull() ? e.userText()
+                                     : QStringLiteral("تعذر حفظ الصورة: ") + data::pathText(path),
+                        e.technicalText());
         return false;
     }
     return true;
@@ -319,11 +318,6 @@ void ChartsWindow::askAndPrint()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printOn(printer);
-}
-
-void ChartsWindow::showError(const QString &text, const QString &details)
-{
-    m_dialogs.error(this, text, details);
 }
 
 QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)

@@ -43,7 +43,6 @@ private:
     void drawRatios(const QList<GradeRatio> &grades, int studyDays);
     void askAndSave();
     void askAndPrint();
-    void showError(const QString &text, const QString &details = {});
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;

@@ -52,7 +52,7 @@ bool ReportingWindow::fillTables()
         writeTables(working);
         return true;
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return false;
     }
 }
@@ -67,11 +67,6 @@ void ReportingWindow::exportReport()
 {
     if (m_export && fillTables())
         m_export(m_template, this);
-}
-
-void ReportingWindow::showError(const QString &text, const QString &details)
-{
-    m_dialogs.error(this, text, details);
 }
 
 QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,

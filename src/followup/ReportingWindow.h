@@ -49,7 +49,6 @@ protected:
 
     void print();
     void exportReport();
-    void showError(const QString &text, const QString &details = {});
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;

@@ -231,11 +231,7 @@ void StudentCardWindow::chooseRow(int row)
 {
     if (row < 0 || row >= m_matches.size())
         return;
-    try {
-        showStudent(m_matches.at(row));
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    ui::attempt(m_dialogs, this, [&] { showStudent(m_matches.at(row)); });
 }
 
 void StudentCardWindow::keyPressEvent(QKeyEvent *event)
@@ -318,7 +314,7 @@ void StudentCardWindow::fillNotices()
         notices = notices::studentNotices(store, m_locations.schoolCode, m_card->student.number);
     } catch (const data::AppError &e) {
         // The card still shows; the register's trouble is told.
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     m_notices->setRowCount(int(notices.size()));

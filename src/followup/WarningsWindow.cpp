@@ -151,11 +151,7 @@ void WarningsWindow::load()
 
 void WarningsWindow::fillSections()
 {
-    try {
-        scopeControls().fillSections(m_locations);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_locations); });
 }
 
 void WarningsWindow::scopeChanged()
@@ -197,12 +193,10 @@ bool WarningsWindow::refresh()
                           QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
         return false;
     }
-    try {
-        m_warnings = findWarnings(data::openWorking(m_locations.workingDbPath()), r, s);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            m_warnings = findWarnings(data::openWorking(m_locations.workingDbPath()), r, s);
+        }))
         return false;
-    }
     m_grid->setRowCount(0);
     m_grid->setRowCount(m_warnings.size());
     for (int i = 0; i < m_warnings.size(); ++i) {

@@ -189,11 +189,6 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
 
 NoticesWindow::~NoticesWindow() = default;
 
-void NoticesWindow::showError(const QString &text, const QString &details)
-{
-    m_dialogs.error(this, text, details);
-}
-
 void NoticesWindow::tellStore(const data::ProgramStore &store)
 {
     if (!store.notice().isEmpty())
@@ -225,11 +220,7 @@ void NoticesWindow::load()
 
 void NoticesWindow::fillSections()
 {
-    try {
-        scopeControls().fillSections(m_locations);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
-    }
+    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_locations); });
 }
 
 void NoticesWindow::scopeChanged()
@@ -271,14 +262,12 @@ void NoticesWindow::saveLevels()
                           QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
         return;
     }
-    try {
-        data::ProgramStore store(m_locations.workDir);
-        tellStore(store);
-        writeNoticeLevels(store, m_locations.schoolCode, levels);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            data::ProgramStore store(m_locations.workDir);
+            tellStore(store);
+            writeNoticeLevels(store, m_locations.schoolCode, levels);
+        }))
         return;
-    }
     refresh();
 }
 
@@ -303,7 +292,7 @@ bool NoticesWindow::refresh()
                                m_locations.schoolCode,
                                readNoticeLevels(store, m_locations.schoolCode), f);
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return false;
     }
     m_grid->setRowCount(0);
@@ -351,9 +340,10 @@ void NoticesWindow::record(const QList<DueNotice> &notices, const QString &desti
         recordNotices(store, m_locations.schoolCode, year, notices,
                       data::ummAlQuraDate(QDate::currentDate()), destination);
     } catch (const data::AppError &e) {
-        showError(QStringLiteral("طبعت الخطابات لكن تعذر تسجيلها في سجل الإشعارات.\n") +
-                      e.userText(),
-                  e.technicalText());
+        m_dialogs.error(this,
+                        QStringLiteral("طبعت الخطابات لكن تعذر تسجيلها في سجل الإشعارات.\n") +
+                            e.userText(),
+                        e.technicalText());
     }
 }
 
@@ -374,7 +364,7 @@ void NoticesWindow::previewLetters()
                   .render(m_locations.templatePath(
                       reports::templateOf(reports::ReportId::NoticeLetters)));
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     // Printed or saved more than once from one preview, the letters are one
@@ -417,7 +407,7 @@ void NoticesWindow::saveLetters()
         tellStore(store);
         saveNoticeLetters(m_locations, store, notices, path, true, QDate::currentDate());
     } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     ui::remembered::rememberSavedFile(path);
@@ -432,17 +422,15 @@ void NoticesWindow::saveLetters()
 void NoticesWindow::printRegister()
 {
     const int term = m_combo3->currentIndex() + 1;
-    try {
-        const data::ProgramStore store(m_locations.workDir);
-        tellStore(store);
-        data::Database working = data::openWorking(m_locations.workingDbPath());
-        writeRegisterTables(
-            working, termRegister(store, m_locations.schoolCode, data::schoolYear(working), term),
-            term);
-    } catch (const data::AppError &e) {
-        showError(e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            const data::ProgramStore store(m_locations.workDir);
+            tellStore(store);
+            data::Database working = data::openWorking(m_locations.workingDbPath());
+            writeRegisterTables(
+                working,
+                termRegister(store, m_locations.schoolCode, data::schoolYear(working), term), term);
+        }))
         return;
-    }
     m_register(reports::templateOf(reports::ReportId::NoticeRegister));
 }
 

@@ -75,7 +75,6 @@ private:
     void saveLetters();
     void printRegister();
     void record(const QList<DueNotice> &notices, const QString &destination);
-    void showError(const QString &text, const QString &details = {});
     void tellStore(const data::ProgramStore &store);
 
     data::Locations m_locations;

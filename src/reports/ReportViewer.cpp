@@ -26,7 +26,7 @@ void previewReport(const data::Locations &locations, const QString &templateName
             doc = engine.renderReport(locations.templatePath(templateName));
         } catch (const data::AppError &e) {
             wait.restore();
-            dialogs.error(parent, e.userText(), e.technicalText());
+            ui::showFailure(dialogs, parent, e);
             return;
         }
     }
@@ -41,14 +41,12 @@ void exportReport(const data::Locations &locations, const QString &templateName,
     const QString path = askSpreadsheetPath(dialogs, parent, QStringLiteral("تصدير"));
     if (path.isEmpty())
         return;
-    try {
-        writeSpreadsheet(
-            ReportEngine(locations.workingDbPath()).content(locations.templatePath(templateName)),
-            path);
-    } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText(), e.technicalText());
+    if (!ui::attempt(dialogs, parent, [&] {
+            writeSpreadsheet(ReportEngine(locations.workingDbPath())
+                                 .content(locations.templatePath(templateName)),
+                             path);
+        }))
         return;
-    }
     ui::remembered::rememberSavedFile(path);
     dialogs.message(parent, QStringLiteral("تم حفظ التقرير في الملف %1").arg(data::pathText(path)),
                     QStringLiteral("تمام"), ui::Dialogs::Icon::Information);

@@ -210,12 +210,10 @@ void ReportsWindow::load()
 void ReportsWindow::fillSections()
 {
     m_combo2->clear();
-    try {
+    ui::attempt(m_dialogs, this, [&] {
         const data::Database working = data::openWorking(m_locations.workingDbPath());
         m_combo2->addItems(sectionNames(working, m_combo1->currentText()));
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
-    }
+    });
     if (m_combo2->count() > 0)
         m_combo2->setCurrentIndex(0);
 }
@@ -290,13 +288,11 @@ void ReportsWindow::editOrSaveDays()
     // A zero never leaves its box, so it is never saved either.
     if (refuseZeroDays(m_text1) || refuseZeroDays(m_text2))
         return;
-    try {
-        data::Database working = data::openWorking(m_locations.workingDbPath());
-        saveStudyDays(working, studyDays());
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            data::Database working = data::openWorking(m_locations.workingDbPath());
+            saveStudyDays(working, studyDays());
+        }))
         return;
-    }
     m_daysSaved = true;
     m_command1->setText(kEdit);
     m_text1->setEnabled(false);
@@ -343,7 +339,7 @@ void ReportsWindow::runRatioReport(int index)
         m_dialogs.message(this, e.userText());
         return;
     } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+        ui::showFailure(m_dialogs, this, e);
         return;
     }
     m_runner(templateOf(ReportId::Ratio));
@@ -351,11 +347,7 @@ void ReportsWindow::runRatioReport(int index)
 
 void ReportsWindow::runSheet(const std::function<void()> &flow)
 {
-    try {
-        flow();
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
-    }
+    ui::attempt(m_dialogs, this, [&] { flow(); });
 }
 
 void ReportsWindow::previewReport(const QString &templateName)
@@ -367,11 +359,7 @@ QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dial
                              QWidget *parent)
 {
     auto *window = new ReportsWindow(locations, dialogs, parent);
-    try {
-        window->load();
-    } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText(), e.technicalText());
-    }
+    ui::attempt(dialogs, parent, [&] { window->load(); });
     return window;
 }
 

@@ -86,18 +86,12 @@ template <typename Build>
 void buildAndRun(const QString &workingDbPath, Dialogs &dialogs, QWidget *parent,
                  const ReportRunner &run, const QString &templateName, Build build)
 {
-    try {
-        data::Database working = data::openWorking(workingDbPath);
-        build(working);
-    } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText(), e.technicalText());
+    if (!ui::attempt(dialogs, parent, [&] {
+            data::Database working = data::openWorking(workingDbPath);
+            build(working);
+        }))
         return;
-    }
-    try {
-        run(templateName);
-    } catch (const data::AppError &e) {
-        dialogs.error(parent, e.userText(), e.technicalText());
-    }
+    ui::attempt(dialogs, parent, [&] { run(templateName); });
 }
 
 } // namespace

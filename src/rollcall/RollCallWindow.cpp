@@ -265,13 +265,11 @@ void RollCallWindow::fillSections()
     m_section->clear();
     if (!m_school || m_grade->currentIndex() < 0)
         return;
-    try {
+    ui::attempt(m_dialogs, this, [&] {
         for (const data::ClassChoice &section :
              data::ClassList(*m_school).sections(m_grade->currentData().toLongLong()))
             m_section->addItem(section.name, section.code);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
-    }
+    });
     if (m_section->count() > 0)
         m_section->setCurrentIndex(0);
 }
@@ -350,11 +348,7 @@ bool RollCallWindow::showRoll()
     }
     QList<RollStudent> roll;
     if (key.date.isValid() && m_section->currentIndex() >= 0) {
-        try {
-            roll = RollCall(*m_school).load(key);
-        } catch (const data::AppError &e) {
-            m_dialogs.error(this, e.userText(), e.technicalText());
-        }
+        ui::attempt(m_dialogs, this, [&] { roll = RollCall(*m_school).load(key); });
     }
     m_shownKey = key;
     m_shown = roll;
@@ -477,16 +471,14 @@ void RollCallWindow::showMissing()
                                 : QStringLiteral("فصول لم يسجل تأخيرها في هذا اليوم"));
     if (!key.date.isValid())
         return;
-    try {
+    ui::attempt(m_dialogs, this, [&] {
         for (const MissingSection &m : RollCall(*m_school).missing(key.date, key.kind)) {
             auto *item = new QListWidgetItem(m.grade + QStringLiteral(" / ") + m.section);
             item->setData(Qt::UserRole, m.gradeCode);
             item->setData(Qt::UserRole + 1, m.sectionNumber);
             m_missing->addItem(item);
         }
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
-    }
+    });
 }
 
 void RollCallWindow::openMissing()
@@ -591,14 +583,12 @@ void RollCallWindow::saveTerm2Start()
         return;
     }
     QString notice;
-    try {
-        data::ProgramStore store(m_locations.workDir);
-        notice = store.notice();
-        data::saveTerm2Start(store, m_locations.schoolCode, start);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this, [&] {
+            data::ProgramStore store(m_locations.workDir);
+            notice = store.notice();
+            data::saveTerm2Start(store, m_locations.schoolCode, start);
+        }))
         return;
-    }
     if (!notice.isEmpty())
         m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
     data::CalendarFacts facts = m_calendar.facts();

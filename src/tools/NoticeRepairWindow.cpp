@@ -31,12 +31,9 @@ NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dia
 void NoticeRepairWindow::repair()
 {
     int repaired = 0;
-    try {
-        repaired = repairNoticesAt(m_locations.schoolDbPath);
-    } catch (const data::AppError &e) {
-        m_dialogs.error(this, e.userText(), e.technicalText());
+    if (!ui::attempt(m_dialogs, this,
+                     [&] { repaired = repairNoticesAt(m_locations.schoolDbPath); }))
         return;
-    }
     m_dialogs.message(this,
                       QStringLiteral("تم حل مشكلة عدم ظهور عدد أيام الغياب في الإشعارات بنجاح\n"
                                      "عدد السجلات التي تم إصلاحها: %1")

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "data/AppError.h"
+
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -76,6 +78,22 @@ void Dialogs::error(QWidget *parent, const QString &text, const QString &details
 {
     logError(text, details);
     message(parent, text, errorTitle(), Icon::Critical, Buttons::Ok);
+}
+
+void showFailure(Dialogs &dialogs, QWidget *parent, const data::AppError &error)
+{
+    dialogs.error(parent, error.userText(), error.technicalText());
+}
+
+bool attempt(Dialogs &dialogs, QWidget *parent, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const data::AppError &e) {
+        showFailure(dialogs, parent, e);
+        return false;
+    }
 }
 
 void Dialogs::logError(const QString &text, const QString &details)

@@ -3,12 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QMessageBox;
 class QFileDialog;
 class QWidget;
+
+namespace data {
+class AppError;
+}
 
 namespace ui {
 
@@ -67,6 +72,14 @@ public:
     virtual int choose(QWidget *parent, const QString &text, const QString &title, Icon icon,
                        const QStringList &choices, int defaultChoice = 0);
 };
+
+// How a window tells a failure it caught: the error's sentence in the error
+// box, its technical words in the box's details part (and the log).
+void showFailure(Dialogs &dialogs, QWidget *parent, const data::AppError &error);
+
+// Runs `work`; a data::AppError it throws is told as showFailure() tells it.
+// False when it failed.
+bool attempt(Dialogs &dialogs, QWidget *parent, const std::function<void()> &work);
 
 // Standard dialog buttons show their whole words: no style icon beside the
 // text (laid out right to left it pushes the word out of the button) and

@@ -1,7 +1,6 @@
 #include "WindowParts.h"
 
 #include "Dialogs.h"
-#include "data/AppError.h"
 
 #include <QDialog>
 #include <QTableWidgetItem>
@@ -10,11 +9,7 @@ namespace ui {
 
 QDialog *openLoaded(QDialog *window, const std::function<void()> &load, Dialogs &dialogs)
 {
-    try {
-        load();
-    } catch (const data::AppError &e) {
-        dialogs.error(window, e.userText(), e.technicalText());
-    }
+    attempt(dialogs, window, load);
     return window;
 }
 
