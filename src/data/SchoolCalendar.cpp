@@ -1,5 +1,7 @@
 #include "SchoolCalendar.h"
 
+#include "Settings.h"
+
 #include "Database.h"
 #include "Locations.h"
 #include "ProgramStore.h"
@@ -13,8 +15,6 @@
 namespace data {
 
 namespace {
-
-const QString term2Key = QStringLiteral("term2_start");
 
 // The four-digit years written in a name, in Latin or Arabic-Indic digits.
 QList<int> yearsIn(const QString &name)
@@ -145,13 +145,14 @@ QString outsideYearText(const HijriDate &day, const SchoolYearSpan &year)
 
 std::optional<HijriDate> savedTerm2Start(const ProgramStore &store, const QString &school)
 {
-    const HijriDate date = parseHijri(store.setting(ProgramStore::key(school), term2Key));
+    const HijriDate date =
+        parseHijri(settings::value(store, ProgramStore::key(school), settings::term2Start));
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
 void saveTerm2Start(ProgramStore &store, const QString &school, const HijriDate &start)
 {
-    store.setSetting(ProgramStore::key(school), term2Key, hijriText(start));
+    settings::setValue(store, ProgramStore::key(school), settings::term2Start, hijriText(start));
 }
 
 SchoolCalendar readCalendar(const Locations &locations, QString *notice)

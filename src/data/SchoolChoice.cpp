@@ -2,19 +2,13 @@
 
 #include "ArabicText.h"
 #include "Locations.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace data {
-
-namespace {
-
-const QString kRememberedSchool = QStringLiteral("entry/school");
-const QString kRememberedSchoolRoot = QStringLiteral("entry/schoolRoot");
-
-} // namespace
 
 QString SchoolChoice::code() const
 {
@@ -60,23 +54,23 @@ QString schoolDbPathOf(const Locations &locations, const QString &code)
 
 QString rememberedSchool()
 {
-    return QSettings().value(kRememberedSchool).toString();
+    return settings::value(settings::school).toString();
 }
 
 void rememberSchool(const QString &code)
 {
-    QSettings().setValue(kRememberedSchool, code);
+    settings::setValue(settings::school, code);
 }
 
 QString chosenSchoolRoot()
 {
-    const QString remembered = QSettings().value(kRememberedSchoolRoot).toString();
+    const QString remembered = settings::value(settings::schoolRoot).toString();
     return remembered.isEmpty() ? defaultSchoolRoot() : remembered;
 }
 
 void rememberSchoolRoot(const QString &folder)
 {
-    QSettings().setValue(kRememberedSchoolRoot, folder);
+    settings::setValue(settings::schoolRoot, folder);
 }
 
 void useProgramSettings()

@@ -4,6 +4,7 @@
 #include "PgConnection.h"
 
 #include "data/AppError.h"
+#include "data/Settings.h"
 #include "reports/PreviewWindow.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
@@ -19,16 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace district {
 
-namespace {
-
-const QString kRemembered = QStringLiteral("district/reportConnection");
-
-} // namespace
+namespace {} // namespace
 
 DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                                            QWidget *parent)
@@ -36,7 +32,8 @@ DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui:
                   Background::Grey, Escape::Closes, parent),
       m_locations(locations), m_dialogs(dialogs)
 {
-    m_connection = new QLineEdit(QSettings().value(kRemembered).toString(), this);
+    m_connection =
+        new QLineEdit(data::settings::value(data::settings::districtReport).toString(), this);
     m_connection->setObjectName(QStringLiteral("txtConnection"));
     m_connection->setLayoutDirection(Qt::LeftToRight);
     m_connection->setPlaceholderText(QStringLiteral("district"));
@@ -84,7 +81,7 @@ bool DistrictReportWindow::fill()
             figures = districtFigures(db, m_year->text().trimmed());
         }
         writeReportTables(reportDbPath(m_locations.workDir), figures, target.shown());
-        QSettings().setValue(kRemembered, target.text);
+        data::settings::setValue(data::settings::districtReport, target.text);
         m_summary->setText(QStringLiteral("العام الدراسي %1: %2 مدرسة، %3 طالباً.")
                                .arg(figures.year)
                                .arg(figures.schools.size())

@@ -2,26 +2,21 @@
 
 #include "data/Database.h"
 #include "data/ProgramStore.h"
+#include "data/Settings.h"
 #include "data/WorkingSchema.h"
 
 namespace district {
 
-namespace {
-
-const QString kConnection = QStringLiteral("district.connection");
-const QString kSslMode = QStringLiteral("district.sslmode");
-const QString kNames = QStringLiteral("district.names");
-
-} // namespace
+namespace settings = data::settings;
 
 PublishSettings PublishSettings::read(const QString &workDir, const QString &schoolCode)
 {
     const data::ProgramStore store(workDir);
     const QString school = data::ProgramStore::key(schoolCode);
     PublishSettings s;
-    s.connection = store.setting(school, kConnection);
-    s.sslmode = store.setting(school, kSslMode);
-    s.sendNames = store.setting(school, kNames, QStringLiteral("0")) == QStringLiteral("1");
+    s.connection = settings::value(store, school, settings::districtConnection);
+    s.sslmode = settings::value(store, school, settings::districtSslMode);
+    s.sendNames = settings::number(store, school, settings::districtNames) == 1;
     return s;
 }
 
@@ -29,9 +24,10 @@ void PublishSettings::save(const QString &workDir, const QString &schoolCode) co
 {
     data::ProgramStore store(workDir);
     const QString school = data::ProgramStore::key(schoolCode);
-    store.setSetting(school, kConnection, connection);
-    store.setSetting(school, kSslMode, sslmode);
-    store.setSetting(school, kNames, sendNames ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::setValue(store, school, settings::districtConnection, connection);
+    settings::setValue(store, school, settings::districtSslMode, sslmode);
+    settings::setValue(store, school, settings::districtNames,
+                       sendNames ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 PublishOutcome publishSchool(const data::Locations &locations, const Target &target,

@@ -9,6 +9,7 @@
 #include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
+#include "data/Settings.h"
 #include "data/WorkingSchema.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
@@ -30,19 +31,6 @@ using followup::scopeStudents;
 using followup::Warning;
 
 namespace {
-
-const QString kFirst = QStringLiteral("notice_first");
-const QString kSecond = QStringLiteral("notice_second");
-const QString kPledge = QStringLiteral("notice_pledge");
-const QString kConsecutive = QStringLiteral("notice_consecutive");
-
-int settingNumber(const data::ProgramStore &store, const QString &school, const QString &key,
-                  int fallback)
-{
-    bool ok = false;
-    const int n = store.setting(school, key).toInt(&ok);
-    return ok ? n : fallback;
-}
 
 // What the register knows of a student in a term.
 struct Sent
@@ -163,12 +151,13 @@ int NoticeLevels::threshold(NoticeLevel level) const
 
 NoticeLevels readNoticeLevels(const data::ProgramStore &store, const QString &school)
 {
+    namespace settings = data::settings;
     const NoticeLevels defaults;
     NoticeLevels l;
-    l.first = settingNumber(store, school, kFirst, defaults.first);
-    l.second = settingNumber(store, school, kSecond, defaults.second);
-    l.pledge = settingNumber(store, school, kPledge, defaults.pledge);
-    l.consecutive = settingNumber(store, school, kConsecutive, defaults.consecutive);
+    l.first = settings::number(store, school, settings::noticeFirst);
+    l.second = settings::number(store, school, settings::noticeSecond);
+    l.pledge = settings::number(store, school, settings::noticePledge);
+    l.consecutive = settings::number(store, school, settings::noticeConsecutive);
     // Values set by hand in the file that break the order are not used.
     return l.isValid() ? l : defaults;
 }
@@ -177,10 +166,12 @@ void writeNoticeLevels(data::ProgramStore &store, const QString &school, const N
 {
     Q_ASSERT(levels.isValid());
     store.database().transaction([&] {
-        store.setSetting(school, kFirst, QString::number(levels.first));
-        store.setSetting(school, kSecond, QString::number(levels.second));
-        store.setSetting(school, kPledge, QString::number(levels.pledge));
-        store.setSetting(school, kConsecutive, QString::number(levels.consecutive));
+        namespace settings = data::settings;
+        settings::setValue(store, school, settings::noticeFirst, QString::number(levels.first));
+        settings::setValue(store, school, settings::noticeSecond, QString::number(levels.second));
+        settings::setValue(store, school, settings::noticePledge, QString::number(levels.pledge));
+        settings::setValue(store, school, settings::noticeConsecutive,
+                           QString::number(levels.consecutive));
     });
 }
 

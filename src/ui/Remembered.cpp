@@ -1,27 +1,22 @@
 #include "Remembered.h"
 
+#include "data/Settings.h"
+
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace ui::remembered {
 
-namespace {
-
-const QString kFileFolder = QStringLiteral("files/folder");
-const QString kPreviewZoom = QStringLiteral("preview/zoom");
-const QString kPreviewSize = QStringLiteral("preview/size");
-
-} // namespace
+namespace settings = data::settings;
 
 QString fileFolder()
 {
-    return QSettings().value(kFileFolder).toString();
+    return settings::value(settings::fileFolder).toString();
 }
 
 void setFileFolder(const QString &folder)
 {
-    QSettings().setValue(kFileFolder, folder);
+    settings::setValue(settings::fileFolder, folder);
 }
 
 QString saveFolder()
@@ -39,22 +34,22 @@ void rememberSavedFile(const QString &path)
 
 int previewZoom()
 {
-    return QSettings().value(kPreviewZoom, 0).toInt();
+    return settings::value(settings::previewZoom).toInt();
 }
 
 void setPreviewZoom(int percent)
 {
-    QSettings().setValue(kPreviewZoom, percent);
+    settings::setValue(settings::previewZoom, percent);
 }
 
 QSize previewSize()
 {
-    return QSettings().value(kPreviewSize).toSize();
+    return settings::value(settings::previewSize).toSize();
 }
 
 void setPreviewSize(const QSize &size)
 {
-    QSettings().setValue(kPreviewSize, size);
+    settings::setValue(settings::previewSize, size);
 }
 
 } // namespace ui::remembered
