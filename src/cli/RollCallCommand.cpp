@@ -2,6 +2,7 @@
 #include "Options.h"
 
 #include "data/AppError.h"
+#include "data/ClassDirectory.h"
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/OutputFile.h"
@@ -74,8 +75,8 @@ void run(const Request &r, const data::Locations &locations, Output &output)
         return;
     }
 
-    const data::ClassList classes(school);
-    const auto grade = choose(classes.grades(), r.grade);
+    const data::ClassDirectory classes(school);
+    const auto grade = choose(classes.gradeRows(), r.grade);
     if (!grade)
         throw Refusal(QStringLiteral("لا يوجد صف باسم أو رمز \"%1\"").arg(r.grade));
     const auto section = choose(classes.sections(grade->code.toLongLong()), r.section);

@@ -90,39 +90,4 @@ void sortByDisplayName(QList<ClassStudent> &students)
     students = std::move(sorted);
 }
 
-QList<ClassChoice> ClassList::grades() const
-{
-    QList<ClassChoice> grades;
-    m_school.forEach(QStringLiteral("SELECT alsaf, safname FROM st_sofoof ORDER BY rowid"), {},
-                     [&grades](const QSqlQuery &q) {
-                         grades.append({q.value(0), q.value(1).toString()});
-                     });
-    return grades;
-}
-
-QList<ClassChoice> ClassList::sections(qint64 gradeCode) const
-{
-    QList<ClassChoice> sections;
-    m_school.forEach(
-        QStringLiteral("SELECT mosalsalf, faslname FROM st_fosool WHERE alsaf = ? ORDER BY rowid"),
-        {gradeCode}, [&sections](const QSqlQuery &q) {
-            sections.append({q.value(0), q.value(1).toString()});
-        });
-    return sections;
-}
-
-QList<ClassStudent> ClassList::students(qint64 gradeCode, qint64 sectionNumber) const
-{
-    QList<ClassStudent> students;
-    m_school.forEach(QStringLiteral("SELECT numberh, name1, name2, name3, name4 FROM st_student "
-                                    "WHERE %1 AND alsaf = ? AND alfasel = ? ORDER BY rowid")
-                         .arg(enrolledCondition()),
-                     {EnrolledStatus, gradeCode, sectionNumber}, [&students](const QSqlQuery &q) {
-                         students.append(
-                             {q.value(0).isNull() ? QString() : q.value(0).toString(),
-                              displayName(q.value(1), q.value(2), q.value(3), q.value(4))});
-                     });
-    return students;
-}
-
 } // namespace data

@@ -72,19 +72,4 @@ QList<qsizetype> displayNameOrder(const QList<ClassStudent> &students);
 // Sorts the students into that order.
 void sortByDisplayName(QList<ClassStudent> &students);
 
-// The grades, sections and enrolled students of the school database, each
-// in stored order.
-class ClassList
-{
-public:
-    explicit ClassList(const Database &school) : m_school(school) {}
-
-    QList<ClassChoice> grades() const;
-    QList<ClassChoice> sections(qint64 gradeCode) const;
-    QList<ClassStudent> students(qint64 gradeCode, qint64 sectionNumber) const;
-
-private:
-    const Database &m_school;
-};
-
 } // namespace data

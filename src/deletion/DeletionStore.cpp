@@ -1,5 +1,6 @@
 #include "DeletionStore.h"
 
+#include "data/ClassDirectory.h"
 #include "data/RecordStore.h"
 
 #include "data/ArabicText.h"
@@ -90,7 +91,7 @@ DeletionStore::DeletionStore(data::Database &school, RecordKind kind)
 QList<Choice> DeletionStore::grades() const
 {
     QList<Choice> grades;
-    for (const data::ClassChoice &grade : data::ClassList(m_school).grades())
+    for (const data::ClassChoice &grade : data::ClassDirectory(m_school).gradeRows())
         grades.append({grade.code.toString(), grade.name});
     return grades;
 }
@@ -99,15 +100,15 @@ QList<Choice> DeletionStore::sections(const QString &gradeCode) const
 {
     QList<Choice> sections;
     for (const data::ClassChoice &section :
-         data::ClassList(m_school).sections(leadingNumber(gradeCode)))
+         data::ClassDirectory(m_school).sections(leadingNumber(gradeCode)))
         sections.append({section.code.toString(), section.name});
     return sections;
 }
 
 QList<Student> DeletionStore::students(const QString &gradeCode, const QString &sectionNumber) const
 {
-    return data::ClassList(m_school).students(leadingNumber(gradeCode),
-                                              leadingNumber(sectionNumber));
+    return data::ClassDirectory(m_school).students(leadingNumber(gradeCode),
+                                                   leadingNumber(sectionNumber));
 }
 
 DayCounts DeletionStore::counts(const QString &studentNumber, int term) const

@@ -1,5 +1,6 @@
 #include "ArabicSearch.h"
 
+#include "data/ClassDirectory.h"
 #include "data/Database.h"
 #include "data/SchoolFacts.h"
 
@@ -93,35 +94,15 @@ StudentSearch::StudentSearch(QList<StudentEntry> students) : m_students(std::mov
 StudentSearch StudentSearch::load(const data::Database &school)
 {
     // Grade and section names by code; the first row of a repeated code wins.
-    QHash<qint64, QString> grades;
-    school.forEach(QStringLiteral("SELECT alsaf, safname FROM st_sofoof ORDER BY rowid"), {},
-                   [&grades](const QSqlQuery &q) {
-                       const qint64 code = q.value(0).toLongLong();
-                       if (!grades.contains(code))
-                           grades.insert(code, q.value(1).toString());
-                   });
-    QHash<QPair<qint64, qint64>, QString> sections;
-    school.forEach(
-        QStringLiteral("SELECT alsaf, mosalsalf, faslname FROM st_fosool ORDER BY rowid"), {},
-        [&sections](const QSqlQuery &q) {
-            const QPair<qint64, qint64> key{q.value(0).toLongLong(), q.value(1).toLongLong()};
-            if (!sections.contains(key))
-                sections.insert(key, q.value(2).toString());
-        });
-
+    const data::ClassDirectory classes(school);
     QList<StudentEntry> students;
-    school.forEach(QStringLiteral("SELECT numberh, name1, name2, name3, name4, alsaf, alfasel "
-                                  "FROM st_student WHERE %1 ORDER BY rowid")
-                       .arg(data::enrolledCondition()),
-                   {data::EnrolledStatus}, [&](const QSqlQuery &q) {
-                       if (q.value(0).isNull())
-                           return; // no number, no records can be found for him
-                       const qint64 grade = q.value(5).toLongLong();
-                       students.append(
-                           {q.value(0).toString(),
-                            data::displayName(q.value(1), q.value(2), q.value(3), q.value(4)),
-                            grades.value(grade), sections.value({grade, q.value(6).toLongLong()})});
-                   });
+    for (const data::EnrolledStudent &s : classes.enrolled()) {
+        if (s.number.isNull())
+            continue; // no number, no records can be found for him
+        const qint64 grade = s.grade.toLongLong();
+        students.append({s.number, s.name, classes.gradeName(grade).value_or(QString()),
+                         classes.sectionName(grade, s.section.toLongLong()).value_or(QString())});
+    }
 
     // In the order of the program's other student lists.
     QList<data::ClassStudent> names;

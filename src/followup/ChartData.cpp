@@ -1,5 +1,6 @@
 #include "ChartData.h"
 
+#include "data/ClassDirectory.h"
 #include "data/Dates.h"
 #include "data/RecordStore.h"
 #include "data/SchoolFacts.h"
@@ -41,14 +42,12 @@ MonthlyAbsence monthlyAbsence(const data::Database &working, const QString &grad
     // The enrolled students of the scope; then one scan of the records, which
     // costs less than a look-up through the index for each of them.
     QSet<QString> students;
-    QString sql = QStringLiteral("SELECT a.numberh FROM ALL_Name a");
-    QVariantList values;
-    if (!grade.isEmpty()) {
-        sql += QStringLiteral(" JOIN st_sofoof g ON g.alsaf = a.alsaf WHERE g.safname = ?");
-        values << grade;
+    const data::ClassDirectory classes(working, data::ClassDirectory::Source::Working);
+    const QList<qint64> codes = grade.isEmpty() ? QList<qint64>{} : classes.gradeCodes(grade);
+    for (const data::EnrolledStudent &s : classes.enrolled()) {
+        if (grade.isEmpty() || (!s.grade.isNull() && codes.contains(s.grade.toLongLong())))
+            students.insert(s.number);
     }
-    working.forEach(sql, values,
-                    [&students](const QSqlQuery &q) { students.insert(q.value(0).toString()); });
 
     MonthlyAbsence result;
     std::map<int, MonthBar> months; // year * 100 + month
@@ -105,26 +104,22 @@ QList<GradeRatio> ratioByGrade(const data::Database &working, int studyDays)
 {
     QList<GradeRatio> grades;
     QHash<qint64, qsizetype> byCode;
-    working.forEach(QStringLiteral("SELECT alsaf, safname FROM st_sofoof ORDER BY rowid"), {},
-                    [&](const QSqlQuery &q) {
-                        const qint64 code = q.value(0).toLongLong();
-                        if (byCode.contains(code))
-                            return;
-                        byCode.insert(code, grades.size());
-                        grades.append({q.value(1).toString(), 0, 0, std::nullopt});
-                    });
+    const data::ClassDirectory classes(working, data::ClassDirectory::Source::Working);
+    for (const data::ClassChoice &grade : classes.grades()) {
+        byCode.insert(grade.code.toLongLong(), grades.size());
+        grades.append({grade.name, 0, 0, std::nullopt});
+    }
     // Each enrolled student's grade (the first row of a repeated number).
     QHash<QString, qint64> gradeOf;
-    working.forEach(QStringLiteral("SELECT numberh, alsaf FROM ALL_Name ORDER BY rowid"), {},
-                    [&](const QSqlQuery &q) {
-                        const auto it = byCode.constFind(q.value(1).toLongLong());
-                        if (it == byCode.cend())
-                            return;
-                        ++grades[*it].students;
-                        const QString number = q.value(0).toString();
-                        if (!gradeOf.contains(number))
-                            gradeOf.insert(number, q.value(1).toLongLong());
-                    });
+    for (const data::EnrolledStudent &s : classes.enrolled()) {
+        const qint64 code = s.grade.toLongLong();
+        const auto it = byCode.constFind(code);
+        if (it == byCode.cend())
+            continue;
+        ++grades[*it].students;
+        if (!gradeOf.contains(s.number))
+            gradeOf.insert(s.number, code);
+    }
     // Records per student: the index on the number answers it alone.
     working.forEach(QStringLiteral("SELECT numberh, COUNT(*) FROM (%1) WHERE numberh IS NOT "
                                    "NULL GROUP BY numberh")

@@ -2,6 +2,7 @@
 
 #include "RecordStore.h"
 #include "data/AppError.h"
+#include "data/ClassDirectory.h"
 #include "data/Locations.h"
 #include "data/OutputFile.h"
 #include "ui/Dialogs.h"
@@ -235,7 +236,7 @@ void RecordingWindow::load(const QString &schoolDbPath)
 {
     try {
         m_school.emplace(data::Database::open(schoolDbPath));
-        m_grades = data::ClassList(*m_school).grades();
+        m_grades = data::ClassDirectory(*m_school).gradeRows();
     } catch (const data::AppError &e) {
         m_school.reset();
         m_dialogs.error(this,
@@ -263,7 +264,7 @@ void RecordingWindow::chooseGrade(int index)
         return;
     QList<data::ClassChoice> sections;
     try {
-        sections = data::ClassList(*m_school).sections(m_grades.at(index).code.toLongLong());
+        sections = data::ClassDirectory(*m_school).sections(m_grades.at(index).code.toLongLong());
     } catch (const data::AppError &e) {
         m_dialogs.error(this,
                         QStringLiteral("تعذر قراءة فصول الصف") + QLatin1Char('\n') + e.userText(),
@@ -388,7 +389,7 @@ void RecordingWindow::display()
     const int section = m_sectionList->currentIndex();
     QList<data::ClassStudent> students;
     try {
-        students = data::ClassList(*m_school).students(
+        students = data::ClassDirectory(*m_school).students(
             grade >= 0 && grade < m_grades.size() ? m_grades.at(grade).code.toLongLong() : 0,
             section >= 0 && section < m_sections.size() ? m_sections.at(section).code.toLongLong()
                                                         : 0);

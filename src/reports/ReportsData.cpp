@@ -1,5 +1,6 @@
 #include "ReportsData.h"
 
+#include "data/ClassDirectory.h"
 #include "data/Database.h"
 
 namespace reports {
@@ -7,17 +8,15 @@ namespace reports {
 QStringList gradeNames(const data::Database &working)
 {
     QStringList names;
-    working.forEach(QStringLiteral("SELECT safname FROM st_sofoof ORDER BY rowid"), {},
-                    [&names](const QSqlQuery &q) { names << q.value(0).toString(); });
+    for (const data::ClassChoice &grade :
+         data::ClassDirectory(working, data::ClassDirectory::Source::Working).gradeRows())
+        names << grade.name;
     return names;
 }
 
 QStringList sectionNames(const data::Database &working, const QString &grade)
 {
-    QStringList names;
-    working.forEach(QStringLiteral("SELECT faslname FROM Fosool WHERE safname = ?"), {grade},
-                    [&names](const QSqlQuery &q) { names << q.value(0).toString(); });
-    return names;
+    return data::ClassDirectory(working, data::ClassDirectory::Source::Working).sectionNames(grade);
 }
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #include "RollCall.h"
 
+#include "data/ClassDirectory.h"
 #include "data/Database.h"
 #include "data/RecordStore.h"
 
@@ -9,15 +10,6 @@
 
 namespace rollcall {
 
-namespace {
-
-quint64 classKey(qint64 grade, qint64 section)
-{
-    return (quint64(grade) << 32) ^ quint64(section & 0xffffffff);
-}
-
-} // namespace
-
 QStringList rollReasons(data::RecordKind kind)
 {
     return data::recordReasons(kind);
@@ -25,7 +17,8 @@ QStringList rollReasons(data::RecordKind kind)
 
 QList<RollStudent> RollCall::load(const RollKey &key) const
 {
-    QList<data::ClassStudent> students = data::ClassList(m_school).students(key.grade, key.section);
+    QList<data::ClassStudent> students =
+        data::ClassDirectory(m_school).students(key.grade, key.section);
     data::sortByDisplayName(students);
     QList<RollStudent> roll;
     QStringList numbers;
@@ -75,46 +68,24 @@ RollChanges RollCall::save(const RollKey &key, int term, const Marking &mark, bo
 
 QList<MissingSection> RollCall::missing(const data::HijriDate &date, data::RecordKind kind) const
 {
-    QSet<quint64> enrolled;
-    m_school.forEach(QStringLiteral("SELECT DISTINCT alsaf, alfasel FROM st_student WHERE %1")
-                         .arg(data::enrolledCondition()),
-                     {data::EnrolledStatus}, [&](const QSqlQuery &q) {
-                         enrolled.insert(
-                             classKey(q.value(0).toLongLong(), q.value(1).toLongLong()));
-                     });
-    QSet<quint64> taken;
+    const data::ClassDirectory classes(m_school);
+    const QSet<QPair<qint64, qint64>> enrolled = classes.enrolledSections();
+    QSet<QPair<qint64, qint64>> taken;
     for (const auto &[grade, section] :
          data::RecordStore(std::as_const(m_school)).classesWithRecordOn(kind, date))
-        taken.insert(classKey(grade, section));
+        taken.insert({grade, section});
 
-    // Sections in the order of the grade list, then of the section table.
-    struct Section
-    {
-        qint64 grade;
-        qint64 number;
-        QString name;
-    };
-    QHash<qint64, QList<Section>> byGrade;
-    m_school.forEach(
-        QStringLiteral("SELECT alsaf, mosalsalf, faslname FROM st_fosool "
-                       "ORDER BY rowid"),
-        {}, [&](const QSqlQuery &q) {
-            const qint64 grade = q.value(0).toLongLong();
-            byGrade[grade].append({grade, q.value(1).toLongLong(), q.value(2).toString()});
-        });
+    // Sections in the order of the grades, then of the section table; a
+    // section stored twice is listed once.
     QList<MissingSection> result;
-    QSet<qint64> gradesDone;
-    QSet<quint64> listed;
-    for (const data::ClassChoice &grade : data::ClassList(m_school).grades()) {
+    QSet<QPair<qint64, qint64>> listed;
+    for (const data::ClassChoice &grade : classes.grades()) {
         const qint64 code = grade.code.toLongLong();
-        if (gradesDone.contains(code))
-            continue;
-        gradesDone.insert(code);
-        for (const Section &section : byGrade.value(code)) {
-            const quint64 k = classKey(section.grade, section.number);
-            if (enrolled.contains(k) && !taken.contains(k) && !listed.contains(k)) {
-                listed.insert(k);
-                result.append({grade.name, section.name, section.grade, section.number});
+        for (const data::ClassChoice &section : classes.sections(code)) {
+            const QPair<qint64, qint64> key{code, section.code.toLongLong()};
+            if (enrolled.contains(key) && !taken.contains(key) && !listed.contains(key)) {
+                listed.insert(key);
+                result.append({grade.name, section.name, key.first, key.second});
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "RollCallWindow.h"
 
 #include "data/AppError.h"
+#include "data/ClassDirectory.h"
 #include "data/Dates.h"
 #include "data/OutputFile.h"
 #include "data/ProgramStore.h"
@@ -235,7 +236,7 @@ void RollCallWindow::load()
     {
         const QSignalBlocker block(m_grade);
         m_grade->clear();
-        for (const data::ClassChoice &grade : data::ClassList(*m_school).grades())
+        for (const data::ClassChoice &grade : data::ClassDirectory(*m_school).gradeRows())
             m_grade->addItem(grade.name, grade.code);
         if (m_grade->count() > 0)
             m_grade->setCurrentIndex(0);
@@ -267,7 +268,7 @@ void RollCallWindow::fillSections()
         return;
     ui::attempt(m_dialogs, this, [&] {
         for (const data::ClassChoice &section :
-             data::ClassList(*m_school).sections(m_grade->currentData().toLongLong()))
+             data::ClassDirectory(*m_school).sections(m_grade->currentData().toLongLong()))
             m_section->addItem(section.name, section.code);
     });
     if (m_section->count() > 0)

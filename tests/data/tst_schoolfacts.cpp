@@ -7,8 +7,8 @@
 using namespace data;
 using testsupport::SchoolFixture;
 
-// The school's shared facts: record tables and codes, class lists and the
-// students' display names.
+// The school's shared facts: record tables and codes and the students'
+// display names.
 class TestSchoolFacts : public QObject
 {
     Q_OBJECT
@@ -17,7 +17,6 @@ private slots:
     void displayNameSkipsMissingParts();
     void sortIsCaseInsensitiveAndKeepsEqualNamesInOrder();
     void nameOrderIsStableForEqualNames();
-    void classListListsInStoredOrderAndFilters();
 };
 
 void TestSchoolFacts::displayNameSkipsMissingParts_data()
@@ -70,42 +69,6 @@ void TestSchoolFacts::nameOrderIsStableForEqualNames()
                                           {QStringLiteral("3"), QStringLiteral("سعد")},
                                           {QStringLiteral("4"), QStringLiteral("خالد")}};
     QCOMPARE(displayNameOrder(students), (QList<qsizetype>{1, 3, 0, 2}));
-}
-
-void TestSchoolFacts::classListListsInStoredOrderAndFilters()
-{
-    SchoolFixture fx;
-    Database db = fx.createSchool();
-    SchoolFixture::addGrade(db, 30, QStringLiteral("الثالث"));
-    SchoolFixture::addGrade(db, 10, QStringLiteral("الأول"));
-    SchoolFixture::addSection(db, 10, 2, QStringLiteral("ب"));
-    SchoolFixture::addSection(db, 30, 1, QStringLiteral("س"));
-    SchoolFixture::addSection(db, 10, 1, QStringLiteral("أ"));
-    SchoolFixture::addStudent(db, QStringLiteral("9"), {QStringLiteral("زياد")}, 10, 2);
-    SchoolFixture::addStudent(db, QStringLiteral("8"), {QStringLiteral("بندر")}, 10, 2);
-    SchoolFixture::addStudent(db, QStringLiteral("7"), {QStringLiteral("أنس")}, 10, 2, 1002);
-    SchoolFixture::addStudent(db, QStringLiteral("6"), {QStringLiteral("أيمن")}, 10, 1);
-    SchoolFixture::addStudent(db, QString(), {QStringLiteral("حسن")}, 10, 2);
-
-    const ClassList classes(db);
-    const QList<ClassChoice> grades = classes.grades();
-    QCOMPARE(grades.size(), 2);
-    QCOMPARE(grades.at(0).code.toLongLong(), 30);
-    QCOMPARE(grades.at(1).name, QStringLiteral("الأول"));
-    const QList<ClassChoice> sections = classes.sections(10);
-    QCOMPARE(sections.size(), 2);
-    QCOMPARE(sections.at(0).code.toLongLong(), 2);
-    QCOMPARE(sections.at(1).name, QStringLiteral("أ"));
-    QVERIFY(classes.sections(99).isEmpty());
-
-    QList<ClassStudent> students = classes.students(10, 2);
-    sortByDisplayName(students);
-    QCOMPARE(students.size(), 3);
-    QCOMPARE(students.at(0).number, QStringLiteral("8"));
-    QCOMPARE(students.at(0).displayName, QStringLiteral("بندر"));
-    QVERIFY(students.at(1).number.isNull()); // a student without a number is still listed
-    QCOMPARE(students.at(2).number, QStringLiteral("9"));
-    QVERIFY(classes.students(0, 0).isEmpty());
 }
 
 TAVRIN_TEST_MAIN(TestSchoolFacts)
