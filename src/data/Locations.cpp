@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace data {
 
@@ -23,10 +26,42 @@ QString Locations::workingDbPath() const
     return QDir(workDir).filePath(QStringLiteral("Tavrin.mdb"));
 }
 
+namespace {
+
+// The files a template includes ("[include school.rpt]" lines).
+QStringList includedTemplates(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression include(
+        QStringLiteral("^\\[include\\s+([A-Za-z0-9_.-]+\\.rpt)\\]\\s*$"),
+        QRegularExpression::MultilineOption);
+    QStringList names;
+    auto it = include.globalMatch(QString::fromUtf8(file.readAll()));
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
+} // namespace
+
 QString Locations::templatePath(const QString &name) const
 {
     const QString own = QDir(workDir).filePath(name);
-    if (QFileInfo::exists(own) && (templateDirs.isEmpty() || isEditedTemplate(workDir, name)))
+    // The shared header edited in the work folder is read by every report:
+    // a report that includes it then runs from the work folder too, where
+    // its copy includes the edited one.
+    const auto edited = [&] {
+        if (isEditedTemplate(workDir, name))
+            return true;
+        const QStringList parts = includedTemplates(own);
+        return std::any_of(parts.cbegin(), parts.cend(), [&](const QString &part) {
+            return QFileInfo::exists(QDir(workDir).filePath(part)) &&
+                   isEditedTemplate(workDir, part);
+        });
+    };
+    if (QFileInfo::exists(own) && (templateDirs.isEmpty() || edited()))
         return own;
     for (const QString &dir : templateDirs) {
         const QString installed = QDir(dir).filePath(name);

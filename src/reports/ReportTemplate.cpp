@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace reports {
 
 void templateBroken(const QString &path, const QString &detail, int line)
@@ -47,6 +49,8 @@ public:
     [[noreturn]] void fail(const QString &what) const { templateBroken(m_path, what, m_line); }
 
     void setLine(int line) { m_line = line; }
+    // Lines of an included file are told with that file's name.
+    void setPath(const QString &path) { m_path = path; }
 
     // "key = value" split at the first '='.
     std::pair<QString, QString> keyValue(const QString &line) const
@@ -389,8 +393,8 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
     t.path = path;
     Reader reader(t, path);
     static const QRegularExpression header(QStringLiteral(
-        "^\\[(page|header|table|summary|footer|letter|slip|body|query\\s+([A-Za-z_][A-Za-z0-9_]*))"
-        "\\]\\s*$"));
+        "^\\[(page|header|table|summary|footer|letter|slip|body|query\\s+([A-Za-z_][A-Za-z0-9_]*)|"
+        "include\\s+([A-Za-z0-9_.-]+\\.rpt))\\]\\s*$"));
 
     enum class Section {
         None,
@@ -404,91 +408,122 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &path)
         Slip
     } section = Section::None;
     QStringList seen;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        reader.setLine(i + 1);
-        const QRegularExpressionMatch m = header.match(line);
-        if (m.hasMatch()) {
-            const QString kind = m.captured(1);
-            if (kind == QStringLiteral("body"))
-                reader.fail(QStringLiteral("[body] belongs to the former HTML form of the "
-                                           "templates; describe the table in [table]"));
-            if (kind.startsWith(QStringLiteral("query"))) {
-                const QString name = m.captured(2);
-                for (const ReportQuery &q : std::as_const(t.queries)) {
-                    if (q.name == name)
-                        reader.fail(QStringLiteral("query \"%1\" given twice").arg(name));
+    // Sections an included file opened: the template may open each once
+    // more to add its own lines (its title under the shared header).
+    QStringList shared;
+
+    // Reads the lines of the template, or of a file it includes.
+    std::function<void(const QString &, const QString &, bool)> read;
+    read = [&](const QString &source, const QString &file, bool included) {
+        const QStringList lines = source.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            QString line = lines.at(i);
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            reader.setPath(file);
+            reader.setLine(i + 1);
+            const QRegularExpressionMatch m = header.match(line);
+            if (m.hasMatch()) {
+                const QString kind = m.captured(1);
+                if (kind == QStringLiteral("body"))
+                    reader.fail(QStringLiteral("[body] belongs to the former HTML form of the "
+                                               "templates; describe the table in [table]"));
+                if (kind.startsWith(QStringLiteral("include"))) {
+                    if (included)
+                        reader.fail(QStringLiteral("an included file includes no other"));
+                    const QString name = m.captured(3);
+                    const QString part = QFileInfo(file).dir().filePath(name);
+                    QFile f(part);
+                    if (!QFileInfo(part).isFile() || !f.open(QIODevice::ReadOnly))
+                        reader.fail(QStringLiteral("cannot read the included file %1").arg(name));
+                    const QStringList before = seen;
+                    read(QString::fromUtf8(f.readAll()), part, true);
+                    for (const QString &opened : std::as_const(seen)) {
+                        if (!before.contains(opened))
+                            shared << opened;
+                    }
+                    seen = before + shared;
+                    section = Section::None;
+                    continue;
                 }
-                t.queries.append({name, {}});
-                section = Section::Query;
+                if (kind.startsWith(QStringLiteral("query"))) {
+                    const QString name = m.captured(2);
+                    for (const ReportQuery &q : std::as_const(t.queries)) {
+                        if (q.name == name)
+                            reader.fail(QStringLiteral("query \"%1\" given twice").arg(name));
+                    }
+                    t.queries.append({name, {}});
+                    section = Section::Query;
+                    continue;
+                }
+                if (seen.contains(kind) && !(shared.removeOne(kind) && !included))
+                    reader.fail(QStringLiteral("second [%1]").arg(kind));
+                if (!seen.contains(kind))
+                    seen << kind;
+                if (kind == QStringLiteral("page"))
+                    section = Section::Page;
+                else if (kind == QStringLiteral("header"))
+                    section = Section::Header;
+                else if (kind == QStringLiteral("table"))
+                    section = Section::Table;
+                else if (kind == QStringLiteral("summary"))
+                    section = Section::Summary;
+                else if (kind == QStringLiteral("letter"))
+                    section = Section::Letter;
+                else if (kind == QStringLiteral("slip"))
+                    section = Section::Slip;
+                else
+                    section = Section::Footer;
                 continue;
             }
-            if (seen.contains(kind))
-                reader.fail(QStringLiteral("second [%1]").arg(kind));
-            seen << kind;
-            if (kind == QStringLiteral("page"))
-                section = Section::Page;
-            else if (kind == QStringLiteral("header"))
-                section = Section::Header;
-            else if (kind == QStringLiteral("table"))
-                section = Section::Table;
-            else if (kind == QStringLiteral("summary"))
-                section = Section::Summary;
-            else if (kind == QStringLiteral("letter"))
-                section = Section::Letter;
-            else if (kind == QStringLiteral("slip"))
-                section = Section::Slip;
-            else
-                section = Section::Footer;
-            continue;
+            const QString trimmed = line.trimmed();
+            if (section == Section::Query) {
+                if (!trimmed.startsWith(QStringLiteral("--")))
+                    t.queries.last().sql += line + QLatin1Char('\n');
+                continue;
+            }
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+                continue;
+            switch (section) {
+            case Section::None:
+                reader.fail(QStringLiteral("text before the first section"));
+            case Section::Page:
+                readPageSetting(t, reader, trimmed);
+                break;
+            case Section::Header:
+                readLines(t.headerRight, t.headerCentre, t.headerLeft, &t.titles, reader, trimmed);
+                break;
+            case Section::Table:
+                readTableSetting(t.table, reader, trimmed);
+                break;
+            case Section::Summary: {
+                QList<TextLine> right, centre, left;
+                readLines(right, centre, left, nullptr, reader, trimmed);
+                t.summary << right << centre << left;
+                break;
+            }
+            case Section::Footer: {
+                QList<TextLine> right, centre, left;
+                readLines(right, centre, left, nullptr, reader, trimmed);
+                t.footer << right << centre << left;
+                break;
+            }
+            case Section::Letter:
+            case Section::Slip: {
+                // Stacked one under another, each where its key says.
+                QList<TextLine> lines;
+                readLines(lines, lines, lines, nullptr, reader, trimmed);
+                (section == Section::Letter ? t.letter : t.slip) << lines;
+                break;
+            }
+            case Section::Query:
+                break;
+            }
         }
-        const QString trimmed = line.trimmed();
-        if (section == Section::Query) {
-            if (!trimmed.startsWith(QStringLiteral("--")))
-                t.queries.last().sql += line + QLatin1Char('\n');
-            continue;
-        }
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        switch (section) {
-        case Section::None:
-            reader.fail(QStringLiteral("text before the first section"));
-        case Section::Page:
-            readPageSetting(t, reader, trimmed);
-            break;
-        case Section::Header:
-            readLines(t.headerRight, t.headerCentre, t.headerLeft, &t.titles, reader, trimmed);
-            break;
-        case Section::Table:
-            readTableSetting(t.table, reader, trimmed);
-            break;
-        case Section::Summary: {
-            QList<TextLine> right, centre, left;
-            readLines(right, centre, left, nullptr, reader, trimmed);
-            t.summary << right << centre << left;
-            break;
-        }
-        case Section::Footer: {
-            QList<TextLine> right, centre, left;
-            readLines(right, centre, left, nullptr, reader, trimmed);
-            t.footer << right << centre << left;
-            break;
-        }
-        case Section::Letter:
-        case Section::Slip: {
-            // Stacked one under another, each where its key says.
-            QList<TextLine> lines;
-            readLines(lines, lines, lines, nullptr, reader, trimmed);
-            (section == Section::Letter ? t.letter : t.slip) << lines;
-            break;
-        }
-        case Section::Query:
-            break;
-        }
-    }
+    };
+    read(text, path, false);
+    reader.setPath(path);
+    reader.setLine(0);
 
     for (const ReportQuery &q : std::as_const(t.queries)) {
         if (!isPlainSelect(q.sql))

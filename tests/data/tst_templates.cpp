@@ -20,6 +20,7 @@ private slots:
     void strangeCopyIsKeptAside();
     void firstInstalledFolderWins();
     void withoutInstalledFoldersTheWorkCopyIsUsed();
+    void editedSharedPartReadByEveryReport();
     void buildTreeFoundRelativeToProgram();
     void workFolderIsTheUsersDataFolder();
     void unwritableWorkFolderRefused();
@@ -143,6 +144,21 @@ void TestTemplates::firstInstalledFolderWins()
     QCOMPARE(read(work()), QByteArray("version 1"));
     QCOMPARE(loc.templatePath(QStringLiteral("repot1.rpt")), installed());
     QCOMPARE(loc.templatePath(QStringLiteral("gsnwy.rpt")), build + QStringLiteral("/gsnwy.rpt"));
+}
+
+// The school header edited in the work folder: a report that includes it
+// runs from the work folder, where its copy includes the edited part; one
+// that does not include it stays the installed one.
+void TestTemplates::editedSharedPartReadByEveryReport()
+{
+    write(installed(), "[include school.rpt]\nversion 1");
+    write(installed(QStringLiteral("school.rpt")), "header 1");
+    const data::Locations loc = locations();
+    QVERIFY(data::installTemplates(loc.workDir, loc.templateDirs));
+    QCOMPARE(loc.templatePath(QStringLiteral("repot1.rpt")), installed());
+    write(work(QStringLiteral("school.rpt")), "my header");
+    QCOMPARE(loc.templatePath(QStringLiteral("repot1.rpt")), work());
+    QCOMPARE(loc.templatePath(QStringLiteral("gshr.rpt")), installed(QStringLiteral("gshr.rpt")));
 }
 
 void TestTemplates::withoutInstalledFoldersTheWorkCopyIsUsed()

@@ -7,6 +7,8 @@
 #include "reports/RatioReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportError.h"
+#include "reports/ReportLayoutModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,9 @@ private slots:
     void missingTemplateNamed();
     void brokenTemplateNamed_data();
     void brokenTemplateNamed();
+    void sharedPartIncluded();
+    void brokenSharedPartNamed_data();
+    void brokenSharedPartNamed();
     void missingWorkingDatabase();
     void previewWindowSavesAndPrints();
     void previewFitsTheScreen_data();
@@ -409,6 +414,87 @@ void TestReportEngine::brokenTemplateNamed()
                      qPrintable(e.userText()));
     }
     QCOMPARE(working.count(QStringLiteral("anwan")), 1);
+}
+
+namespace {
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+const QString kPart = QStringLiteral("[query school]\nSELECT mdrsh FROM mudeer\n"
+                                     "[header]\nright = {{school.mdrsh}}\n"
+                                     "[footer]\ncentre = {{page}}\n");
+
+} // namespace
+
+// The lines of an included file stand where the include does; the template
+// adds its title to the shared header.
+void TestReportEngine::sharedPartIncluded()
+{
+    SchoolFixture fx;
+    writeText(QDir(fx.workDir()).filePath(QStringLiteral("part.rpt")), kPart);
+    const QString path = QDir(fx.workDir()).filePath(QStringLiteral("own.rpt"));
+    writeText(path, QStringLiteral("[include part.rpt]\n[query t]\nSELECT AMM FROM anwan\n"
+                                   "[header]\ntitle = {{t.AMM}}\nleft = own\n"
+                                   "[table]\nrows = t\ncolumn = {{AMM}}\n"));
+    const reports::ReportTemplate t = reports::ReportTemplate::load(path);
+    QCOMPARE(t.queries.size(), 2);
+    QCOMPARE(t.queries.first().name, QStringLiteral("school"));
+    QCOMPARE(t.headerRight.size(), 1);
+    QCOMPARE(t.headerRight.first().text, QStringLiteral("{{school.mdrsh}}"));
+    QCOMPARE(t.headerLeft.size(), 1);
+    QCOMPARE(t.titles.size(), 1);
+    QCOMPARE(t.footer.size(), 1);
+}
+
+void TestReportEngine::brokenSharedPartNamed_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("file"); // the file the sentence names
+    QTest::addColumn<QString>("detail");
+    const QString table = QStringLiteral("[query t]\nSELECT AMM FROM anwan\n"
+                                         "[table]\nrows = t\ncolumn = {{AMM}}\n");
+    QTest::newRow("fault in the part") << QStringLiteral("[header]\nright = x | blinking\n")
+                                       << QStringLiteral("[include part.rpt]\n") + table
+                                       << QStringLiteral("part.rpt") << QStringLiteral("line 2");
+    QTest::newRow("missing part") << QString() << QStringLiteral("[include none.rpt]\n") + table
+                                  << QStringLiteral("own.rpt") << QStringLiteral("none.rpt");
+    QTest::newRow("header opened twice after the part")
+        << kPart
+        << QStringLiteral("[include part.rpt]\n[header]\ntitle = a\n[header]\ntitle = b\n") + table
+        << QStringLiteral("own.rpt") << QStringLiteral("second [header]");
+    QTest::newRow("part including another")
+        << QStringLiteral("[include other.rpt]\n") << QStringLiteral("[include part.rpt]\n") + table
+        << QStringLiteral("part.rpt") << QStringLiteral("includes no other");
+    QTest::newRow("text right after the include")
+        << kPart << QStringLiteral("[include part.rpt]\ntitle = x\n") + table
+        << QStringLiteral("own.rpt") << QStringLiteral("line 2");
+}
+
+void TestReportEngine::brokenSharedPartNamed()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, own);
+    QFETCH(QString, file);
+    QFETCH(QString, detail);
+    SchoolFixture fx;
+    if (!part.isEmpty())
+        writeText(QDir(fx.workDir()).filePath(QStringLiteral("part.rpt")), part);
+    const QString path = QDir(fx.workDir()).filePath(QStringLiteral("own.rpt"));
+    writeText(path, own);
+    try {
+        reports::ReportTemplate::load(path);
+        QFAIL("a broken template was read");
+    } catch (const reports::ReportError &e) {
+        QVERIFY2(e.userText().contains(QDir::toNativeSeparators(QDir(fx.workDir()).filePath(file))),
+                 qPrintable(e.userText()));
+        QVERIFY2(e.technicalText().contains(detail), qPrintable(e.technicalText()));
+    }
 }
 
 void TestReportEngine::missingWorkingDatabase()
