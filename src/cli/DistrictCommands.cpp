@@ -148,7 +148,7 @@ Command districtReportCommand()
                  sslOption(),
                  {QStringLiteral("year"), QStringLiteral("Y"),
                   QStringLiteral("العام الدراسي (بدونه: آخر عام منشور)")}};
-    c.options += ReportFiles::options();
+    c.options += ReportFiles::options(reports::ReportId::District);
     c.needs = Needs::WorkFolder;
     c.printing = true;
     c.prepare = prepareReport;

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "data/Database.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportLayoutModel.h"
@@ -36,14 +37,20 @@ void checkScope(const data::Database &working, const QString &grade, const QStri
                           .arg(section, grade, listed(sections)));
 }
 
-QList<Option> ReportFiles::options()
+QList<Option> ReportFiles::options(reports::ReportId report)
 {
-    return {
-        {QStringLiteral("pdf"), QStringLiteral("FILE"), QStringLiteral("ملف PDF المطلوب")},
-        {QStringLiteral("xlsx"), QStringLiteral("FILE"), QStringLiteral("ملف Excel المطلوب")},
-        {QStringLiteral("csv"), QStringLiteral("FILE"),
-         QStringLiteral("ملف CSV المطلوب (جدول التقرير)")},
-    };
+    const reports::OutputKinds declared = reports::reportKind(report).outputs;
+    QList<Option> options;
+    if (declared & reports::OutputKind::Pdf)
+        options << Option{QStringLiteral("pdf"), QStringLiteral("FILE"),
+                          QStringLiteral("ملف PDF المطلوب")};
+    if (declared & reports::OutputKind::Xlsx)
+        options << Option{QStringLiteral("xlsx"), QStringLiteral("FILE"),
+                          QStringLiteral("ملف Excel المطلوب")};
+    if (declared & reports::OutputKind::Csv)
+        options << Option{QStringLiteral("csv"), QStringLiteral("FILE"),
+                          QStringLiteral("ملف CSV المطلوب (جدول التقرير)")};
+    return options;
 }
 
 ReportFiles ReportFiles::from(const Arguments &args)

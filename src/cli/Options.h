@@ -7,7 +7,8 @@ class Database;
 }
 namespace reports {
 class ReportEngine;
-}
+enum class ReportId;
+} // namespace reports
 
 // The options several commands share, declared once with one help text.
 namespace cli {
@@ -29,8 +30,10 @@ struct ReportFiles
     QString xlsx;
     QString csv;
 
-    // The three options, each optional.
-    static QList<Option> options();
+    // The options of the files the report declares in the list of reports,
+    // each optional: an output it does not declare is no option of its
+    // command, so asking for one is refused.
+    static QList<Option> options(reports::ReportId report);
     // The files given; throws UsageError when none is.
     static ReportFiles from(const Arguments &args);
 

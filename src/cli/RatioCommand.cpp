@@ -74,7 +74,7 @@ Command ratioCommand()
         {QStringLiteral("days2"), QStringLiteral("N"),
          QStringLiteral("أيام الدراسة للفصل الثاني (بدونه: المحفوظة، ولا تقرير بلا أيام)")},
     };
-    c.options += ReportFiles::options();
+    c.options += ReportFiles::options(reports::ReportId::Ratio);
     c.needs = Needs::WorkFolder;
     c.printing = true;
     c.prepare = prepareRatio;

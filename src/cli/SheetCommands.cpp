@@ -77,9 +77,9 @@ Work prepareAnnual(const Arguments &args)
 }
 
 // A sheet is of one section.
-QList<Option> sheetOptions()
+QList<Option> sheetOptions(reports::ReportId report)
 {
-    return QList<Option>{gradeOption(true), sectionOption(true)} + ReportFiles::options();
+    return QList<Option>{gradeOption(true), sectionOption(true)} + ReportFiles::options(report);
 }
 
 } // namespace
@@ -97,7 +97,7 @@ Command monthlyCommand()
             {QStringLiteral("month"), QStringLiteral("M"),
              QStringLiteral("الشهر الهجري من 1 إلى 12"), true},
         } +
-        sheetOptions();
+        sheetOptions(reports::ReportId::MonthlySheet);
     c.needs = Needs::WorkFolder;
     c.printing = true;
     c.prepare = prepareMonthly;
@@ -117,7 +117,7 @@ Command annualCommand()
             {QStringLiteral("months"), QStringLiteral("A,B,C,D"),
              QStringLiteral("الأشهر الأربعة بأرقامها"), true},
         } +
-        sheetOptions();
+        sheetOptions(reports::ReportId::AnnualRecord);
     c.needs = Needs::WorkFolder;
     c.printing = true;
     c.prepare = prepareAnnual;

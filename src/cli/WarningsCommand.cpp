@@ -58,7 +58,7 @@ Command warningsCommand()
         gradeOption(),
         sectionOption(),
     };
-    c.options += ReportFiles::options();
+    c.options += ReportFiles::options(reports::ReportId::Warnings);
     c.needs = Needs::WorkFolder;
     c.printing = true;
     c.prepare = prepareWarnings;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 // Every command through the one runner, as the program runs it: a wrong
@@ -25,6 +26,7 @@ private slots:
     void warningsWritesEveryFile();
     void failureGivesDetailsAfter();
     void everyReportHasItsCommandAndTemplate();
+    void everyDeclaredOutputWrites();
 
 private:
     struct Result
@@ -320,6 +322,50 @@ void TestCommands::everyReportHasItsCommandAndTemplate()
                  qPrintable(kind.templateName));
     }
     QCOMPARE(described, reportCommands);
+}
+
+// Each report with a command writes every file its entry in the list of
+// reports declares, and offers no other.
+void TestCommands::everyDeclaredOutputWrites()
+{
+    const QStringList section{QStringLiteral("--grade"), QStringLiteral("الأول الابتدائي"),
+                              QStringLiteral("--section"), QStringLiteral("أ")};
+    // A good command line of each report; a new report's command adds its own.
+    const QHash<QString, QStringList> goodRun{
+        {QStringLiteral("ratio"),
+         {"--band", "0", "--school-wide", "--days1", "90", "--days2", "90"}},
+        {QStringLiteral("monthly"), QStringList{"--kind", "absence", "--month", "3"} + section},
+        {QStringLiteral("annual"), QStringList{"--term", "1", "--months", "1,2,3,4"} + section},
+        {QStringLiteral("warnings"), {}},
+    };
+    const QList<std::pair<reports::OutputKind, QString>> files{
+        {reports::OutputKind::Pdf, QStringLiteral("pdf")},
+        {reports::OutputKind::Xlsx, QStringLiteral("xlsx")},
+        {reports::OutputKind::Csv, QStringLiteral("csv")}};
+    const QList<cli::Command> all = cli::commands();
+    for (const reports::ReportKind &kind : reports::reportKinds()) {
+        if (kind.command.isEmpty())
+            continue;
+        QVERIFY2(goodRun.contains(kind.command), qPrintable(kind.command));
+        const auto command = std::find_if(all.cbegin(), all.cend(), [&](const cli::Command &c) {
+            return c.words == QStringList{QStringLiteral("report"), kind.command};
+        });
+        QVERIFY(command != all.cend());
+        for (const auto &[output, option] : files) {
+            const bool offered =
+                std::any_of(command->options.cbegin(), command->options.cend(),
+                            [&](const cli::Option &o) { return o.name == option; });
+            QCOMPARE(offered, bool(kind.outputs & output));
+            if (!offered)
+                continue;
+            const QString path = file(QStringLiteral("declared-%1.%2").arg(kind.command, option));
+            const Result r =
+                run(QStringList{QStringLiteral("report"), kind.command} +
+                    goodRun.value(kind.command) + QStringList{QStringLiteral("--") + option, path});
+            QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+            QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
+        }
+    }
 }
 
 TAVRIN_TEST_MAIN(TestCommands)
