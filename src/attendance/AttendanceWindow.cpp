@@ -38,7 +38,7 @@ AttendanceWindow::AttendanceWindow(const data::Locations &locations, ui::Dialogs
                                    QWidget *parent)
     : FixedWindow(QStringLiteral("Form10"), QStringLiteral("تسجيل المواظبة"), 6975, 4530,
                   Background::Grey, Escape::Closes, parent, ui::TitleButtons::MinimiseAndClose),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(locations), m_dialogs(dialogs)
 {
     auto *title = new QLabel(QStringLiteral("تسجيل المواظبة للصفوف الأولية"), this);
     title->setObjectName(QStringLiteral("Label1"));
@@ -164,7 +164,7 @@ void AttendanceWindow::writeAll()
     selection.fields = fieldTexts();
     try {
         ui::WaitCursor wait;
-        data::Database school = data::Database::open(m_locations.schoolDbPath);
+        data::Database school = m_session.school();
         const Outcome outcome = writeStatements(school, selection);
         wait.restore();
         if (outcome.done)
@@ -180,7 +180,7 @@ void AttendanceWindow::clearAll()
 {
     try {
         ui::WaitCursor wait;
-        data::Database school = data::Database::open(m_locations.schoolDbPath);
+        data::Database school = m_session.school();
         const Outcome outcome = clearStatements(school);
         wait.restore();
         m_dialogs.message(this, outcome.message, doneTitle);

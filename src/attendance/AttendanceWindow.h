@@ -2,6 +2,7 @@
 
 #include "AttendanceStatements.h"
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
 
@@ -38,7 +39,7 @@ private:
     bool validateFields(ui::NumberEdit *left);
     RangeFields fieldTexts() const;
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     QCheckBox *m_term1 = nullptr;
     QCheckBox *m_term2 = nullptr;

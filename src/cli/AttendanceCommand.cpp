@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/OutputFile.h"
+#include "data/SchoolSession.h"
 
 namespace cli {
 
@@ -41,7 +42,7 @@ void writeOrClear(const Selection &selection, bool clear, const data::Locations 
 
     Outcome outcome;
     try {
-        data::Database school = data::Database::open(locations.schoolDbPath);
+        data::Database school = data::SchoolSession(locations).school();
         outcome = clear ? clearStatements(school) : writeStatements(school, selection);
     } catch (const data::AppError &e) {
         throw Refusal(data::leadAndError(clear ? texts::clearFailed : texts::writeFailed, e),

@@ -5,6 +5,7 @@
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
+#include "data/SchoolSession.h"
 #include "data/WorkingSchema.h"
 #include "notices/Notices.h"
 #include "reports/ReportCatalogue.h"
@@ -25,7 +26,7 @@ const QString kRegister = QStringLiteral("register");
 // Opens the program's own database and tells what its opening mended.
 data::ProgramStore openStore(const data::Locations &locations, Output &output)
 {
-    data::ProgramStore store(locations.workDir);
+    data::ProgramStore store = data::SchoolSession(locations).program();
     if (!store.notice().isEmpty())
         output.notice(store.notice());
     return store;
@@ -38,7 +39,7 @@ void runDue(const data::Locations &locations, const WarningScope &scope,
     data::ProgramStore store = openStore(locations, output);
     QList<DueNotice> due;
     {
-        const data::Database working = data::openWorking(locations.workingDbPath());
+        const data::Database working = data::SchoolSession(locations).working();
         if (!scope.grade.isEmpty())
             checkScope(working, scope.grade, scope.section);
         NoticeFilter filter{scope, 1, level};
@@ -65,7 +66,7 @@ void runRegister(const data::Locations &locations, int term, const QString &opti
 {
     data::ProgramStore store = openStore(locations, output);
     {
-        data::Database working = data::openWorking(locations.workingDbPath());
+        data::Database working = data::SchoolSession(locations).working();
         writeRegisterTables(
             working, termRegister(store, locations.schoolCode, data::schoolYear(working), term),
             term);

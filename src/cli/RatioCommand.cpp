@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "data/WorkingSchema.h"
 #include "reports/RatioReport.h"
 #include "reports/ReportCatalogue.h"
@@ -32,7 +33,7 @@ Work prepareRatio(const Arguments &args)
     const ReportFiles files = ReportFiles::from(args);
 
     return [=](const data::Locations &locations, Output &output) {
-        data::Database working = data::openWorking(locations.workingDbPath());
+        data::Database working = data::SchoolSession(locations).working();
         if (!scope.wholeSchool)
             checkScope(working, scope.grade, scope.wholeGrade ? QString() : scope.section);
         // Saved days are read only when one is not given; with none

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "tools/NoticeRepair.h"
 
 namespace cli {
@@ -13,7 +14,7 @@ Command repairNoticesCommand()
     c.needs = Needs::School;
     c.prepare = [](const Arguments &) -> Work {
         return [](const data::Locations &locations, Output &output) {
-            const int repaired = tools::repairNoticesAt(locations.schoolDbPath);
+            const int repaired = tools::repairNoticesAt(locations);
             output.done(QStringLiteral("عدد سجلات الغياب التي أُصلحت: %1").arg(repaired));
         };
     };

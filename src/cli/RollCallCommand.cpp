@@ -7,6 +7,7 @@
 #include "data/Locations.h"
 #include "data/OutputFile.h"
 #include "data/SchoolCalendar.h"
+#include "data/SchoolSession.h"
 #include "rollcall/RollCall.h"
 
 #include <QDate>
@@ -61,7 +62,8 @@ std::optional<data::ClassChoice> choose(const QList<data::ClassChoice> &choices,
 
 void run(const Request &r, const data::Locations &locations, Output &output)
 {
-    data::Database school = data::Database::open(locations.schoolDbPath);
+    const data::SchoolSession session(locations);
+    data::Database school = session.school();
     RollCall roll(school);
     if (r.missing) {
         const QList<MissingSection> missing = roll.missing(r.date, r.kind);
@@ -85,7 +87,7 @@ void run(const Request &r, const data::Locations &locations, Output &output)
                           .arg(grade->name, r.section));
     // Another school year is never meant: --confirm does not let it through.
     QString notice;
-    const data::SchoolCalendar calendar = data::readCalendar(locations, &notice);
+    const data::SchoolCalendar calendar = session.calendar(&notice);
     if (!notice.isEmpty())
         output.notice(notice);
     const data::SchoolYearSpan year = calendar.year();

@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "data/WorkingSchema.h"
 #include "reports/AnnualRecord.h"
 #include "reports/MonthlySheet.h"
@@ -25,7 +26,7 @@ Work sheetWork(
     const ReportFiles files = ReportFiles::from(args);
     return [=](const data::Locations &locations, Output &output) {
         {
-            data::Database working = data::openWorking(locations.workingDbPath());
+            data::Database working = data::SchoolSession(locations).working();
             checkScope(working, grade, section);
             const int students = build(working, grade, section);
             output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(students));

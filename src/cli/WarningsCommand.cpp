@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "data/WorkingSchema.h"
 #include "followup/Warnings.h"
 #include "reports/ReportCatalogue.h"
@@ -28,7 +29,7 @@ Work prepareWarnings(const Arguments &args)
 
     return [=](const data::Locations &locations, Output &output) {
         {
-            data::Database working = data::openWorking(locations.workingDbPath());
+            data::Database working = data::SchoolSession(locations).working();
             if (!scope.grade.isEmpty())
                 checkScope(working, scope.grade, scope.section);
             const QList<Warning> warnings = findWarnings(working, rules, scope);

@@ -80,7 +80,7 @@ DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &di
                                RecordKind kind, QWidget *parent)
     : FixedWindow(textsFor(kind).objectName, textsFor(kind).caption, 6360, 5040, Background::Grey,
                   Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs), m_kind(kind), m_texts(textsFor(kind))
+      m_session(locations), m_dialogs(dialogs), m_kind(kind), m_texts(textsFor(kind))
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 9, true));
 
@@ -156,7 +156,7 @@ QPushButton *DeletionWindow::addButton(const QString &name, const QString &capti
 void DeletionWindow::load()
 {
     try {
-        m_school = std::make_unique<data::Database>(data::Database::open(m_locations.schoolDbPath));
+        m_school = std::make_unique<data::Database>(m_session.school());
         m_store = std::make_unique<DeletionStore>(*m_school, m_kind);
     } catch (const data::AppError &e) {
         m_openError = e.userText();

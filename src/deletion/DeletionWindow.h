@@ -3,6 +3,7 @@
 #include "DeletionStore.h"
 #include "data/AppError.h"
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
 
@@ -58,7 +59,7 @@ private:
     bool haveSchool();
     void showDbError(const QString &lead, const data::AppError &error);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     RecordKind m_kind;
     const Texts &m_texts;

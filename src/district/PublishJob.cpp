@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ProgramStore.h"
+#include "data/SchoolSession.h"
 #include "data/Settings.h"
 #include "data/WorkingSchema.h"
 
@@ -45,7 +46,7 @@ PublishOutcome publishSchool(const data::Locations &locations, const Target &tar
         studyDays = *days;
     } else {
         const std::optional<data::StudyDays> saved =
-            data::readStudyDays(data::openWorking(locations.workingDbPath()));
+            data::readStudyDays(data::SchoolSession(locations).working());
         if (!saved)
             throw data::UserError(data::noStudyDaysMessage());
         studyDays = *saved;
@@ -55,7 +56,7 @@ PublishOutcome publishSchool(const data::Locations &locations, const Target &tar
     if (progress)
         progress(QStringLiteral("قراءة ملف المدرسة"), 0);
     const SchoolSnapshot snapshot =
-        readSchool(data::Database::open(locations.schoolDbPath), studyDays, names);
+        readSchool(data::SchoolSession(locations).school(), studyDays, names);
 
     if (progress)
         progress(QStringLiteral("الاتصال بقاعدة بيانات المنطقة"), 1);

@@ -71,7 +71,7 @@ QBarCategoryAxis *categoryAxis(QChart *chart, const QStringList &labels)
 ChartsWindow::ChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
     : FixedWindow(QStringLiteral("Form14"), QStringLiteral("الرسوم البيانية للغياب"),
                   Background::Plain, Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(locations), m_dialogs(dialogs)
 {
     ui::setBackground(this, ui::windowGrey());
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
@@ -133,7 +133,7 @@ ChartsWindow::ChartsWindow(const data::Locations &locations, ui::Dialogs &dialog
 
 void ChartsWindow::load()
 {
-    const data::Database working = data::openWorking(m_locations.workingDbPath());
+    const data::Database working = m_session.working();
     {
         const QSignalBlocker block(m_scope);
         m_scope->clear();
@@ -154,7 +154,7 @@ void ChartsWindow::redraw()
     const bool monthly = m_kind->currentIndex() == int(Kind::Monthly);
     m_scope->setEnabled(monthly);
     ui::attempt(m_dialogs, this, [&] {
-        const data::Database working = data::openWorking(m_locations.workingDbPath());
+        const data::Database working = m_session.working();
         if (monthly) {
             const QString grade = m_scope->currentIndex() > 0 ? m_scope->currentText() : QString();
             drawMonthly(monthlyAbsence(working, grade, chartSchoolYear(working)),

@@ -4,6 +4,7 @@
 #include "FollowUpWindows.h"
 
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
 class QChart;
@@ -44,7 +45,7 @@ private:
     void askAndSave();
     void askAndPrint();
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     QComboBox *m_kind = nullptr;
     QComboBox *m_scope = nullptr;

@@ -16,10 +16,10 @@ ReportingWindow::ReportingWindow(const QString &objectName, const QString &capti
                                  QString templateName, const data::Locations &locations,
                                  ui::Dialogs &dialogs, QWidget *parent)
     : FixedWindow(objectName, caption, Background::Grey, Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs), m_template(std::move(templateName))
+      m_session(locations), m_dialogs(dialogs), m_template(std::move(templateName))
 {
     m_print = [this](const QString &name) {
-        reports::previewReport(m_locations, name, m_dialogs, this);
+        reports::previewReport(m_session.locations(), name, m_dialogs, this);
     };
 }
 
@@ -48,7 +48,7 @@ bool ReportingWindow::fillTables()
     if (!prepareReport())
         return false;
     try {
-        data::Database working = data::openWorking(m_locations.workingDbPath());
+        data::Database working = m_session.working();
         writeTables(working);
         return true;
     } catch (const data::AppError &e) {

@@ -3,6 +3,7 @@
 #include "FollowUpWindows.h"
 
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
 class QPushButton;
@@ -50,7 +51,7 @@ protected:
     void print();
     void exportReport();
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
 
 private:

@@ -204,11 +204,11 @@ void StudentCardWindow::fitTotals()
 
 void StudentCardWindow::load()
 {
-    m_search = StudentSearch::load(data::Database::open(m_locations.schoolDbPath));
+    m_search = StudentSearch::load(m_session.school());
     // The study days live in the working database; without it the card
     // simply shows no ratio.
     try {
-        m_days = data::readStudyDays(data::openWorking(m_locations.workingDbPath()));
+        m_days = data::readStudyDays(m_session.working());
     } catch (const data::AppError &) {
         m_days.reset();
     }
@@ -245,7 +245,7 @@ void StudentCardWindow::keyPressEvent(QKeyEvent *event)
 
 void StudentCardWindow::showStudent(const StudentEntry &student)
 {
-    StudentCard card = loadCard(data::Database::open(m_locations.schoolDbPath), student);
+    StudentCard card = loadCard(m_session.school(), student);
     card.days = m_days;
     m_card = std::move(card);
     fillCard();
@@ -307,11 +307,12 @@ void StudentCardWindow::fillNotices()
     m_notices->setRowCount(0);
     QList<notices::IssuedNotice> notices;
     try {
-        const data::ProgramStore store(m_locations.workDir);
+        const data::ProgramStore store = m_session.program();
         if (!store.notice().isEmpty())
             m_dialogs.message(this, store.notice(), QStringLiteral("تنبيه"),
                               ui::Dialogs::Icon::Warning);
-        notices = notices::studentNotices(store, m_locations.schoolCode, m_card->student.number);
+        notices = notices::studentNotices(store, m_session.locations().schoolCode,
+                                          m_card->student.number);
     } catch (const data::AppError &e) {
         // The card still shows; the register's trouble is told.
         ui::showFailure(m_dialogs, this, e);

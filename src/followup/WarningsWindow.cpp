@@ -132,7 +132,7 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     connect(exportButton, &QPushButton::clicked, this, &WarningsWindow::exportReport);
     connect(notices, &QPushButton::clicked, this, [this] {
         const std::unique_ptr<QDialog> window(
-            notices::createNoticesWindow(m_locations, m_dialogs, this));
+            notices::createNoticesWindow(m_session.locations(), m_dialogs, this));
         window->exec();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -140,7 +140,7 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
 
 void WarningsWindow::load()
 {
-    data::Database working = data::openWorking(m_locations.workingDbPath());
+    data::Database working = m_session.working();
     const QSignalBlocker block(m_combo1);
     m_combo1->clear();
     m_combo1->addItems(reports::gradeNames(working));
@@ -151,7 +151,7 @@ void WarningsWindow::load()
 
 void WarningsWindow::fillSections()
 {
-    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_locations); });
+    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_session.locations()); });
 }
 
 void WarningsWindow::scopeChanged()
@@ -193,9 +193,8 @@ bool WarningsWindow::refresh()
                           QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
         return false;
     }
-    if (!ui::attempt(m_dialogs, this, [&] {
-            m_warnings = findWarnings(data::openWorking(m_locations.workingDbPath()), r, s);
-        }))
+    if (!ui::attempt(m_dialogs, this,
+                     [&] { m_warnings = findWarnings(m_session.working(), r, s); }))
         return false;
     m_grid->setRowCount(0);
     m_grid->setRowCount(m_warnings.size());

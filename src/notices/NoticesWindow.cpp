@@ -52,7 +52,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
                              QWidget *parent)
     : FixedWindow(QStringLiteral("Form16"), QStringLiteral("إشعارات أولياء الأمور"),
                   Background::Grey, Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(locations), m_dialogs(dialogs)
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
 
@@ -170,7 +170,7 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
         preview.exec();
     };
     m_register = [this](const QString &name) {
-        reports::previewReport(m_locations, name, m_dialogs, this);
+        reports::previewReport(m_session.locations(), name, m_dialogs, this);
     };
 
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &NoticesWindow::fillSections);
@@ -198,17 +198,16 @@ void NoticesWindow::tellStore(const data::ProgramStore &store)
 
 void NoticesWindow::load()
 {
-    const data::Database working = data::openWorking(m_locations.workingDbPath());
-    const data::ProgramStore store(m_locations.workDir);
+    const data::Database working = m_session.working();
+    const data::ProgramStore store = m_session.program();
     tellStore(store);
-    const NoticeLevels levels = readNoticeLevels(store, m_locations.schoolCode);
+    const NoticeLevels levels = readNoticeLevels(store, m_session.locations().schoolCode);
     for (int i = 0; i < 4; ++i) {
         const int v = levels.threshold(NoticeLevel(i + 1));
         m_level[i]->setText(QString::number(v));
         m_level[i]->setRefill(QString::number(v));
     }
-    m_combo3->setCurrentIndex(currentTerm(data::readCalendar(m_locations), QDate::currentDate()) -
-                              1);
+    m_combo3->setCurrentIndex(currentTerm(m_session.calendar(), QDate::currentDate()) - 1);
     {
         const QSignalBlocker block(m_combo1);
         m_combo1->clear();
@@ -220,7 +219,7 @@ void NoticesWindow::load()
 
 void NoticesWindow::fillSections()
 {
-    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_locations); });
+    ui::attempt(m_dialogs, this, [&] { scopeControls().fillSections(m_session.locations()); });
 }
 
 void NoticesWindow::scopeChanged()
@@ -263,9 +262,9 @@ void NoticesWindow::saveLevels()
         return;
     }
     if (!ui::attempt(m_dialogs, this, [&] {
-            data::ProgramStore store(m_locations.workDir);
+            data::ProgramStore store = m_session.program();
             tellStore(store);
-            writeNoticeLevels(store, m_locations.schoolCode, levels);
+            writeNoticeLevels(store, m_session.locations().schoolCode, levels);
         }))
         return;
     refresh();
@@ -282,15 +281,14 @@ bool NoticesWindow::refresh()
     }
     try {
         ui::WaitCursor wait;
-        const data::ProgramStore store(m_locations.workDir);
+        const data::ProgramStore store = m_session.program();
         tellStore(store);
         const QString lost = store.lostRegisterWarning();
         m_lost->setText(lost);
         m_lost->setVisible(!lost.isEmpty());
         // The levels as saved: the list never follows numbers typed but not saved.
-        m_due = findDueNotices(data::openWorking(m_locations.workingDbPath()), store,
-                               m_locations.schoolCode,
-                               readNoticeLevels(store, m_locations.schoolCode), f);
+        m_due = findDueNotices(m_session.working(), store, m_session.locations().schoolCode,
+                               readNoticeLevels(store, m_session.locations().schoolCode), f);
     } catch (const data::AppError &e) {
         ui::showFailure(m_dialogs, this, e);
         return false;
@@ -334,10 +332,10 @@ void NoticesWindow::pickAll(bool on)
 void NoticesWindow::record(const QList<DueNotice> &notices, const QString &destination)
 {
     try {
-        data::ProgramStore store(m_locations.workDir);
+        data::ProgramStore store = m_session.program();
         tellStore(store);
-        const QString year = data::schoolYear(data::openWorking(m_locations.workingDbPath()));
-        recordNotices(store, m_locations.schoolCode, year, notices,
+        const QString year = data::schoolYear(m_session.working());
+        recordNotices(store, m_session.locations().schoolCode, year, notices,
                       data::ummAlQuraDate(QDate::currentDate()), destination);
     } catch (const data::AppError &e) {
         m_dialogs.error(this,
@@ -358,10 +356,10 @@ void NoticesWindow::previewLetters()
     std::unique_ptr<reports::ReportDocument> doc;
     try {
         ui::WaitCursor wait;
-        data::Database working = data::openWorking(m_locations.workingDbPath());
+        data::Database working = m_session.working();
         writeNoticeTables(working, notices);
-        doc = reports::ReportEngine(m_locations.workingDbPath())
-                  .render(m_locations.templatePath(
+        doc = reports::ReportEngine(m_session.locations().workingDbPath())
+                  .render(m_session.locations().templatePath(
                       reports::templateOf(reports::ReportId::NoticeLetters)));
     } catch (const data::AppError &e) {
         ui::showFailure(m_dialogs, this, e);
@@ -403,9 +401,9 @@ void NoticesWindow::saveLetters()
         path += QStringLiteral(".pdf");
     try {
         ui::WaitCursor wait;
-        data::ProgramStore store(m_locations.workDir);
+        data::ProgramStore store = m_session.program();
         tellStore(store);
-        saveNoticeLetters(m_locations, store, notices, path, true, QDate::currentDate());
+        saveNoticeLetters(m_session.locations(), store, notices, path, true, QDate::currentDate());
     } catch (const data::AppError &e) {
         ui::showFailure(m_dialogs, this, e);
         return;
@@ -423,12 +421,13 @@ void NoticesWindow::printRegister()
 {
     const int term = m_combo3->currentIndex() + 1;
     if (!ui::attempt(m_dialogs, this, [&] {
-            const data::ProgramStore store(m_locations.workDir);
+            const data::ProgramStore store = m_session.program();
             tellStore(store);
-            data::Database working = data::openWorking(m_locations.workingDbPath());
-            writeRegisterTables(
-                working,
-                termRegister(store, m_locations.schoolCode, data::schoolYear(working), term), term);
+            data::Database working = m_session.working();
+            writeRegisterTables(working,
+                                termRegister(store, m_session.locations().schoolCode,
+                                             data::schoolYear(working), term),
+                                term);
         }))
         return;
     m_register(reports::templateOf(reports::ReportId::NoticeRegister));

@@ -3,6 +3,7 @@
 #include "Notices.h"
 
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
 #include <functional>
@@ -77,7 +78,7 @@ private:
     void record(const QList<DueNotice> &notices, const QString &destination);
     void tellStore(const data::ProgramStore &store);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     QList<DueNotice> m_due;
     LetterRunner m_letters;

@@ -5,6 +5,7 @@
 #include "data/ClassDirectory.h"
 #include "data/Locations.h"
 #include "data/OutputFile.h"
+#include "data/SchoolSession.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -113,7 +114,7 @@ RecordingWindow::RecordingWindow(RecordKind kind, const data::Locations &locatio
     m_startReasonModel = new QStringListModel(absenceReasonsWithoutEmpty(), this);
 
     buildControls();
-    load(locations.schoolDbPath);
+    load(locations);
 }
 
 RecordingWindow::~RecordingWindow() = default;
@@ -232,10 +233,10 @@ void RecordingWindow::buildControls()
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void RecordingWindow::load(const QString &schoolDbPath)
+void RecordingWindow::load(const data::SchoolSession &session)
 {
     try {
-        m_school.emplace(data::Database::open(schoolDbPath));
+        m_school.emplace(session.school());
         m_grades = data::ClassDirectory(*m_school).gradeRows();
     } catch (const data::AppError &e) {
         m_school.reset();

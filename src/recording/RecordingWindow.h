@@ -4,6 +4,7 @@
 #include "RecordKind.h"
 #include "data/Database.h"
 #include "data/SchoolFacts.h"
+#include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
 #include <QHash>
@@ -64,7 +65,7 @@ private:
     };
 
     void buildControls();
-    void load(const QString &schoolDbPath);
+    void load(const data::SchoolSession &session);
     void chooseGrade(int index);
     void display();
     void save();

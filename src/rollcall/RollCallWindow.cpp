@@ -44,7 +44,7 @@ RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &di
                                QWidget *parent)
     : ui::FixedWindow(QStringLiteral("Form15"), QStringLiteral("التحضير اليومي"),
                       ui::FixedWindow::Background::Grey, ui::FixedWindow::Escape::Ignored, parent),
-      m_locations(locations), m_dialogs(dialogs), m_today(QDate::currentDate())
+      m_session(locations), m_dialogs(dialogs), m_today(QDate::currentDate())
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
 
@@ -226,9 +226,9 @@ void RollCallWindow::followFocus(QWidget *, QWidget *now)
 
 void RollCallWindow::load()
 {
-    m_school.emplace(data::Database::open(m_locations.schoolDbPath));
+    m_school.emplace(m_session.school());
     QString notice;
-    m_calendar = data::readCalendar(m_locations, &notice);
+    m_calendar = m_session.calendar(&notice);
     if (!notice.isEmpty())
         m_dialogs.message(this, notice, QStringLiteral("تنبيه"), ui::Dialogs::Icon::Warning);
     if (const auto &start = m_calendar.facts().savedTerm2Start)
@@ -585,9 +585,9 @@ void RollCallWindow::saveTerm2Start()
     }
     QString notice;
     if (!ui::attempt(m_dialogs, this, [&] {
-            data::ProgramStore store(m_locations.workDir);
+            data::ProgramStore store = m_session.program();
             notice = store.notice();
-            data::saveTerm2Start(store, m_locations.schoolCode, start);
+            data::saveTerm2Start(store, m_session.locations().schoolCode, start);
         }))
         return;
     if (!notice.isEmpty())

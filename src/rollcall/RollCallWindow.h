@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Locations.h"
 #include "data/SchoolCalendar.h"
+#include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
 #include <QDate>
@@ -94,7 +95,7 @@ private:
     void keyPressEvent(QKeyEvent *event) override;
     void moveTo(int row, int column);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     std::optional<data::Database> m_school;
     QDate m_today;

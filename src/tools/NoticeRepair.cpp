@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/RecordStore.h"
+#include "data/SchoolSession.h"
 
 namespace tools {
 
@@ -13,9 +14,9 @@ int repairNotices(data::Database &school, data::TouchedStudents *touchedStudents
     return written.records;
 }
 
-int repairNoticesAt(const QString &schoolDbPath)
+int repairNoticesAt(const data::SchoolSession &session)
 {
-    data::Database school = data::Database::open(schoolDbPath);
+    data::Database school = session.school();
     return repairNotices(school);
 }
 

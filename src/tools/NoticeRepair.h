@@ -4,6 +4,7 @@
 
 namespace data {
 class Database;
+class SchoolSession;
 struct TouchedStudents;
 } // namespace data
 
@@ -15,7 +16,7 @@ namespace tools {
 // whose records were repaired. Throws data::DbError.
 int repairNotices(data::Database &school, data::TouchedStudents *touched = nullptr);
 
-// The same on the school database file at `schoolDbPath`.
-int repairNoticesAt(const QString &schoolDbPath);
+// The same on the chosen school's database.
+int repairNoticesAt(const data::SchoolSession &session);
 
 } // namespace tools

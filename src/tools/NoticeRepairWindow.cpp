@@ -14,7 +14,7 @@ NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dia
     // The window has no cancel button: Escape does not close it.
     : FixedWindow(QStringLiteral("Form8"), QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"),
                   4320, 1260, Background::Plain, Escape::Ignored, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(locations), m_dialogs(dialogs)
 {
     m_run = new QPushButton(QStringLiteral("تنفيذ"), this);
     m_run->setObjectName(QStringLiteral("Command1"));
@@ -31,8 +31,7 @@ NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dia
 void NoticeRepairWindow::repair()
 {
     int repaired = 0;
-    if (!ui::attempt(m_dialogs, this,
-                     [&] { repaired = repairNoticesAt(m_locations.schoolDbPath); }))
+    if (!ui::attempt(m_dialogs, this, [&] { repaired = repairNoticesAt(m_session); }))
         return;
     m_dialogs.message(this,
                       QStringLiteral("تم حل مشكلة عدم ظهور عدد أيام الغياب في الإشعارات بنجاح\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
 
@@ -24,7 +25,7 @@ public:
 private:
     void repair();
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     QPushButton *m_run;
     QPushButton *m_exit;
