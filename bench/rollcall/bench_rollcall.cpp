@@ -12,11 +12,12 @@
 //   save unchanged: the same marks again (nothing written);
 //   missing: the sections without a record of the day, and beside it the
 //     same list as it was made before (the enrolled students whose number is
-//     among the day's, in the engine);
+//     among the day's, in the engine); busy day: the same on a day with
+//     records in every section;
 //   unchanged check: whether the working database is current;
 //   entry: the entry's full rebuild;
 //   save, full rebuild: a roll-call save and the full rebuild it called for;
-//   save 40 marked, followed: the save with the refresh of the 40 students'
+//   save 40, followed: the 40 marked saved with the refresh of the students'
 //     rows that now follows each of the program's own writes;
 //   refresh of 40: that refresh alone.
 
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
 
     data::Database school = data::Database::open(schoolPath);
     rollcall::RollCall roll(school);
-    // The biggest section, on a day in the middle of the records.
+    // The biggest section, on a day after the records (the roll starts empty).
     const data::Row busiest =
         school
             .select(QStringLiteral("SELECT alsaf, alfasel, COUNT(*) AS n FROM st_student WHERE "
@@ -115,9 +116,9 @@ int main(int argc, char *argv[])
     out() << "  sections missing: " << missingCount
           << "; sections taken (former query): " << takenCount << "\n";
     // A day of the school's year, with records of every section.
-    const data::HijriDate busy{1447, 7, 5};
-    time("missing, busy day", runs, [&] { missingCount = roll.missing(busy, key.kind).size(); });
-    time("missing, busy, former", runs,
+    const data::HijriDate busy{5, 7, 1447};
+    time("busy day, missing", runs, [&] { missingCount = roll.missing(busy, key.kind).size(); });
+    time("busy day, former", runs,
          [&] { takenCount = formerTaken(school, busy, key.kind).size(); });
     out() << "  sections missing: " << missingCount
           << "; sections taken (former query): " << takenCount << "\n";
@@ -140,7 +141,7 @@ int main(int argc, char *argv[])
         roll.save(key, 1, unmarked);
         entrysync::runEntry(schoolPath, workingPath);
         time(
-            "save 40 marked, followed", runs, [&] { roll.save(key, 1, marked); },
+            "save 40, followed", runs, [&] { roll.save(key, 1, marked); },
             [&] { roll.save(key, 1, unmarked); });
         out() << "  current: " << (entrysync::isUpToDate(schoolPath, workingPath) ? "yes" : "NO")
               << "\n";
