@@ -488,6 +488,15 @@ struct Stopped
 };
 } // namespace
 
+QString recordedFileRefusal(const data::ProgramStore &store, const QString &file)
+{
+    if (!registerNames(store, QFileInfo(file).absoluteFilePath()))
+        return {};
+    return QStringLiteral("الملف %1 فيه خطابات مسجلة في سجل الإشعارات، فلا يُكتب فوقه. "
+                          "اختر للخطابات اسماً آخر.")
+        .arg(data::pathText(file));
+}
+
 bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,
                        const QDate &date, const LetterProgress &progress)
@@ -505,11 +514,9 @@ bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &sto
     const QString destination = QFileInfo(pdfPath).absoluteFilePath();
     // The letters the register names are in that file: it is never replaced.
     const auto refuseRecorded = [&] {
-        if (registerNames(store, destination))
-            throw data::UserError(
-                QStringLiteral("الملف %1 فيه خطابات مسجلة في سجل الإشعارات، فلا يُكتب فوقه. "
-                               "اختر للخطابات اسماً آخر.")
-                    .arg(data::pathText(pdfPath)));
+        const QString refusal = recordedFileRefusal(store, destination);
+        if (!refusal.isEmpty())
+            throw data::UserError(refusal);
     };
     // Laid out and painted a few letters at a time: the whole school's
     // letters take no more memory than a few of them.

@@ -124,6 +124,10 @@ void recordNotices(data::ProgramStore &store, const QString &school, const QStri
 
 // True when the register names `file` as where letters went.
 bool registerNames(const data::ProgramStore &store, const QString &file);
+// Why letters may not be written to `file`: it holds letters the register
+// names, and is never replaced. Empty when it may be written. Throws
+// data::DbError.
+QString recordedFileRefusal(const data::ProgramStore &store, const QString &file);
 
 // The register of a term of the school year, in the order of issue.
 QList<IssuedNotice> termRegister(const data::ProgramStore &store, const QString &school,

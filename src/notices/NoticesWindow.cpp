@@ -167,6 +167,14 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
         preview.setDelivered([delivered](const QString &file, const QString &printer) {
             delivered(file.isEmpty() ? printerDestination(printer) : file);
         });
+        // A file of recorded letters is never written over, from here either.
+        preview.setDestinationCheck([this](const QString &file) {
+            try {
+                return recordedFileRefusal(m_session.program(), file);
+            } catch (const data::AppError &e) {
+                return e.userText();
+            }
+        });
         preview.exec();
     };
     m_register = [this](const QString &name) {

@@ -420,6 +420,13 @@ void PreviewWindow::savePdf()
     QString target = path;
     if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         target += QStringLiteral(".pdf");
+    if (m_checkDestination) {
+        const QString refusal = m_checkDestination(QFileInfo(target).absoluteFilePath());
+        if (!refusal.isEmpty()) {
+            dialogs().error(this, refusal, {});
+            return;
+        }
+    }
     if (!saveAs(target))
         return;
     if (m_delivered)

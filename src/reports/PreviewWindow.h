@@ -94,6 +94,12 @@ public:
     using Delivered = std::function<void(const QString &file, const QString &printer)>;
     void setDelivered(Delivered delivered) { m_delivered = std::move(delivered); }
 
+    // Asked before a PDF is written to a file: a text to tell the user when
+    // that file must not be written (it is then left as it is), else an
+    // empty one.
+    using DestinationCheck = std::function<QString(const QString &file)>;
+    void setDestinationCheck(DestinationCheck check) { m_checkDestination = std::move(check); }
+
     // Reports of more pages than this show a progress window when printed or saved.
     static constexpr int kProgressPages = 10;
 
@@ -126,6 +132,7 @@ private:
     bool m_placed = false;
     std::optional<double> m_chosenZoom; // the zoom the clerk left the last preview at
     Delivered m_delivered;
+    DestinationCheck m_checkDestination;
 };
 
 } // namespace reports

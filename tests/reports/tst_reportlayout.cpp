@@ -66,6 +66,7 @@ private slots:
     void formerTemplatesReplaced();
     void previewPagesAndKeys();
     void previewSaveCanBeCancelled();
+    void previewRefusesACheckedFile();
     void previewKeepsZoomAndSize();
 };
 
@@ -1048,6 +1049,39 @@ void TestReportLayout::previewSaveCanBeCancelled()
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(dialogs.calls().isEmpty()); // not told as saved
     QVERIFY(!preview.findChild<QProgressDialog *>(QStringLiteral("progressWindow")));
+}
+
+// A file the window's check refuses is left as it is: nothing written,
+// nothing delivered, the reason told.
+void TestReportLayout::previewRefusesACheckedFile()
+{
+    SchoolFixture fx;
+    auto doc = generalReport(fx, 3);
+    QVERIFY(doc);
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewWindow preview(std::move(doc), &dialogs, nullptr);
+    const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("kept.pdf"));
+    {
+        QFile kept(pdf);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("letters");
+    }
+    preview.setFileChooser([&] { return pdf; });
+    QString asked;
+    preview.setDestinationCheck([&](const QString &file) {
+        asked = file;
+        return QStringLiteral("لا يُكتب فوقه");
+    });
+    bool delivered = false;
+    preview.setDelivered([&](const QString &, const QString &) { delivered = true; });
+    preview.findChild<QPushButton *>(QStringLiteral("savePdfButton"))->click();
+    QCOMPARE(asked, QFileInfo(pdf).absoluteFilePath());
+    QVERIFY(!delivered);
+    QCOMPARE(dialogs.calls().size(), 1);
+    QCOMPARE(dialogs.calls().first().text, QStringLiteral("لا يُكتب فوقه"));
+    QFile kept(pdf);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("letters"));
 }
 
 // The next preview opens at the zoom and size the last one was closed with.
