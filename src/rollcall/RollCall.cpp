@@ -40,14 +40,23 @@ QList<RollStudent> RollCall::load(const RollKey &key) const
     return roll;
 }
 
-RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent> &students,
-                           bool write)
+namespace {
+
+data::RecordStore::DayMarks marksOf(const QList<RollStudent> &students)
 {
-    QList<std::pair<QString, RollMark>> marks;
+    data::RecordStore::DayMarks marks;
     marks.reserve(students.size());
     for (const RollStudent &s : students)
         marks.append({s.number, s.mark});
-    return data::RecordStore(m_school).markDay(key.kind, key.date, term, marks, write);
+    return marks;
+}
+
+} // namespace
+
+RollChanges RollCall::save(const RollKey &key, int term, const QList<RollStudent> &students,
+                           bool write)
+{
+    return data::RecordStore(m_school).markDay(key.kind, key.date, term, marksOf(students), write);
 }
 
 RollChanges RollCall::save(const RollKey &key, int term, const Marking &mark, bool write)
@@ -57,11 +66,7 @@ RollChanges RollCall::save(const RollKey &key, int term, const Marking &mark, bo
         [&] {
             QList<RollStudent> students = load(key);
             mark(students);
-            data::RecordStore::DayMarks marks;
-            marks.reserve(students.size());
-            for (const RollStudent &s : students)
-                marks.append({s.number, s.mark});
-            return marks;
+            return marksOf(students);
         },
         write);
 }
