@@ -66,10 +66,11 @@ void runRegister(const data::Locations &locations, int term, const QString &opti
 {
     data::ProgramStore store = openStore(locations, output);
     {
-        data::Database working = data::SchoolSession(locations).working();
-        writeRegisterTables(
-            working, termRegister(store, locations.schoolCode, data::schoolYear(working), term),
-            term);
+        const data::SchoolSession session(locations);
+        data::Database working = session.working();
+        reports::ReportRequest request{reports::ReportId::NoticeRegister};
+        request.term = term;
+        reports::runBuilder(buildRegister, {working, &session}, request);
     }
     const reports::ReportEngine engine(locations.workingDbPath());
     const QString templatePath =
