@@ -241,11 +241,11 @@ QList<Option> globalOptions()
 
 QList<Command> commands()
 {
-    QList<Command> list{demoCommand(),          syncCommand(),          ratioCommand(),
-                        monthlyCommand(),       annualCommand(),        warningsCommand(),
-                        attendanceCommand(),    repairNoticesCommand(), rollCallCommand(),
-                        noticesCommand(),       publishCommand(),       districtInitCommand(),
-                        districtReportCommand()};
+    QList<Command> list{demoCommand(), syncCommand()};
+    list += reportCommands();
+    list += QList<Command>{attendanceCommand(),    repairNoticesCommand(), rollCallCommand(),
+                           noticesCommand(),       publishCommand(),       districtInitCommand(),
+                           districtReportCommand()};
     for (Command &c : list) {
         if (entrysync::readsWorking(c.words.join(QLatin1Char(' '))))
             c = withRefresh(std::move(c));

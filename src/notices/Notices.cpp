@@ -482,6 +482,8 @@ reports::BuiltReport buildRegister(const reports::ReportSource &source,
     if (!source.session)
         throw data::UserError(QStringLiteral("سجل الإشعارات يُقرأ من قاعدة بيانات البرنامج"));
     const data::ProgramStore store = source.session->program();
+    if (source.notice && !store.notice().isEmpty())
+        source.notice(store.notice());
     return writeRegisterTables(source.working,
                                termRegister(store, source.session->locations().schoolCode,
                                             data::schoolYear(source.working), request.term),

@@ -26,7 +26,7 @@ const QList<ReportKind> &reportKinds()
          ScopeKind::Section | ScopeKind::Grade | ScopeKind::School,
          OutputKind::Preview | OutputKind::Print | OutputKind::Pdf},
         {ReportId::NoticeRegister, QStringLiteral("سجل الإشعارات"), QStringLiteral("noticereg.rpt"),
-         QString(), ScopeKind::School, every},
+         QStringLiteral("register"), ScopeKind::School, every},
         // Every school of the district from its PostgreSQL ("tavrin district report").
         {ReportId::District, QStringLiteral("تقرير غياب مدارس المنطقة"),
          QStringLiteral("district.rpt"), QString(), ScopeKind::School, every},

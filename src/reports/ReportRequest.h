@@ -64,6 +64,9 @@ struct ReportSource
     data::Database &working;
     const data::SchoolSession *session = nullptr;
     BuildProgress progress;
+    // Told what opening a database mended (the program's own, set aside
+    // when damaged); a window tells it itself.
+    std::function<void(const QString &)> notice;
 };
 
 // Every builder has this one form: it fills its report's tables in the

@@ -82,6 +82,7 @@ bool readsWorking(const QString &name)
         QStringLiteral("report monthly"),
         QStringLiteral("report annual"),
         QStringLiteral("report warnings"),
+        QStringLiteral("report register"),
         QStringLiteral("notices"),
         QStringLiteral("roll-call"),
     };

@@ -121,8 +121,10 @@ void TestCommandLine::usageAndHelp_data()
     QTest::newRow("ratio without pdf")
         << QStringList{"report", "ratio", "--band", "1", "--school-wide"} << 2
         << "اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv";
-    QTest::newRow("ratio without scope")
-        << QStringList{"report", "ratio", "--band", "1", "--pdf", "r.pdf"} << 2 << "--school-wide";
+    QTest::newRow("whole school and a grade")
+        << QStringList{"report",  "ratio", "--band", "1",    "--school-wide",
+                       "--grade", "x",     "--pdf",  "r.pdf"}
+        << 2 << "--school-wide";
     QTest::newRow("switch given a value")
         << QStringList{"report", "ratio", "--band", "1", "--school-wide=yes", "--pdf", "r.pdf"} << 2
         << "الخيار --school-wide لا يأخذ قيمة";

@@ -159,11 +159,22 @@ void TestCommands::everyCommand_data()
     add(attendance, Case::Good, {"--term", "1"}, QStringLiteral("تم"));
 
     const QStringList notices{QStringLiteral("notices")};
-    add(notices, Case::BadOption, {"--register", "--term", "1", "--bogus", "--csv", "n.csv"},
-        bogus);
-    add(notices, Case::Refused, {"--due", "--grade", "العاشر", "--pdf", file("n.pdf")}, noGrade);
-    add(notices, Case::Good, {"--register", "--term", "1", "--csv", file("register.csv")},
-        QStringLiteral("سجل إشعارات الفصل 1"), {file("register.csv")});
+    add(notices, Case::BadOption, {"--term", "1", "--bogus", "--pdf", "n.pdf"}, bogus);
+    // The letters are a PDF: no table to export, and no mode switch.
+    add(notices, Case::BadOption, {"--csv", "n.csv"}, QStringLiteral("--csv"));
+    add(notices, Case::BadOption, {"--due", "--pdf", "n.pdf"}, QStringLiteral("--due"));
+    add(notices, Case::Refused, {"--grade", "العاشر", "--pdf", file("n.pdf")}, noGrade);
+    add(notices, Case::Good, {"--term", "1", "--pdf", file("letters.pdf")},
+        QStringLiteral("عدد الخطابات: "), {file("letters.pdf")});
+
+    const QStringList reg{QStringLiteral("report"), QStringLiteral("register")};
+    add(reg, Case::BadOption, {"--term", "1", "--bogus", "--csv", "n.csv"}, bogus);
+    add(reg, Case::BadOption, {"--term", "1", "--grade", grade, "--csv", "n.csv"},
+        QStringLiteral("--grade"));
+    add(reg, Case::Refused, {"--school", "7", "--term", "1", "--csv", file("n.csv")},
+        QStringLiteral("سجل المدارس لا يذكر مدرسة"));
+    add(reg, Case::Good, {"--term", "1", "--csv", file("register.csv")},
+        QStringLiteral("عدد الإشعارات في السجل: "), {file("register.csv")});
 
     const QStringList roll{QStringLiteral("roll-call")};
     add(roll, Case::BadOption, {"--date", "5/7/1448", "--missing", "--bogus"}, bogus);
@@ -337,6 +348,7 @@ void TestCommands::everyDeclaredOutputWrites()
         {QStringLiteral("monthly"), QStringList{"--kind", "absence", "--month", "3"} + section},
         {QStringLiteral("annual"), QStringList{"--term", "1", "--months", "1,2,3,4"} + section},
         {QStringLiteral("warnings"), {}},
+        {QStringLiteral("register"), {"--term", "1"}},
     };
     const QList<std::pair<reports::OutputKind, QString>> files{
         {reports::OutputKind::Pdf, QStringLiteral("pdf")},

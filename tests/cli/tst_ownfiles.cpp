@@ -175,12 +175,12 @@ QStringList syncCommand()
 
 QStringList registerCommand(const QString &file)
 {
-    return {"notices", "--register", "--term", "1", "--csv", file};
+    return {"report", "register", "--term", "1", "--csv", file};
 }
 
 QStringList lettersCommand(const QString &file, bool record, const QString &level = {})
 {
-    QStringList args{"notices", "--due", "--term", "1", "--pdf", file};
+    QStringList args{"notices", "--term", "1", "--pdf", file};
     if (!level.isEmpty())
         args << "--level" << level;
     if (record)
@@ -387,7 +387,7 @@ void TestOwnFiles::damagedRegisterToldAndRemembered()
     QCOMPARE(kept.size(), 1);
     QVERIFY2(r.firstError().contains(QStringLiteral("حُفظ جانباً باسم")), qPrintable(r.err));
     QVERIFY2(r.firstError().contains(kept.first()), qPrintable(r.err));
-    if (command.first() == QStringLiteral("notices") && command.contains(QStringLiteral("--due")))
+    if (command.first() == QStringLiteral("notices"))
         QVERIFY2(r.err.contains(QStringLiteral("سجل الإشعارات السابق تالف")), qPrintable(r.err));
     if (command.contains(QStringLiteral("--record")))
         return; // every notice due is recorded anew: none is listed again
@@ -494,15 +494,14 @@ void TestOwnFiles::emptyValueRefused_data()
     QTest::addColumn<QString>("option");
     const QString pdf = QStringLiteral("@x.pdf");
     QTest::newRow("notices, grade")
-        << QStringList{"notices", "--due", "--term", "1", "--grade", "", "--pdf", pdf, "--record"}
+        << QStringList{"notices", "--term", "1", "--grade", "", "--pdf", pdf, "--record"}
         << "--grade";
     QTest::newRow("notices, section")
-        << QStringList{"notices", "--due", "--grade", grade, "--section", " ", "--pdf", pdf}
-        << "--section";
+        << QStringList{"notices", "--grade", grade, "--section", " ", "--pdf", pdf} << "--section";
     QTest::newRow("notices, level")
-        << QStringList{"notices", "--due", "--level", "", "--pdf", pdf} << "--level";
+        << QStringList{"notices", "--level", "", "--pdf", pdf} << "--level";
     QTest::newRow("notices, term")
-        << QStringList{"notices", "--register", "--term", "", "--csv", pdf} << "--term";
+        << QStringList{"report", "register", "--term", "", "--csv", pdf} << "--term";
     QTest::newRow("warnings, grade")
         << QStringList{"report", "warnings", "--grade", "", "--pdf", pdf} << "--grade";
     QTest::newRow("monthly, kind")

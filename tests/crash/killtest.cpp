@@ -415,8 +415,8 @@ QList<Job> jobs()
     // The letters of the notices due and their rows in the program's own
     // register. The letters' table of the working database is filled by a
     // first run without --record, so only the register changes.
-    const QStringList notices{QStringLiteral("notices"), QStringLiteral("--due"),
-                              QStringLiteral("--pdf"), kFolder + QStringLiteral("/letters.pdf")};
+    const QStringList notices{QStringLiteral("notices"), QStringLiteral("--pdf"),
+                              kFolder + QStringLiteral("/letters.pdf")};
     list << Job{
         QStringLiteral("notices --record"),
         false,

@@ -126,8 +126,8 @@ void TestExpectedReports::writeRegister(const QString &csv)
                                notices::printerDestination(QStringLiteral("Office")));
     }
     QCOMPARE(
-        runCommand({QStringLiteral("notices"), QStringLiteral("--register"),
-                    QStringLiteral("--term"), QStringLiteral("1"), QStringLiteral("--csv"), csv}),
+        runCommand({QStringLiteral("report"), QStringLiteral("register"), QStringLiteral("--term"),
+                    QStringLiteral("1"), QStringLiteral("--csv"), csv}),
         QString());
 }
 

@@ -396,8 +396,9 @@ void TestRatioReport::commandRefusals_data()
         << reports::noStudyDaysMessage();
     QTest::newRow("band 6") << QStringList{"--band", "6", "--school-wide", "--pdf", "x.pdf"} << 2
                             << QStringLiteral("--band");
-    QTest::newRow("no scope") << QStringList{"--band", "1", "--pdf", "x.pdf"} << 2
-                              << QStringLiteral("--grade");
+    QTest::newRow("school and grade")
+        << QStringList{"--band", "1", "--school-wide", "--grade", "x", "--pdf", "x.pdf"} << 2
+        << QStringLiteral("--school-wide");
     QTest::newRow("no pdf") << QStringList{"--band", "1", "--school-wide"} << 2
                             << QStringLiteral(
                                    "اذكر ملفاً واحداً على الأقل: --pdf أو --xlsx أو --csv");

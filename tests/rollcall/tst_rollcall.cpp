@@ -553,7 +553,7 @@ void TestRollCall::noticesAndWarningsAgreeAfterARollCall()
     }
     QVERIFY(data::installTemplates(locations.workDir));
     const QString pdf = s.fx.path(QStringLiteral("letters.pdf"));
-    const auto [status, text] = run({"notices", "--due", "--pdf", pdf});
+    const auto [status, text] = run({"notices", "--pdf", pdf});
     QVERIFY2(status == 0 && text.contains(QStringLiteral("عدد الخطابات: 2")), qPrintable(text));
 
     // The day 5/7/1448 in term 2 for every one of them.
