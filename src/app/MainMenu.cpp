@@ -8,6 +8,7 @@
 #include "followup/FollowUpWindows.h"
 #include "notices/NoticesWindow.h"
 #include "recording/RecordingWindows.h"
+#include "reports/ReportSink.h"
 #include "reports/ReportsWindows.h"
 #include "rollcall/RollCallWindow.h"
 #include "sync/BuildSource.h"
@@ -31,7 +32,28 @@
 namespace app {
 
 MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), m_locations(locations), m_dialogs(dialogs)
+    : QWidget(parent), m_locations(locations), m_dialogs(dialogs),
+      m_ownSink(std::make_unique<reports::PreviewSink>(dialogs)), m_sink(m_ownSink.get())
+{
+    build();
+}
+
+MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs,
+                   reports::ReportSink &sink, QWidget *parent)
+    : QWidget(parent), m_locations(locations), m_dialogs(dialogs), m_sink(&sink)
+{
+    build();
+}
+
+MainMenu::~MainMenu() = default;
+
+MainMenu::Factory MainMenu::withSink(ReportingFactory factory)
+{
+    return [this, factory](const data::Locations &locations, ui::Dialogs &dialogs,
+                           QWidget *parent) { return factory(locations, dialogs, *m_sink, parent); };
+}
+
+void MainMenu::build()
 {
     // The program's name, with the demo school's when that is open.
     ui::setUpFixedWindow(this, QStringLiteral("Form9"), QGuiApplication::applicationDisplayName(),
@@ -51,7 +73,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addButton(QStringLiteral("Command8"), QStringLiteral("حساب نسبة الغياب"), 480, 2160,
               tools::createPercentageWindow);
     addButton(QStringLiteral("Command5"), QStringLiteral("تقارير الغياب"), 3960, 3000,
-              reports::createReportsWindow);
+              withSink(reports::createReportsWindow));
     addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
               attendance::createAttendanceWindow);
 
@@ -69,19 +91,19 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
                  rollcall::createRollCallWindow);
     menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuCard"), QStringLiteral("بطاقة غياب طالب"),
-                 followup::createStudentCardWindow);
+                 withSink(followup::createStudentCardWindow));
     addMenuEntry(menu, QStringLiteral("mnuWarnings"), QStringLiteral("قائمة الإنذارات"),
-                 followup::createWarningsWindow);
+                 withSink(followup::createWarningsWindow));
     addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
                  followup::createChartsWindow);
     addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
-                 notices::createNoticesWindow);
+                 withSink(notices::createNoticesWindow));
     menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuPublish"),
                  QStringLiteral("نشر الغياب في قاعدة بيانات المنطقة"),
                  district::createPublishWindow);
     addMenuEntry(menu, QStringLiteral("mnuDistrict"), QStringLiteral("تقرير غياب مدارس المنطقة"),
-                 district::createDistrictReportWindow);
+                 withSink(district::createDistrictReportWindow));
     menu->addSeparator();
     QAction *refresh = menu->addAction(QStringLiteral("تحديث بيانات التقارير"));
     refresh->setObjectName(QStringLiteral("mnuRefresh"));

@@ -5,10 +5,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QMenu;
 
+namespace reports {
+class ReportSink;
+}
 namespace ui {
 class Dialogs;
 }
@@ -21,7 +25,12 @@ class MainMenu : public QWidget
 {
     Q_OBJECT
 public:
+    // The windows show their reports in the preview (a sink of its own).
     MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+    // The windows hand their reports to `sink` (tests record them).
+    MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, reports::ReportSink &sink,
+             QWidget *parent = nullptr);
+    ~MainMenu() override;
 
     // "حول البرنامج", from the window's context menu or F1.
     void showAbout();
@@ -34,6 +43,11 @@ public:
 
 private:
     using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
+    // A window that shows reports.
+    using ReportingFactory = QDialog *(*)(const data::Locations &, ui::Dialogs &,
+                                          reports::ReportSink &, QWidget *);
+    Factory withSink(ReportingFactory factory);
+    void build();
     // A window that reads the working database (entrysync::readsWorking)
     // opens after a refresh.
     void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);
@@ -44,6 +58,8 @@ private:
 
     data::Locations m_locations;
     ui::Dialogs &m_dialogs;
+    std::unique_ptr<reports::ReportSink> m_ownSink;
+    reports::ReportSink *m_sink;
 };
 
 } // namespace app

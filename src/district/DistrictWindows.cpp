@@ -12,9 +12,9 @@ QDialog *createPublishWindow(const data::Locations &locations, ui::Dialogs &dial
 }
 
 QDialog *createDistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                    QWidget *parent)
+                                    reports::ReportSink &sink, QWidget *parent)
 {
-    return new DistrictReportWindow(locations, dialogs, parent);
+    return new DistrictReportWindow(locations, dialogs, sink, parent);
 }
 
 } // namespace district

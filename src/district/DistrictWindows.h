@@ -6,6 +6,9 @@ class QWidget;
 namespace data {
 struct Locations;
 }
+namespace reports {
+class ReportSink;
+}
 namespace ui {
 class Dialogs;
 }
@@ -15,8 +18,8 @@ namespace district {
 // Publishing the school's year to the district database.
 QDialog *createPublishWindow(const data::Locations &locations, ui::Dialogs &dialogs,
                              QWidget *parent);
-// The district report.
+// The district report, handed to the sink.
 QDialog *createDistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                    QWidget *parent);
+                                    reports::ReportSink &sink, QWidget *parent);
 
 } // namespace district

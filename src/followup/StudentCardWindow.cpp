@@ -40,10 +40,9 @@ QString termText(int term)
 } // namespace
 
 StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                     QWidget *parent)
+                                     reports::ReportSink &sink, QWidget *parent)
     : ReportingWindow(QStringLiteral("Form12"), QStringLiteral("بطاقة غياب طالب"),
-                      reports::templateOf(reports::ReportId::StudentCard), locations, dialogs,
-                      parent)
+                      reports::ReportId::StudentCard, locations, dialogs, sink, parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
@@ -355,10 +354,9 @@ void StudentCardWindow::writeTables(data::Database &working) const
 }
 
 QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                 QWidget *parent)
+                                 reports::ReportSink &sink, QWidget *parent)
 {
-    return openReportingWindow(new StudentCardWindow(locations, dialogs, parent), locations,
-                               dialogs);
+    return openReportingWindow(new StudentCardWindow(locations, dialogs, sink, parent), dialogs);
 }
 
 } // namespace followup

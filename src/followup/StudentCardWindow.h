@@ -22,7 +22,7 @@ class StudentCardWindow : public ReportingWindow
     Q_OBJECT
 public:
     StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                      QWidget *parent = nullptr);
+                      reports::ReportSink &sink, QWidget *parent = nullptr);
 
     // Reads the students and the study days. Throws data::AppError.
     void load() override;

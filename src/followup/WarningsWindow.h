@@ -25,7 +25,7 @@ class WarningsWindow : public ReportingWindow
     Q_OBJECT
 public:
     WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                   QWidget *parent = nullptr);
+                   reports::ReportSink &sink, QWidget *parent = nullptr);
 
     // Fills the grade and section lists. Throws data::AppError.
     void load() override;

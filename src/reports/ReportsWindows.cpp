@@ -3,7 +3,7 @@
 #include "RatioReport.h"
 #include "ReportCatalogue.h"
 #include "ReportDocument.h"
-#include "ReportViewer.h"
+#include "ReportSink.h"
 
 #include "data/Database.h"
 #include "data/WorkingSchema.h"
@@ -69,12 +69,12 @@ QString typeStudyDaysMessage()
 }
 
 ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent)
+                             ReportSink &sink, QWidget *parent)
     // The window has no cancel button: Escape does not close it, only "خروج"
     // or the close box do.
     : FixedWindow(QStringLiteral("Form2"), QStringLiteral("تقارير الغياب"), 8070, 6990,
                   Background::Grey, Escape::Ignored, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_locations(locations), m_dialogs(dialogs), m_sink(sink)
 {
     // Study days of the two terms.
     auto *frame = new QGroupBox(QStringLiteral("    عدد أيام الدراسة   "), this);
@@ -156,27 +156,23 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     QPushButton *exit =
         addButton(this, QStringLiteral("Command6"), QStringLiteral("خروج"), 240, 6120, 3735, 615);
 
-    m_runner = [this](const QString &name) { previewReport(name); };
-
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { fillSections(); });
     connect(m_check1, &QCheckBox::toggled, this, &ReportsWindow::wholeGradeToggled);
     connect(m_check2, &QCheckBox::toggled, this, &ReportsWindow::wholeSchoolToggled);
     connect(m_command1, &QPushButton::clicked, this, &ReportsWindow::editOrSaveDays);
     connect(absenceSheet, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            monthlySheetFlow(SheetKind::Absence, scope(), m_locations.workingDbPath(), m_dialogs,
-                             this, m_runner);
+            monthlySheetFlow(SheetKind::Absence, scope(), m_locations, m_dialogs, this, m_sink);
         });
     });
     connect(latenessSheet, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            monthlySheetFlow(SheetKind::Lateness, scope(), m_locations.workingDbPath(), m_dialogs,
-                             this, m_runner);
+            monthlySheetFlow(SheetKind::Lateness, scope(), m_locations, m_dialogs, this, m_sink);
         });
     });
     connect(annual, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            annualRecordFlow(scope(), m_locations.workingDbPath(), m_dialogs, this, m_runner);
+            annualRecordFlow(scope(), m_locations, m_dialogs, this, m_sink);
         });
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -342,7 +338,10 @@ void ReportsWindow::runRatioReport(int index)
         ui::showFailure(m_dialogs, this, e);
         return;
     }
-    m_runner(templateOf(ReportId::Ratio));
+    ui::attempt(m_dialogs, this, [&] {
+        m_sink.deliver(FilledReport::inWorking(m_locations, ReportId::Ratio), OutputKind::Preview,
+                       this);
+    });
 }
 
 void ReportsWindow::runSheet(const std::function<void()> &flow)
@@ -350,15 +349,10 @@ void ReportsWindow::runSheet(const std::function<void()> &flow)
     ui::attempt(m_dialogs, this, [&] { flow(); });
 }
 
-void ReportsWindow::previewReport(const QString &templateName)
-{
-    reports::previewReport(m_locations, templateName, m_dialogs, this);
-}
-
 QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent)
+                             ReportSink &sink, QWidget *parent)
 {
-    auto *window = new ReportsWindow(locations, dialogs, parent);
+    auto *window = new ReportsWindow(locations, dialogs, sink, parent);
     ui::attempt(dialogs, parent, [&] { window->load(); });
     return window;
 }

@@ -11,6 +11,7 @@
 #include "district/DistrictWindows.h"
 #include "district/PgConnection.h"
 #include "district/PublishJob.h"
+#include "reports/ReportSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,15 +137,19 @@ void TestDistrictWindows::publishWindowTellsAFailure()
 
 void TestDistrictWindows::reportWindowExportsTheDistrict()
 {
-    FactoryWindow w(district::createDistrictReportWindow, m_locations);
-    QCOMPARE(w.window->objectName(), QStringLiteral("DistrictReport"));
-    w.window->show();
-    w.get<QLineEdit>(QStringLiteral("txtConnection"))->setText(QStringLiteral("office"));
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewSink sink(dialogs);
+    const std::unique_ptr<QDialog> window(
+        district::createDistrictReportWindow(m_locations, dialogs, sink, nullptr));
+    const auto get = [&window](const QString &name) { return testsupport::child<QWidget>(*window, name); };
+    QCOMPARE(window->objectName(), QStringLiteral("DistrictReport"));
+    window->show();
+    qobject_cast<QLineEdit *>(get(QStringLiteral("txtConnection")))->setText(QStringLiteral("office"));
     const QString csv = m_dir.filePath(QStringLiteral("district.csv"));
-    w.dialogs.chooseNext(csv);
-    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("cmdExport")), Qt::LeftButton);
-    QVERIFY2(QFile::exists(csv), qPrintable(w.dialogs.messageTexts().join(QLatin1Char('\n'))));
-    QVERIFY(w.get<QLabel>(QStringLiteral("lblSummary"))->text().contains(QStringLiteral("1447")));
+    dialogs.chooseNext(csv);
+    QTest::mouseClick(get(QStringLiteral("cmdExport")), Qt::LeftButton);
+    QVERIFY2(QFile::exists(csv), qPrintable(dialogs.messageTexts().join(QLatin1Char('\n'))));
+    QVERIFY(qobject_cast<QLabel *>(get(QStringLiteral("lblSummary")))->text().contains(QStringLiteral("1447")));
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList lines =
