@@ -1,12 +1,17 @@
 #include "Fixtures.h"
+#include "MenuWalk.h"
 #include "PgServer.h"
+#include "RecordingSink.h"
 #include "TestMain.h"
 #include "WindowTest.h"
 
+#include "app/MainMenu.h"
 #include "cli/Runner.h"
 #include "data/Database.h"
 #include "data/DemoSchool.h"
+#include "data/Settings.h"
 #include "data/StudyDays.h"
+#include "district/DistrictReport.h"
 #include "district/DistrictSchema.h"
 #include "district/DistrictWindows.h"
 #include "district/PgConnection.h"
@@ -35,6 +40,7 @@ private slots:
     void publishWindowPublishesAndKeepsItsSettings();
     void publishWindowTellsAFailure();
     void reportWindowExportsTheDistrict();
+    void reportPathReachesTheSink();
 
 private:
     qint64 scalar(const QString &sql)
@@ -156,6 +162,26 @@ void TestDistrictWindows::reportWindowExportsTheDistrict()
         QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3); // captions, school a, the district's totals
     QVERIFY(lines.at(1).startsWith(QStringLiteral("1,a,")));
+}
+
+// The district report's path in the list of reports, followed from the main
+// menu: its tables filled from the server, the report handed to the sink.
+void TestDistrictWindows::reportPathReachesTheSink()
+{
+    data::settings::setValue(data::settings::districtReport, QStringLiteral("office"));
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingSink sink;
+    app::MainMenu menu(m_locations, dialogs, sink);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const reports::ReportKind &kind = reports::reportKind(reports::ReportId::District);
+    testsupport::MenuWalk walk(menu, kind.windowPath);
+    walk.run();
+    QCOMPARE(walk.pressed(), kind.windowPath);
+    QVERIFY2(dialogs.calls().isEmpty(), qPrintable(dialogs.messageTexts().join(QLatin1Char('\n'))));
+    QCOMPARE(sink.templates(), QStringList{kind.templateName});
+    QCOMPARE(sink.deliveries().first().databasePath, district::reportDbPath(m_locations.workDir));
+    QCOMPARE(sink.deliveries().first().output, reports::OutputKinds(reports::OutputKind::Preview));
 }
 
 TAVRIN_TEST_MAIN(TestDistrictWindows)
