@@ -49,8 +49,10 @@ MainMenu::~MainMenu() = default;
 
 MainMenu::Factory MainMenu::withSink(ReportingFactory factory)
 {
-    return [this, factory](const data::Locations &locations, ui::Dialogs &dialogs,
-                           QWidget *parent) { return factory(locations, dialogs, *m_sink, parent); };
+    return
+        [this, factory](const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent) {
+            return factory(locations, dialogs, *m_sink, parent);
+        };
 }
 
 void MainMenu::build()

@@ -17,8 +17,7 @@ ReportingWindow::ReportingWindow(const QString &objectName, const QString &capti
                                  ui::Dialogs &dialogs, reports::ReportSink &sink, QWidget *parent)
     : FixedWindow(objectName, caption, Background::Grey, Escape::Closes, parent),
       m_session(locations), m_dialogs(dialogs), m_sink(sink), m_report(report)
-{
-}
+{}
 
 void ReportingWindow::setExportButton(QPushButton *button)
 {

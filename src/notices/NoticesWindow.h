@@ -32,8 +32,8 @@ class NoticesWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                  reports::ReportSink &sink, QWidget *parent = nullptr);
+    NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs, reports::ReportSink &sink,
+                  QWidget *parent = nullptr);
     ~NoticesWindow() override;
 
     // Reads the levels, the grades and the term, and lists the notices due.

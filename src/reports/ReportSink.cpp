@@ -60,8 +60,8 @@ void PreviewSink::deliver(const FilledReport &report, OutputKinds output, QWidge
 
 void PreviewSink::saveFile(const FilledReport &report, OutputKinds formats, QWidget *parent)
 {
-    const QString caption = formats == OutputKind::Pdf ? QStringLiteral("حفظ PDF")
-                                                       : QStringLiteral("تصدير");
+    const QString caption =
+        formats == OutputKind::Pdf ? QStringLiteral("حفظ PDF") : QStringLiteral("تصدير");
     const QString path = askReportPath(m_dialogs, parent, caption, formats);
     if (path.isEmpty())
         return;

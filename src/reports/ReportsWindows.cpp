@@ -171,9 +171,7 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
         });
     });
     connect(annual, &QPushButton::clicked, this, [this] {
-        runSheet([this] {
-            annualRecordFlow(scope(), m_locations, m_dialogs, this, m_sink);
-        });
+        runSheet([this] { annualRecordFlow(scope(), m_locations, m_dialogs, this, m_sink); });
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -43,10 +43,9 @@ QString askReportPath(ui::Dialogs &dialogs, QWidget *parent, const QString &capt
         filters << f.filter;
     QString filter = offered.first().filter;
     const QString folder = ui::remembered::saveFolder();
-    QString path =
-        dialogs.saveFile(parent, caption,
-                         QDir(folder).filePath(QStringLiteral("تقرير") + offered.first().extension),
-                         filters, &filter);
+    QString path = dialogs.saveFile(
+        parent, caption, QDir(folder).filePath(QStringLiteral("تقرير") + offered.first().extension),
+        filters, &filter);
     if (path.isEmpty())
         return {};
     for (const Format &f : offered) {

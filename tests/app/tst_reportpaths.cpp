@@ -51,12 +51,12 @@ void TestReportPaths::initTestCase()
     QString err;
     QTextStream o(&out);
     QTextStream e(&err);
-    QCOMPARE(cli::run(cli::parseCommandLine({QStringLiteral("--quiet"),
-                                             QStringLiteral("--school-root"),
-                                             m_locations.schoolRoot, QStringLiteral("--work-dir"),
-                                             m_locations.workDir, QStringLiteral("sync")}),
-                      o, e),
-             0);
+    QCOMPARE(
+        cli::run(cli::parseCommandLine({QStringLiteral("--quiet"), QStringLiteral("--school-root"),
+                                        m_locations.schoolRoot, QStringLiteral("--work-dir"),
+                                        m_locations.workDir, QStringLiteral("sync")}),
+                 o, e),
+        0);
     m_locations.templateDirs = data::defaultTemplateDirs();
     const data::SchoolChoice choice = data::chooseSchool(m_locations, QString());
     m_locations.schoolDbPath = choice.schoolDbPath;
@@ -65,8 +65,7 @@ void TestReportPaths::initTestCase()
     data::Database working = data::Database::open(m_locations.workingDbPath());
     data::saveStudyDays(working, {90, 88});
     const data::Database school = data::Database::open(m_locations.schoolDbPath);
-    const QList<followup::StudentEntry> students =
-        followup::StudentSearch::load(school).students();
+    const QList<followup::StudentEntry> students = followup::StudentSearch::load(school).students();
     QVERIFY(!students.isEmpty());
     m_student = students.first().number;
 }

@@ -147,15 +147,20 @@ void TestDistrictWindows::reportWindowExportsTheDistrict()
     reports::PreviewSink sink(dialogs);
     const std::unique_ptr<QDialog> window(
         district::createDistrictReportWindow(m_locations, dialogs, sink, nullptr));
-    const auto get = [&window](const QString &name) { return testsupport::child<QWidget>(*window, name); };
+    const auto get = [&window](const QString &name) {
+        return testsupport::child<QWidget>(*window, name);
+    };
     QCOMPARE(window->objectName(), QStringLiteral("DistrictReport"));
     window->show();
-    qobject_cast<QLineEdit *>(get(QStringLiteral("txtConnection")))->setText(QStringLiteral("office"));
+    qobject_cast<QLineEdit *>(get(QStringLiteral("txtConnection")))
+        ->setText(QStringLiteral("office"));
     const QString csv = m_dir.filePath(QStringLiteral("district.csv"));
     dialogs.chooseNext(csv);
     QTest::mouseClick(get(QStringLiteral("cmdExport")), Qt::LeftButton);
     QVERIFY2(QFile::exists(csv), qPrintable(dialogs.messageTexts().join(QLatin1Char('\n'))));
-    QVERIFY(qobject_cast<QLabel *>(get(QStringLiteral("lblSummary")))->text().contains(QStringLiteral("1447")));
+    QVERIFY(qobject_cast<QLabel *>(get(QStringLiteral("lblSummary")))
+                ->text()
+                .contains(QStringLiteral("1447")));
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList lines =

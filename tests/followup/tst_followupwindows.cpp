@@ -111,7 +111,8 @@ private slots:
         fill(fx);
         ScriptedDialogs dialogs;
         testsupport::RecordingSink sink;
-        std::unique_ptr<QDialog> dialog(createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
+        std::unique_ptr<QDialog> dialog(
+            createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
         auto *window = qobject_cast<StudentCardWindow *>(dialog.get());
         QVERIFY(window);
         window->show();
@@ -151,7 +152,8 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command1")),
                           Qt::LeftButton);
         QCOMPARE(sink.templates(), QStringList{QStringLiteral("card.rpt")});
-        QCOMPARE(sink.deliveries().last().output, reports::OutputKinds(reports::OutputKind::Preview));
+        QCOMPARE(sink.deliveries().last().output,
+                 reports::OutputKinds(reports::OutputKind::Preview));
         data::Database working = data::Database::open(fx.locations().workingDbPath());
         QCOMPARE(working.scalar(QStringLiteral("SELECT numberh FROM Bitaqa")).toString(),
                  QStringLiteral("101"));
@@ -171,7 +173,8 @@ private slots:
         SchoolFixture fx;
         ScriptedDialogs dialogs;
         testsupport::RecordingSink sink;
-        std::unique_ptr<QDialog> window(createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
+        std::unique_ptr<QDialog> window(
+            createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
         QCOMPARE(dialogs.calls().size(), 1);
         QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
         auto *text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
@@ -185,7 +188,8 @@ private slots:
         fill(fx);
         ScriptedDialogs dialogs;
         testsupport::RecordingSink sink;
-        std::unique_ptr<QDialog> dialog(createWarningsWindow(fx.locations(), dialogs, sink, nullptr));
+        std::unique_ptr<QDialog> dialog(
+            createWarningsWindow(fx.locations(), dialogs, sink, nullptr));
         auto *window = qobject_cast<WarningsWindow *>(dialog.get());
         window->show();
         auto *grid = window->findChild<QTableWidget *>(QStringLiteral("Grid1"));
@@ -285,7 +289,8 @@ private slots:
         ScriptedDialogs dialogs;
         testsupport::RecordingSink sink;
 
-        std::unique_ptr<QDialog> dialog(createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
+        std::unique_ptr<QDialog> dialog(
+            createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
         auto *card = qobject_cast<StudentCardWindow *>(dialog.get());
         card->show();
         auto *line = card->findChild<QLabel *>(QStringLiteral("noStudyDays"));

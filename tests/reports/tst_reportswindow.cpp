@@ -559,8 +559,8 @@ void TestReportsWindow::missingTemplateIsReported()
 void TestReportsWindow::missingWorkingDatabaseIsReported()
 {
     SchoolFixture fx;
-    testsupport::FactoryWindow opened(
-        testsupport::withRecordingSink<reports::createReportsWindow>, fx.locations());
+    testsupport::FactoryWindow opened(testsupport::withRecordingSink<reports::createReportsWindow>,
+                                      fx.locations());
     QCOMPARE(opened.window->objectName(), QStringLiteral("Form2"));
     QCOMPARE(opened.dialogs.calls().size(), 1);
     QVERIFY(opened.dialogs.last().text.contains(QStringLiteral("Tavrin.mdb")));

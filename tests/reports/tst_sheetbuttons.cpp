@@ -56,8 +56,7 @@ void TestSheetButtons::init()
     });
     m_dialogs = ScriptedDialogs();
     m_sink.clear();
-    m_window =
-        std::make_unique<reports::ReportsWindow>(m_work->fx.locations(), m_dialogs, m_sink);
+    m_window = std::make_unique<reports::ReportsWindow>(m_work->fx.locations(), m_dialogs, m_sink);
     m_window->load();
     m_window->show();
 }

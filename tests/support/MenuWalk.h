@@ -142,8 +142,8 @@ private:
         QWidget *in = where(top());
         const QString &name = m_path.at(index);
         // Enabled or not: what the clerk does before the last press may enable it.
-        const bool there = in != m_pressedIn &&
-                           (entry(in, name) || in->findChild<QAbstractButton *>(name));
+        const bool there =
+            in != m_pressedIn && (entry(in, name) || in->findChild<QAbstractButton *>(name));
         if (!there && tries > 0) {
             QTimer::singleShot(0, [this, index, tries] { next(index, tries - 1); });
             return;

@@ -44,8 +44,8 @@ public:
     void showLetters(std::unique_ptr<reports::ReportDocument> letters,
                      const reports::LetterHooks &hooks, QWidget *) override
     {
-        m_deliveries << Delivery{reports::ReportId::NoticeLetters, reports::OutputKind::Preview,
-                                 {}, {}};
+        m_deliveries << Delivery{
+            reports::ReportId::NoticeLetters, reports::OutputKind::Preview, {}, {}};
         if (m_onLetters)
             m_onLetters(*letters, hooks);
     }
@@ -88,8 +88,7 @@ private:
 // whose reports go to a sink that only records: for the tests that look at
 // the window itself.
 template <auto factory>
-QDialog *withRecordingSink(const data::Locations &locations, ui::Dialogs &dialogs,
-                           QWidget *parent)
+QDialog *withRecordingSink(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
 {
     static RecordingSink sink;
     return factory(locations, dialogs, sink, parent);
