@@ -30,8 +30,8 @@
 
 namespace app {
 
-MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), m_locations(locations), m_dialogs(dialogs)
+MainMenu::MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_session(session), m_dialogs(dialogs)
 {
     // The program's name, with the demo school's when that is open.
     ui::setUpFixedWindow(this, QStringLiteral("Form9"), QGuiApplication::applicationDisplayName(),
@@ -105,7 +105,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
 
 void MainMenu::showAbout()
 {
-    AboutWindow window(m_locations, this);
+    AboutWindow window(m_session.locations(), this);
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
 }
@@ -128,8 +128,8 @@ void MainMenu::openReportWindow(const Factory &factory)
 
 void MainMenu::refreshReports(bool tell)
 {
-    const QString school = m_locations.schoolDbPath;
-    const QString working = m_locations.workingDbPath();
+    const QString school = m_session.locations().schoolDbPath;
+    const QString working = m_session.locations().workingDbPath();
     if (entrysync::isUpToDate(school, working)) {
         if (tell)
             m_dialogs.message(this,
@@ -180,7 +180,7 @@ void MainMenu::refreshReports(bool tell)
 
 void MainMenu::openWindow(const Factory &factory)
 {
-    std::unique_ptr<QDialog> window(factory(m_locations, m_dialogs, this));
+    std::unique_ptr<QDialog> window(factory(m_session, m_dialogs, this));
     window->setWindowModality(Qt::ApplicationModal);
     window->exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include <QWidget>
 
@@ -21,7 +21,8 @@ class MainMenu : public QWidget
 {
     Q_OBJECT
 public:
-    MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+    // Every window it opens works on this one session of the chosen school.
+    MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // "حول البرنامج", from the window's context menu or F1.
     void showAbout();
@@ -33,7 +34,7 @@ public:
     void refreshReports(bool tell);
 
 private:
-    using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
+    using Factory = std::function<QDialog *(const data::SchoolSession &, ui::Dialogs &, QWidget *)>;
     // A window that reads the working database (entrysync::readsWorking)
     // opens after a refresh.
     void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);
@@ -42,7 +43,7 @@ private:
     // For the windows that read the working database: refreshed first.
     void openReportWindow(const Factory &factory);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
 };
 

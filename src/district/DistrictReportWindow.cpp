@@ -26,11 +26,11 @@ namespace district {
 
 namespace {} // namespace
 
-DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+DistrictReportWindow::DistrictReportWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                            QWidget *parent)
     : FixedWindow(QStringLiteral("DistrictReport"), QStringLiteral("تقرير غياب مدارس المنطقة"),
                   Background::Grey, Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs)
 {
     m_connection =
         new QLineEdit(data::settings::value(data::settings::districtReport).toString(), this);
@@ -80,7 +80,7 @@ bool DistrictReportWindow::fill()
             PgConnection db(target);
             figures = districtFigures(db, m_year->text().trimmed());
         }
-        writeReportTables(reportDbPath(m_locations.workDir), figures, target.shown());
+        writeReportTables(reportDbPath(m_session.locations().workDir), figures, target.shown());
         data::settings::setValue(data::settings::districtReport, target.text);
         m_summary->setText(QStringLiteral("العام الدراسي %1: %2 مدرسة، %3 طالباً.")
                                .arg(figures.year)
@@ -99,11 +99,12 @@ void DistrictReportWindow::showReport()
     if (!fill())
         return;
     const QString templatePath =
-        m_locations.templatePath(reports::templateOf(reports::ReportId::District));
+        m_session.locations().templatePath(reports::templateOf(reports::ReportId::District));
     std::unique_ptr<reports::ReportDocument> doc;
     try {
         ui::WaitCursor wait;
-        doc = reports::ReportEngine(reportDbPath(m_locations.workDir)).renderReport(templatePath);
+        doc = reports::ReportEngine(reportDbPath(m_session.locations().workDir))
+                  .renderReport(templatePath);
     } catch (const data::AppError &e) {
         ui::showFailure(m_dialogs, this, e);
         return;
@@ -121,10 +122,11 @@ void DistrictReportWindow::exportTable()
     if (path.isEmpty())
         return;
     if (!ui::attempt(m_dialogs, this, [&] {
-            reports::writeSpreadsheet(reports::ReportEngine(reportDbPath(m_locations.workDir))
-                                          .content(m_locations.templatePath(
-                                              reports::templateOf(reports::ReportId::District))),
-                                      path);
+            reports::writeSpreadsheet(
+                reports::ReportEngine(reportDbPath(m_session.locations().workDir))
+                    .content(m_session.locations().templatePath(
+                        reports::templateOf(reports::ReportId::District))),
+                path);
         }))
         return;
     m_dialogs.message(this, QStringLiteral("تم حفظ التقرير في الملف %1").arg(path),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
 class QLabel;
@@ -20,7 +20,7 @@ class DistrictReportWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    DistrictReportWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                          QWidget *parent = nullptr);
 
     // Reads the district database into the report's tables; false when it
@@ -31,7 +31,7 @@ private:
     void showReport();
     void exportTable();
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     QLineEdit *m_connection;
     QLineEdit *m_year;

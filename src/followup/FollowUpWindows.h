@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include <QString>
 
@@ -25,11 +25,11 @@ using PrintRunner = std::function<void(const QString &templateName)>;
 using ExportRunner = std::function<void(const QString &templateName, QWidget *parent)>;
 
 // The windows, opened from the main menu's "متابعة الغياب" button.
-QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createStudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                  QWidget *parent);
-QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createWarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                               QWidget *parent);
-QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createChartsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                             QWidget *parent);
 
 } // namespace followup

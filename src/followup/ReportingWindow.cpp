@@ -13,10 +13,10 @@
 namespace followup {
 
 ReportingWindow::ReportingWindow(const QString &objectName, const QString &caption,
-                                 QString templateName, const data::Locations &locations,
+                                 QString templateName, const data::SchoolSession &session,
                                  ui::Dialogs &dialogs, QWidget *parent)
     : FixedWindow(objectName, caption, Background::Grey, Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs), m_template(std::move(templateName))
+      m_session(session), m_dialogs(dialogs), m_template(std::move(templateName))
 {
     m_print = [this](const QString &name) {
         reports::previewReport(m_session.locations(), name, m_dialogs, this);
@@ -69,12 +69,13 @@ void ReportingWindow::exportReport()
         m_export(m_template, this);
 }
 
-QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
+QDialog *openReportingWindow(ReportingWindow *window, const data::SchoolSession &session,
                              ui::Dialogs &dialogs)
 {
-    window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
-        reports::exportReport(locations, name, dialogs, owner);
-    });
+    window->setExportRunner(
+        [locations = session.locations(), &dialogs](const QString &name, QWidget *owner) {
+            reports::exportReport(locations, name, dialogs, owner);
+        });
     return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }

@@ -2,7 +2,6 @@
 
 #include "FollowUpWindows.h"
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
@@ -33,7 +32,7 @@ public:
 
 protected:
     ReportingWindow(const QString &objectName, const QString &caption, QString templateName,
-                    const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent);
+                    const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *parent);
 
     // Whether there is anything to print or export yet.
     virtual bool hasReport() const { return true; }
@@ -65,7 +64,7 @@ private:
 
 // The factories' last step: the spreadsheet export, then the window's data.
 // A failure to read is told and the window still opens.
-QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
+QDialog *openReportingWindow(ReportingWindow *window, const data::SchoolSession &session,
                              ui::Dialogs &dialogs);
 
 } // namespace followup

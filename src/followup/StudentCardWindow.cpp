@@ -39,11 +39,10 @@ QString termText(int term)
 
 } // namespace
 
-StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+StudentCardWindow::StudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                      QWidget *parent)
     : ReportingWindow(QStringLiteral("Form12"), QStringLiteral("بطاقة غياب طالب"),
-                      reports::templateOf(reports::ReportId::StudentCard), locations, dialogs,
-                      parent)
+                      reports::templateOf(reports::ReportId::StudentCard), session, dialogs, parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
@@ -354,11 +353,10 @@ void StudentCardWindow::writeTables(data::Database &working) const
     writeCardTables(working, *m_card);
 }
 
-QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createStudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                  QWidget *parent)
 {
-    return openReportingWindow(new StudentCardWindow(locations, dialogs, parent), locations,
-                               dialogs);
+    return openReportingWindow(new StudentCardWindow(session, dialogs, parent), session, dialogs);
 }
 
 } // namespace followup

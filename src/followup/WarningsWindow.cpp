@@ -42,10 +42,10 @@ ui::NumberEdit *ruleBox(const QString &name, QWidget *parent)
 
 } // namespace
 
-WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+WarningsWindow::WarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                QWidget *parent)
     : ReportingWindow(QStringLiteral("Form13"), QStringLiteral("قائمة الإنذارات"),
-                      reports::templateOf(reports::ReportId::Warnings), locations, dialogs, parent)
+                      reports::templateOf(reports::ReportId::Warnings), session, dialogs, parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     setFont(bold);
@@ -223,10 +223,10 @@ void WarningsWindow::writeTables(data::Database &working) const
     writeWarningTables(working, m_warnings, rules(), scope());
 }
 
-QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createWarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                               QWidget *parent)
 {
-    return openReportingWindow(new WarningsWindow(locations, dialogs, parent), locations, dialogs);
+    return openReportingWindow(new WarningsWindow(session, dialogs, parent), session, dialogs);
 }
 
 } // namespace followup

@@ -48,11 +48,11 @@ QString runText(const DueNotice &n)
 
 } // namespace
 
-NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+NoticesWindow::NoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent)
     : FixedWindow(QStringLiteral("Form16"), QStringLiteral("إشعارات أولياء الأمور"),
                   Background::Grey, Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs)
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
 
@@ -441,10 +441,10 @@ void NoticesWindow::printRegister()
     m_register(reports::templateOf(reports::ReportId::NoticeRegister));
 }
 
-QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createNoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent)
 {
-    auto *window = new NoticesWindow(locations, dialogs, parent);
+    auto *window = new NoticesWindow(session, dialogs, parent);
     return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }

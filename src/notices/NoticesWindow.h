@@ -2,7 +2,6 @@
 
 #include "Notices.h"
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
@@ -35,7 +34,7 @@ class NoticesWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    NoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                   QWidget *parent = nullptr);
     ~NoticesWindow() override;
 
@@ -98,7 +97,7 @@ private:
 };
 
 // Opened from the main menu and from the warning list.
-QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createNoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent);
 
 } // namespace notices

@@ -68,13 +68,13 @@ QString typeStudyDaysMessage()
     return QStringLiteral("اكتب أيام الدراسة للفصلين في المربعين ثم اضغط حفظ");
 }
 
-ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+ReportsWindow::ReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent)
     // The window has no cancel button: Escape does not close it, only "خروج"
     // or the close box do.
     : FixedWindow(QStringLiteral("Form2"), QStringLiteral("تقارير الغياب"), 8070, 6990,
                   Background::Grey, Escape::Ignored, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs)
 {
     // Study days of the two terms.
     auto *frame = new QGroupBox(QStringLiteral("    عدد أيام الدراسة   "), this);
@@ -164,19 +164,20 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     connect(m_command1, &QPushButton::clicked, this, &ReportsWindow::editOrSaveDays);
     connect(absenceSheet, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            monthlySheetFlow(SheetKind::Absence, scope(), m_locations.workingDbPath(), m_dialogs,
-                             this, m_runner);
+            monthlySheetFlow(SheetKind::Absence, scope(), m_session.locations().workingDbPath(),
+                             m_dialogs, this, m_runner);
         });
     });
     connect(latenessSheet, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            monthlySheetFlow(SheetKind::Lateness, scope(), m_locations.workingDbPath(), m_dialogs,
-                             this, m_runner);
+            monthlySheetFlow(SheetKind::Lateness, scope(), m_session.locations().workingDbPath(),
+                             m_dialogs, this, m_runner);
         });
     });
     connect(annual, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            annualRecordFlow(scope(), m_locations.workingDbPath(), m_dialogs, this, m_runner);
+            annualRecordFlow(scope(), m_session.locations().workingDbPath(), m_dialogs, this,
+                             m_runner);
         });
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -184,7 +185,7 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
 
 void ReportsWindow::load()
 {
-    const data::Database working = data::openWorking(m_locations.workingDbPath());
+    const data::Database working = m_session.working();
     const QStringList grades = gradeNames(working);
     if (grades.isEmpty())
         return;
@@ -211,7 +212,7 @@ void ReportsWindow::fillSections()
 {
     m_combo2->clear();
     ui::attempt(m_dialogs, this, [&] {
-        const data::Database working = data::openWorking(m_locations.workingDbPath());
+        const data::Database working = m_session.working();
         m_combo2->addItems(sectionNames(working, m_combo1->currentText()));
     });
     if (m_combo2->count() > 0)
@@ -289,7 +290,7 @@ void ReportsWindow::editOrSaveDays()
     if (refuseZeroDays(m_text1) || refuseZeroDays(m_text2))
         return;
     if (!ui::attempt(m_dialogs, this, [&] {
-            data::Database working = data::openWorking(m_locations.workingDbPath());
+            data::Database working = m_session.working();
             saveStudyDays(working, studyDays());
         }))
         return;
@@ -317,7 +318,7 @@ void ReportsWindow::runRatioReport(int index)
     }
     std::unique_ptr<QProgressDialog> progress;
     try {
-        data::Database working = data::openWorking(m_locations.workingDbPath());
+        data::Database working = m_session.working();
         BuildProgress onProgress;
         if (s.wholeSchool) {
             progress = std::make_unique<QProgressDialog>(QStringLiteral("جاري إعداد التقرير ..."),
@@ -352,13 +353,13 @@ void ReportsWindow::runSheet(const std::function<void()> &flow)
 
 void ReportsWindow::previewReport(const QString &templateName)
 {
-    reports::previewReport(m_locations, templateName, m_dialogs, this);
+    reports::previewReport(m_session.locations(), templateName, m_dialogs, this);
 }
 
-QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent)
 {
-    auto *window = new ReportsWindow(locations, dialogs, parent);
+    auto *window = new ReportsWindow(session, dialogs, parent);
     ui::attempt(dialogs, parent, [&] { window->load(); });
     return window;
 }

@@ -4,7 +4,7 @@
 #include "ReportsData.h"
 #include "SheetFlows.h"
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
 
@@ -33,7 +33,7 @@ class ReportsWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    ReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                   QWidget *parent = nullptr);
 
     // Fills the grade and section lists and the study days. Throws data::DbError.
@@ -59,7 +59,7 @@ private:
     void previewReport(const QString &templateName);
     bool refuseZeroDays(ui::NumberEdit *box);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     ReportRunner m_runner;
     bool m_warningZero = false;
@@ -79,7 +79,7 @@ private:
 };
 
 // Form2, loaded; a database error is shown and the window opens empty.
-QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent);
 
 } // namespace reports
