@@ -24,15 +24,15 @@ Work sheetWork(
     const QString grade = args.value(QStringLiteral("grade"));
     const QString section = args.value(QStringLiteral("section"));
     const ReportFiles files = ReportFiles::from(args);
-    return [=](const data::Locations &locations, Output &output) {
+    return [=](const data::SchoolSession &session, Output &output) {
         {
-            data::Database working = data::SchoolSession(locations).working();
+            data::Database working = session.working();
             checkScope(working, grade, section);
             const int students = build(working, grade, section);
             output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(students));
         }
-        files.write(reports::ReportEngine(locations.workingDbPath()),
-                    locations.templatePath(templateName), output);
+        files.write(reports::ReportEngine(session.locations().workingDbPath()),
+                    session.locations().templatePath(templateName), output);
     };
 }
 

@@ -114,14 +114,13 @@ void PublishWindow::publishNow()
     m_close->setEnabled(false);
     ui::WaitCursor wait;
     try {
-        const PublishOutcome outcome =
-            publishSchool(m_session.locations(), settings.target(), std::nullopt,
-                          [this](const QString &stage, int percent) {
-                              m_stage->setText(stage);
-                              m_progress->setValue(percent);
-                              // Painted while it runs; clicks wait until it is done.
-                              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                          });
+        const PublishOutcome outcome = publishSchool(
+            m_session, settings.target(), std::nullopt, [this](const QString &stage, int percent) {
+                m_stage->setText(stage);
+                m_progress->setValue(percent);
+                // Painted while it runs; clicks wait until it is done.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
         wait.restore();
         m_publish->setEnabled(true);
         m_close->setEnabled(true);

@@ -411,7 +411,7 @@ void NoticesWindow::saveLetters()
         ui::WaitCursor wait;
         data::ProgramStore store = m_session.program();
         tellStore(store);
-        saveNoticeLetters(m_session.locations(), store, notices, path, true, QDate::currentDate());
+        saveNoticeLetters(m_session, store, notices, path, true, QDate::currentDate());
     } catch (const data::AppError &e) {
         ui::showFailure(m_dialogs, this, e);
         return;
