@@ -66,10 +66,9 @@ void runRegister(const data::SchoolSession &session, int term, const QString &op
     data::ProgramStore store = openStore(session, output);
     {
         data::Database working = session.working();
-        writeRegisterTables(
-            working,
-            termRegister(store, session.locations().schoolCode, data::schoolYear(working), term),
-            term);
+        reports::ReportRequest request{reports::ReportId::NoticeRegister};
+        request.term = term;
+        reports::runBuilder(buildRegister, {working, &session}, request);
     }
     const reports::ReportEngine engine(session.locations().workingDbPath());
     const QString templatePath =

@@ -47,8 +47,11 @@ Work prepareRatio(const Arguments &args)
                 throw Refusal(data::noStudyDaysMessage());
             days = {days1.value_or(saved->term1), days2.value_or(saved->term2)};
         }
-        const qsizetype rows = buildRatioReport(working, band, scope, days);
-        output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(rows));
+        ReportRequest request{ReportId::Ratio, scope};
+        request.band = band;
+        request.days = days;
+        const BuiltReport built = runBuilder(buildRatio, {working}, request);
+        output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(built.rows));
         files.write(ReportEngine(session.locations().workingDbPath()),
                     session.locations().templatePath(templateOf(ReportId::Ratio)), output);
     };

@@ -32,9 +32,11 @@ Work prepareWarnings(const Arguments &args)
             data::Database working = session.working();
             if (!scope.grade.isEmpty())
                 checkScope(working, scope.grade, scope.section);
-            const QList<Warning> warnings = findWarnings(working, rules, scope);
-            writeWarningTables(working, warnings, rules, scope);
-            output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(warnings.size()));
+            reports::ReportRequest request{reports::ReportId::Warnings, scope};
+            request.rules = rules;
+            const reports::BuiltReport built =
+                reports::runBuilder(buildWarnings, {working}, request);
+            output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(built.rows));
         }
         files.write(
             reports::ReportEngine(session.locations().workingDbPath()),

@@ -350,7 +350,14 @@ void StudentCardWindow::fillNotices()
 
 void StudentCardWindow::writeTables(data::Database &working) const
 {
-    writeCardTables(working, *m_card);
+    // The card printed is the one shown, as it was read.
+    reports::ReportRequest request{reports::ReportId::StudentCard};
+    request.student = m_card->student.number;
+    reports::runBuilder(
+        [this](const reports::ReportSource &source, const reports::ReportRequest &) {
+            return writeCardTables(source.working, *m_card);
+        },
+        {working}, request);
 }
 
 QDialog *createStudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,

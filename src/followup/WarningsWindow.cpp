@@ -220,7 +220,14 @@ bool WarningsWindow::refresh()
 
 void WarningsWindow::writeTables(data::Database &working) const
 {
-    writeWarningTables(working, m_warnings, rules(), scope());
+    // The list printed is the one shown.
+    reports::ReportRequest request{reports::ReportId::Warnings, scope()};
+    request.rules = rules();
+    reports::runBuilder(
+        [this](const reports::ReportSource &source, const reports::ReportRequest &r) {
+            return writeWarningTables(source.working, m_warnings, r.rules, r.scope);
+        },
+        {working}, request);
 }
 
 QDialog *createWarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,

@@ -432,10 +432,9 @@ void NoticesWindow::printRegister()
             const data::ProgramStore store = m_session.program();
             tellStore(store);
             data::Database working = m_session.working();
-            writeRegisterTables(working,
-                                termRegister(store, m_session.locations().schoolCode,
-                                             data::schoolYear(working), term),
-                                term);
+            reports::ReportRequest request{reports::ReportId::NoticeRegister};
+            request.term = term;
+            reports::runBuilder(buildRegister, {working, &m_session}, request);
         }))
         return;
     m_register(reports::templateOf(reports::ReportId::NoticeRegister));

@@ -333,7 +333,10 @@ void ReportsWindow::runRatioReport(int index)
                 progress->setValue(int(done));
             };
         }
-        buildRatioReport(working, index, s, studyDays(), onProgress);
+        ReportRequest request{ReportId::Ratio, s};
+        request.band = index;
+        request.days = studyDays();
+        runBuilder(buildRatio, {working, nullptr, onProgress}, request);
         if (progress)
             progress->hide();
     } catch (const ReportError &e) {

@@ -111,7 +111,10 @@ void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &w
     }
     buildAndRun(workingDbPath, dialogs, parent, run, templateOf(ReportId::MonthlySheet),
                 [&](data::Database &working) {
-                    buildMonthlySheet(working, kind, *month, scope.grade, scope.section);
+                    ReportRequest request{ReportId::MonthlySheet, scope};
+                    request.kind = kind;
+                    request.month = *month;
+                    runBuilder(buildMonthly, {working}, request);
                 });
 }
 
@@ -125,7 +128,10 @@ void annualRecordFlow(const ReportScope &scope, const QString &workingDbPath, ui
         return;
     buildAndRun(workingDbPath, dialogs, parent, run, templateOf(ReportId::AnnualRecord),
                 [&](data::Database &working) {
-                    buildAnnualRecord(working, *choice, scope.grade, scope.section);
+                    ReportRequest request{ReportId::AnnualRecord, scope};
+                    request.term = choice->term;
+                    request.months = choice->months;
+                    runBuilder(buildAnnual, {working}, request);
                 });
 }
 
