@@ -208,7 +208,9 @@ int main(int argc, char *argv[])
         for (int i = 0; i < runs; ++i) {
             t.restart();
             double cpu = threadCpuMs();
-            rows = reports::buildRatioReport(working, 0, school, days);
+            reports::ReportRequest request{reports::ReportId::Ratio, school};
+            request.days = days;
+            rows = reports::runBuilder(reports::buildRatio, {working}, request).rows;
             build.add(t);
             buildCpu.addMs(threadCpuMs() - cpu);
 

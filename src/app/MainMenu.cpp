@@ -31,16 +31,16 @@
 
 namespace app {
 
-MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), m_locations(locations), m_dialogs(dialogs),
+MainMenu::MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_session(session), m_dialogs(dialogs),
       m_ownSink(std::make_unique<reports::PreviewSink>(dialogs)), m_sink(m_ownSink.get())
 {
     build();
 }
 
-MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs,
+MainMenu::MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs,
                    reports::ReportSink &sink, QWidget *parent)
-    : QWidget(parent), m_locations(locations), m_dialogs(dialogs), m_sink(&sink)
+    : QWidget(parent), m_session(session), m_dialogs(dialogs), m_sink(&sink)
 {
     build();
 }
@@ -49,10 +49,8 @@ MainMenu::~MainMenu() = default;
 
 MainMenu::Factory MainMenu::withSink(ReportingFactory factory)
 {
-    return
-        [this, factory](const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent) {
-            return factory(locations, dialogs, *m_sink, parent);
-        };
+    return [this, factory](const data::SchoolSession &session, ui::Dialogs &dialogs,
+                           QWidget *parent) { return factory(session, dialogs, *m_sink, parent); };
 }
 
 void MainMenu::build()
@@ -129,7 +127,7 @@ void MainMenu::build()
 
 void MainMenu::showAbout()
 {
-    AboutWindow window(m_locations, this);
+    AboutWindow window(m_session.locations(), this);
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
 }
@@ -152,8 +150,8 @@ void MainMenu::openReportWindow(const Factory &factory)
 
 void MainMenu::refreshReports(bool tell)
 {
-    const QString school = m_locations.schoolDbPath;
-    const QString working = m_locations.workingDbPath();
+    const QString school = m_session.locations().schoolDbPath;
+    const QString working = m_session.locations().workingDbPath();
     if (entrysync::isUpToDate(school, working)) {
         if (tell)
             m_dialogs.message(this,
@@ -204,7 +202,7 @@ void MainMenu::refreshReports(bool tell)
 
 void MainMenu::openWindow(const Factory &factory)
 {
-    std::unique_ptr<QDialog> window(factory(m_locations, m_dialogs, this));
+    std::unique_ptr<QDialog> window(factory(m_session, m_dialogs, this));
     window->setWindowModality(Qt::ApplicationModal);
     window->exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include <QWidget>
 
@@ -25,10 +25,11 @@ class MainMenu : public QWidget
 {
     Q_OBJECT
 public:
-    // The windows show their reports in the preview (a sink of its own).
-    MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+    // Every window it opens works on this one session of the chosen school,
+    // and shows its reports in the preview (a sink of the menu's own).
+    MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *parent = nullptr);
     // The windows hand their reports to `sink` (tests record them).
-    MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, reports::ReportSink &sink,
+    MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, reports::ReportSink &sink,
              QWidget *parent = nullptr);
     ~MainMenu() override;
 
@@ -42,9 +43,9 @@ public:
     void refreshReports(bool tell);
 
 private:
-    using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
+    using Factory = std::function<QDialog *(const data::SchoolSession &, ui::Dialogs &, QWidget *)>;
     // A window that shows reports.
-    using ReportingFactory = QDialog *(*)(const data::Locations &, ui::Dialogs &,
+    using ReportingFactory = QDialog *(*)(const data::SchoolSession &, ui::Dialogs &,
                                           reports::ReportSink &, QWidget *);
     Factory withSink(ReportingFactory factory);
     void build();
@@ -56,7 +57,7 @@ private:
     // For the windows that read the working database: refreshed first.
     void openReportWindow(const Factory &factory);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     std::unique_ptr<reports::ReportSink> m_ownSink;
     reports::ReportSink *m_sink;

@@ -24,29 +24,28 @@ const QString kDue = QStringLiteral("due");
 const QString kRegister = QStringLiteral("register");
 
 // Opens the program's own database and tells what its opening mended.
-data::ProgramStore openStore(const data::Locations &locations, Output &output)
+data::ProgramStore openStore(const data::SchoolSession &session, Output &output)
 {
-    data::ProgramStore store = data::SchoolSession(locations).program();
+    data::ProgramStore store = session.program();
     if (!store.notice().isEmpty())
         output.notice(store.notice());
     return store;
 }
 
-void runDue(const data::Locations &locations, const WarningScope &scope,
+void runDue(const data::SchoolSession &session, const WarningScope &scope,
             std::optional<NoticeLevel> level, std::optional<int> term, const QString &pdf,
             bool record, Output &output)
 {
-    data::ProgramStore store = openStore(locations, output);
+    data::ProgramStore store = openStore(session, output);
     QList<DueNotice> due;
     {
-        const data::Database working = data::SchoolSession(locations).working();
+        const data::Database working = session.working();
         if (!scope.grade.isEmpty())
             checkScope(working, scope.grade, scope.section);
         NoticeFilter filter{scope, 1, level};
-        filter.term =
-            term.value_or(currentTerm(data::readCalendar(locations), QDate::currentDate()));
-        due = findDueNotices(working, store, locations.schoolCode,
-                             readNoticeLevels(store, locations.schoolCode), filter);
+        filter.term = term.value_or(currentTerm(session.calendar(), QDate::currentDate()));
+        due = findDueNotices(working, store, session.locations().schoolCode,
+                             readNoticeLevels(store, session.locations().schoolCode), filter);
     }
     if (due.isEmpty()) {
         output.done(QStringLiteral("لا إشعارات مستحقة؛ لم يُكتب ملف"));
@@ -54,26 +53,26 @@ void runDue(const data::Locations &locations, const WarningScope &scope,
     }
     if (const QString lost = store.lostRegisterWarning(); !lost.isEmpty())
         output.notice(lost);
-    saveNoticeLetters(locations, store, due, pdf, record, QDate::currentDate());
+    saveNoticeLetters(session, store, due, pdf, record, QDate::currentDate());
     output.done(QStringLiteral("عدد الخطابات: %1").arg(due.size()));
     output.wrote(QStringLiteral("PDF"), pdf);
     output.done(record ? QStringLiteral("سُجلت الخطابات في سجل الإشعارات")
                        : QStringLiteral("لم تُسجل الخطابات في سجل الإشعارات (بلا --record)"));
 }
 
-void runRegister(const data::Locations &locations, int term, const QString &option,
+void runRegister(const data::SchoolSession &session, int term, const QString &option,
                  const QString &file, Output &output)
 {
-    data::ProgramStore store = openStore(locations, output);
+    data::ProgramStore store = openStore(session, output);
     {
-        data::Database working = data::SchoolSession(locations).working();
-        writeRegisterTables(
-            working, termRegister(store, locations.schoolCode, data::schoolYear(working), term),
-            term);
+        data::Database working = session.working();
+        reports::ReportRequest request{reports::ReportId::NoticeRegister};
+        request.term = term;
+        reports::runBuilder(buildRegister, {working, &session}, request);
     }
-    const reports::ReportEngine engine(locations.workingDbPath());
+    const reports::ReportEngine engine(session.locations().workingDbPath());
     const QString templatePath =
-        locations.templatePath(reports::templateOf(reports::ReportId::NoticeRegister));
+        session.locations().templatePath(reports::templateOf(reports::ReportId::NoticeRegister));
     if (option == QStringLiteral("pdf"))
         engine.writePdf(templatePath, file);
     else if (option == QStringLiteral("csv"))
@@ -113,8 +112,8 @@ Work prepareNotices(const Arguments &args)
             throw UsageError{QStringLiteral("اختر ملفاً واحداً: --xlsx أو --csv أو --pdf")};
         const QString option = outputs.first();
         const QString file = args.value(option);
-        return [=](const data::Locations &locations, Output &output) {
-            runRegister(locations, *term, option, file, output);
+        return [=](const data::SchoolSession &session, Output &output) {
+            runRegister(session, *term, option, file, output);
         };
     }
 
@@ -134,8 +133,8 @@ Work prepareNotices(const Arguments &args)
                              args.value(QStringLiteral("section"))};
     const QString pdf = args.value(QStringLiteral("pdf"));
     const bool record = args.isSet(QStringLiteral("record"));
-    return [=](const data::Locations &locations, Output &output) {
-        runDue(locations, scope, level, term, pdf, record, output);
+    return [=](const data::SchoolSession &session, Output &output) {
+        runDue(session, scope, level, term, pdf, record, output);
     };
 }
 

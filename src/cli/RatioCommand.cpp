@@ -32,8 +32,8 @@ Work prepareRatio(const Arguments &args)
     }
     const ReportFiles files = ReportFiles::from(args);
 
-    return [=](const data::Locations &locations, Output &output) {
-        data::Database working = data::SchoolSession(locations).working();
+    return [=](const data::SchoolSession &session, Output &output) {
+        data::Database working = session.working();
         if (!scope.wholeSchool)
             checkScope(working, scope.grade, scope.wholeGrade ? QString() : scope.section);
         // Saved days are read only when one is not given; with none
@@ -47,10 +47,13 @@ Work prepareRatio(const Arguments &args)
                 throw Refusal(data::noStudyDaysMessage());
             days = {days1.value_or(saved->term1), days2.value_or(saved->term2)};
         }
-        const qsizetype rows = buildRatioReport(working, band, scope, days);
-        output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(rows));
-        files.write(ReportEngine(locations.workingDbPath()),
-                    locations.templatePath(templateOf(ReportId::Ratio)), output);
+        ReportRequest request{ReportId::Ratio, scope};
+        request.band = band;
+        request.days = days;
+        const BuiltReport built = runBuilder(buildRatio, {working}, request);
+        output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(built.rows));
+        files.write(ReportEngine(session.locations().workingDbPath()),
+                    session.locations().templatePath(templateOf(ReportId::Ratio)), output);
     };
 }
 

@@ -17,22 +17,21 @@ namespace cli {
 namespace {
 
 // Fills the sheet's tables for one section, then writes the files asked for.
-Work sheetWork(
-    const QString &templateName, const Arguments &args,
-    const std::function<int(data::Database &, const QString &grade, const QString &section)> &build)
+Work sheetWork(reports::ReportRequest request, const Arguments &args,
+               const reports::ReportBuilder &build)
 {
-    const QString grade = args.value(QStringLiteral("grade"));
-    const QString section = args.value(QStringLiteral("section"));
+    request.scope = reports::ReportScope::ofSection(args.value(QStringLiteral("grade")),
+                                                    args.value(QStringLiteral("section")));
     const ReportFiles files = ReportFiles::from(args);
-    return [=](const data::Locations &locations, Output &output) {
+    return [=](const data::SchoolSession &session, Output &output) {
         {
-            data::Database working = data::SchoolSession(locations).working();
-            checkScope(working, grade, section);
-            const int students = build(working, grade, section);
-            output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(students));
+            data::Database working = session.working();
+            checkScope(working, request.scope.grade, request.scope.section);
+            const reports::BuiltReport built = reports::runBuilder(build, {working}, request);
+            output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(built.rows));
         }
-        files.write(reports::ReportEngine(locations.workingDbPath()),
-                    locations.templatePath(templateName), output);
+        files.write(reports::ReportEngine(session.locations().workingDbPath()),
+                    session.locations().templatePath(reports::templateOf(request.report)), output);
     };
 }
 
@@ -47,10 +46,10 @@ Work prepareMonthly(const Arguments &args)
     const auto month = parseSheetMonth(args.value(QStringLiteral("month")));
     if (!month)
         throw UsageError{QStringLiteral("قيمة --month عدد من 1 إلى 12")};
-    return sheetWork(templateOf(ReportId::MonthlySheet), args,
-                     [=](data::Database &working, const QString &grade, const QString &section) {
-                         return buildMonthlySheet(working, kind, *month, grade, section);
-                     });
+    ReportRequest request{ReportId::MonthlySheet};
+    request.kind = kind;
+    request.month = *month;
+    return sheetWork(request, args, buildMonthly);
 }
 
 Work prepareAnnual(const Arguments &args)
@@ -71,10 +70,10 @@ Work prepareAnnual(const Arguments &args)
                                  .arg(months.at(k))};
         choice.months[std::size_t(k)] = *month;
     }
-    return sheetWork(templateOf(ReportId::AnnualRecord), args,
-                     [=](data::Database &working, const QString &grade, const QString &section) {
-                         return buildAnnualRecord(working, choice, grade, section);
-                     });
+    ReportRequest request{ReportId::AnnualRecord};
+    request.term = choice.term;
+    request.months = choice.months;
+    return sheetWork(request, args, buildAnnual);
 }
 
 // A sheet is of one section.

@@ -27,18 +27,21 @@ Work prepareWarnings(const Arguments &args)
     scope.section = args.value(QStringLiteral("section"));
     const ReportFiles files = ReportFiles::from(args);
 
-    return [=](const data::Locations &locations, Output &output) {
+    return [=](const data::SchoolSession &session, Output &output) {
         {
-            data::Database working = data::SchoolSession(locations).working();
+            data::Database working = session.working();
             if (!scope.grade.isEmpty())
                 checkScope(working, scope.grade, scope.section);
-            const QList<Warning> warnings = findWarnings(working, rules, scope);
-            writeWarningTables(working, warnings, rules, scope);
-            output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(warnings.size()));
+            reports::ReportRequest request{reports::ReportId::Warnings, scope};
+            request.rules = rules;
+            const reports::BuiltReport built =
+                reports::runBuilder(buildWarnings, {working}, request);
+            output.done(QStringLiteral("عدد الطلاب في التقرير: %1").arg(built.rows));
         }
-        files.write(reports::ReportEngine(locations.workingDbPath()),
-                    locations.templatePath(reports::templateOf(reports::ReportId::Warnings)),
-                    output);
+        files.write(
+            reports::ReportEngine(session.locations().workingDbPath()),
+            session.locations().templatePath(reports::templateOf(reports::ReportId::Warnings)),
+            output);
     };
 }
 

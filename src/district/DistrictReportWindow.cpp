@@ -18,11 +18,11 @@
 
 namespace district {
 
-DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+DistrictReportWindow::DistrictReportWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                            reports::ReportSink &sink, QWidget *parent)
     : FixedWindow(QStringLiteral("DistrictReport"), QStringLiteral("تقرير غياب مدارس المنطقة"),
                   Background::Grey, Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs), m_sink(sink)
+      m_session(session), m_dialogs(dialogs), m_sink(sink)
 {
     m_connection =
         new QLineEdit(data::settings::value(data::settings::districtReport).toString(), this);
@@ -72,7 +72,7 @@ bool DistrictReportWindow::fill()
             PgConnection db(target);
             figures = districtFigures(db, m_year->text().trimmed());
         }
-        writeReportTables(reportDbPath(m_locations.workDir), figures, target.shown());
+        writeReportTables(reportDbPath(m_session.locations().workDir), figures, target.shown());
         data::settings::setValue(data::settings::districtReport, target.text);
         m_summary->setText(QStringLiteral("العام الدراسي %1: %2 مدرسة، %3 طالباً.")
                                .arg(figures.year)
@@ -90,8 +90,8 @@ reports::FilledReport DistrictReportWindow::report() const
 {
     // Its tables are in a file of its own in the work folder, not in the
     // working database.
-    return {reports::ReportId::District, reportDbPath(m_locations.workDir),
-            m_locations.templatePath(reports::templateOf(reports::ReportId::District))};
+    return {reports::ReportId::District, reportDbPath(m_session.locations().workDir),
+            m_session.locations().templatePath(reports::templateOf(reports::ReportId::District))};
 }
 
 void DistrictReportWindow::showReport()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
 class QLabel;
@@ -25,7 +25,7 @@ class DistrictReportWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    DistrictReportWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                          reports::ReportSink &sink, QWidget *parent = nullptr);
 
     // Reads the district database into the report's tables; false when it
@@ -37,7 +37,7 @@ private:
     void exportTable();
     reports::FilledReport report() const;
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     reports::ReportSink &m_sink;
     QLineEdit *m_connection;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 class QDialog;
 class QWidget;
@@ -16,11 +16,11 @@ namespace followup {
 
 // The windows, opened from the main menu's "متابعة الغياب" button. The card
 // and the warning list hand their reports to the sink.
-QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createStudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                  reports::ReportSink &sink, QWidget *parent);
-QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createWarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                               reports::ReportSink &sink, QWidget *parent);
-QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createChartsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                             QWidget *parent);
 
 } // namespace followup

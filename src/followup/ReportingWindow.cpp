@@ -13,10 +13,10 @@
 namespace followup {
 
 ReportingWindow::ReportingWindow(const QString &objectName, const QString &caption,
-                                 reports::ReportId report, const data::Locations &locations,
+                                 reports::ReportId report, const data::SchoolSession &session,
                                  ui::Dialogs &dialogs, reports::ReportSink &sink, QWidget *parent)
     : FixedWindow(objectName, caption, Background::Grey, Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs), m_sink(sink), m_report(report)
+      m_session(session), m_dialogs(dialogs), m_sink(sink), m_report(report)
 {}
 
 void ReportingWindow::setExportButton(QPushButton *button)

@@ -2,7 +2,6 @@
 
 #include "FollowUpWindows.h"
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 #include "reports/ReportCatalogue.h"
 #include "ui/FixedWindow.h"
@@ -34,7 +33,7 @@ public:
 
 protected:
     ReportingWindow(const QString &objectName, const QString &caption, reports::ReportId report,
-                    const data::Locations &locations, ui::Dialogs &dialogs,
+                    const data::SchoolSession &session, ui::Dialogs &dialogs,
                     reports::ReportSink &sink, QWidget *parent);
 
     // Whether there is anything to print or export yet.

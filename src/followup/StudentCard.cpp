@@ -1,6 +1,7 @@
 #include "StudentCard.h"
 
 #include "data/Database.h"
+#include "data/SchoolSession.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -123,13 +124,17 @@ std::array<std::optional<double>, 3> cardRatios(const StudentCard &card)
             absenceRatio(card.absence[2].all, card.days->term2)};
 }
 
-void writeCardTables(data::Database &working, const StudentCard &card)
+QString cardTitle()
+{
+    return QStringLiteral("بطاقة غياب الطالب");
+}
+
+reports::BuiltReport writeCardTables(data::Database &working, const StudentCard &card)
 {
     const auto ratios = cardRatios(card);
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Bitaqa"));
         working.exec(QStringLiteral("DELETE FROM BitaqaSjl"));
-        working.exec(QStringLiteral("DELETE FROM anwan"));
         const TermCounts &a = card.absence;
         const TermCounts &t = card.lateness;
         working.insert(
@@ -185,9 +190,24 @@ void writeCardTables(data::Database &working, const StudentCard &card)
                             QStringLiteral("hala"), QStringLiteral("sabab"),
                             QStringLiteral("mlahza")},
                            rows);
-        working.insert(QStringLiteral("anwan"),
-                       {{QStringLiteral("AMM"), QStringLiteral("بطاقة غياب الطالب")}});
     });
+    return {cardTitle(), std::nullopt, card.absences.size() + card.latenesses.size()};
+}
+
+reports::BuiltReport buildCard(const reports::ReportSource &source,
+                               const reports::ReportRequest &request)
+{
+    if (!source.session)
+        throw data::UserError(QStringLiteral("بطاقة الطالب تُقرأ من ملف المدرسة"));
+    const data::Database school = source.session->school();
+    const QList<StudentEntry> students = StudentSearch::load(school).students();
+    const auto found = std::find_if(students.cbegin(), students.cend(), [&](const StudentEntry &e) {
+        return e.number == request.student;
+    });
+    if (found == students.cend())
+        throw data::UserError(
+            QStringLiteral("لا يوجد طالب برقم \"%1\" في المدرسة").arg(request.student));
+    return writeCardTables(source.working, loadCard(school, *found));
 }
 
 } // namespace followup

@@ -5,6 +5,7 @@
 #include "data/Dates.h"
 #include "data/RecordStore.h"
 #include "data/StudyDays.h"
+#include "reports/ReportRequest.h"
 
 #include <QList>
 #include <QString>
@@ -84,9 +85,18 @@ QString ratioText(const std::optional<double> &ratio);
 // The card's ratios: [0] year, [1] term 1, [2] term 2.
 std::array<std::optional<double>, 3> cardRatios(const StudentCard &card);
 
+// The card's title.
+QString cardTitle();
+
 // Writes the card into the working database's card tables (Bitaqa, one row;
-// BitaqaSjl, one row per record) and anwan, in one transaction, creating the
-// tables when an older working database lacks them. Throws data::DbError.
-void writeCardTables(data::Database &working, const StudentCard &card);
+// BitaqaSjl, one row per record) in one transaction; returns the card's
+// title. Throws data::DbError.
+reports::BuiltReport writeCardTables(data::Database &working, const StudentCard &card);
+
+// The card as the list of reports runs it: the records of the request's
+// student (by number) read from the school's database of the source's
+// session. A number no enrolled student has is refused (data::UserError).
+reports::BuiltReport buildCard(const reports::ReportSource &source,
+                               const reports::ReportRequest &request);
 
 } // namespace followup

@@ -39,10 +39,10 @@ QString termText(int term)
 
 } // namespace
 
-StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+StudentCardWindow::StudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                      reports::ReportSink &sink, QWidget *parent)
     : ReportingWindow(QStringLiteral("Form12"), QStringLiteral("بطاقة غياب طالب"),
-                      reports::ReportId::StudentCard, locations, dialogs, sink, parent)
+                      reports::ReportId::StudentCard, session, dialogs, sink, parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
@@ -350,13 +350,20 @@ void StudentCardWindow::fillNotices()
 
 void StudentCardWindow::writeTables(data::Database &working) const
 {
-    writeCardTables(working, *m_card);
+    // The card printed is the one shown, as it was read.
+    reports::ReportRequest request{reports::ReportId::StudentCard};
+    request.student = m_card->student.number;
+    reports::runBuilder(
+        [this](const reports::ReportSource &source, const reports::ReportRequest &) {
+            return writeCardTables(source.working, *m_card);
+        },
+        {working}, request);
 }
 
-QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createStudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                  reports::ReportSink &sink, QWidget *parent)
 {
-    return openReportingWindow(new StudentCardWindow(locations, dialogs, sink, parent), dialogs);
+    return openReportingWindow(new StudentCardWindow(session, dialogs, sink, parent), dialogs);
 }
 
 } // namespace followup

@@ -19,10 +19,10 @@ namespace {
 // The enrolled students' condition for a scope, on sqr2 (alias s).
 QString scopeCondition(const WarningScope &scope, QVariantList &values)
 {
-    if (scope.grade.isEmpty())
+    if (scope.isSchool())
         return QStringLiteral("1 = 1");
     values << scope.grade;
-    if (scope.section.isEmpty())
+    if (scope.isGrade())
         return QStringLiteral("s.safname = ?");
     values << scope.section;
     return QStringLiteral("s.safname = ? AND s.faslname = ?");
@@ -92,7 +92,7 @@ QString scopeRecordCondition(const WarningScope &scope, QVariantList &values)
     // For one section the index on the student number finds the few
     // records; for a grade or the whole school one scan of the table is
     // cheaper than a look-up per record, and the students found filter it.
-    if (scope.section.isEmpty())
+    if (scope.isSchool() || scope.isGrade())
         return {};
     return QStringLiteral(" AND numberh IN (SELECT s.numberh FROM sqr2 s WHERE ") +
            scopeCondition(scope, values) + QLatin1Char(')');
@@ -187,21 +187,20 @@ QString warningReason(const Warning &warning)
 QString warningTitle(const WarningScope &scope)
 {
     QString title = QStringLiteral("قائمة الطلاب المستحقين للإنذار");
-    if (scope.grade.isEmpty())
+    if (scope.isSchool())
         return title + QStringLiteral(" - جميع طلاب المدرسة");
     title += QStringLiteral(" - الصف ") + scope.grade;
-    if (!scope.section.isEmpty())
+    if (!scope.isGrade())
         title += QStringLiteral(" / ") + scope.section;
     return title;
 }
 
-void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
-                        const WarningRules &rules, const WarningScope &scope)
+reports::BuiltReport writeWarningTables(data::Database &working, const QList<Warning> &warnings,
+                                        const WarningRules &rules, const WarningScope &scope)
 {
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Endhar"));
         working.exec(QStringLiteral("DELETE FROM EndharShart"));
-        working.exec(QStringLiteral("DELETE FROM anwan"));
         QList<QVariantList> rows;
         rows.reserve(warnings.size());
         int serial = 0;
@@ -216,16 +215,23 @@ void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
                             QStringLiteral("mutasil"), QStringLiteral("mn"), QStringLiteral("ila"),
                             QStringLiteral("sabab")},
                            rows);
-        working.insert(
-            QStringLiteral("EndharShart"),
-            {{QStringLiteral("hadd"), rules.threshold},
-             {QStringLiteral("mutasil"), rules.consecutive},
-             {QStringLiteral("nitaq"), scope.grade.isEmpty() ? QStringLiteral("جميع طلاب المدرسة")
-                                       : scope.section.isEmpty()
-                                           ? scope.grade
+        working.insert(QStringLiteral("EndharShart"),
+                       {{QStringLiteral("hadd"), rules.threshold},
+                        {QStringLiteral("mutasil"), rules.consecutive},
+                        {QStringLiteral("nitaq"),
+                         scope.isSchool()  ? QStringLiteral("جميع طلاب المدرسة")
+                         : scope.isGrade() ? scope.grade
                                            : scope.grade + QStringLiteral(" / ") + scope.section}});
-        working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), warningTitle(scope)}});
     });
+    return {warningTitle(scope), std::nullopt, warnings.size()};
+}
+
+reports::BuiltReport buildWarnings(const reports::ReportSource &source,
+                                   const reports::ReportRequest &request)
+{
+    return writeWarningTables(source.working,
+                              findWarnings(source.working, request.rules, request.scope),
+                              request.rules, request.scope);
 }
 
 } // namespace followup

@@ -2,6 +2,8 @@
 
 #include "StudentCard.h"
 
+#include "reports/ReportRequest.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -14,23 +16,15 @@ class Database;
 
 namespace followup {
 
-// When a student is warned: unexcused absence days reaching `threshold` in
-// one term, or absence on `consecutive` school days in a row. School days are
-// the dates on which any absence record of the school falls, so holidays and
-// weekends never break a run.
-struct WarningRules
-{
-    int threshold = 3;
-    int consecutive = 3;
-};
+// When a student is warned: unexcused absence days reaching the threshold
+// in one term, or absence on that many consecutive school days. School days
+// are the dates on which any absence record of the school falls, so
+// holidays and weekends never break a run.
+using reports::WarningRules;
 
-// Which students: the whole school (empty grade), a whole grade (empty
-// section) or one section; names as the reports window lists them.
-struct WarningScope
-{
-    QString grade;
-    QString section;
-};
+// Which students: the whole school, a whole grade or one section, names as
+// the reports window lists them.
+using WarningScope = reports::ReportScope;
 
 struct Warning
 {
@@ -74,9 +68,14 @@ QString warningReason(const Warning &warning);
 // The title line of the list for a scope.
 QString warningTitle(const WarningScope &scope);
 
-// Empties and fills Endhar, EndharShart and anwan for the list, in one
-// transaction. Throws data::DbError.
-void writeWarningTables(data::Database &working, const QList<Warning> &warnings,
-                        const WarningRules &rules, const WarningScope &scope);
+// Empties and fills Endhar and EndharShart for the list, in one
+// transaction; returns the list's title. Throws data::DbError.
+reports::BuiltReport writeWarningTables(data::Database &working, const QList<Warning> &warnings,
+                                        const WarningRules &rules, const WarningScope &scope);
+
+// The list as the list of reports runs it: the students of the request's
+// scope that meet its rules.
+reports::BuiltReport buildWarnings(const reports::ReportSource &source,
+                                   const reports::ReportRequest &request);
 
 } // namespace followup

@@ -24,7 +24,7 @@ class WarningsWindow : public ReportingWindow
 {
     Q_OBJECT
 public:
-    WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    WarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                    reports::ReportSink &sink, QWidget *parent = nullptr);
 
     // Fills the grade and section lists. Throws data::AppError.

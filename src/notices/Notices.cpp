@@ -3,12 +3,12 @@
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Dates.h"
-#include "data/Locations.h"
 #include "data/OutputFile.h"
 #include "data/ProgramStore.h"
 #include "data/RecordStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolFacts.h"
+#include "data/SchoolSession.h"
 #include "data/Settings.h"
 #include "data/WorkingSchema.h"
 #include "reports/ReportCatalogue.h"
@@ -198,7 +198,7 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
     for (qsizetype i = 0; i < schoolDays.size(); ++i)
         dayIndex.insert(schoolDays.at(i), i);
 
-    const QList<Warning> students = scopeStudents(working, filter.scope);
+    const QList<Warning> students = followup::scopeStudents(working, filter.scope);
     QHash<QString, qsizetype> byNumber;
     for (qsizetype i = 0; i < students.size(); ++i)
         byNumber.insert(students.at(i).number, i);
@@ -210,7 +210,7 @@ QList<DueNotice> findDueNotices(const data::Database &working, const data::Progr
         QStringLiteral(
             "SELECT numberh, excuse, %1 FROM (%2) WHERE numberh IS NOT NULL AND term = ?")
             .arg(dateKeySql(), data::datedRecordsSql(data::RecordKind::Absence)) +
-        scopeRecordCondition(filter.scope, values);
+        followup::scopeRecordCondition(filter.scope, values);
     working.forEach(recordSql, values, [&](const QSqlQuery &q) {
         const auto it = byNumber.constFind(q.value(0).toString());
         if (it == byNumber.cend())
@@ -446,7 +446,8 @@ void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices)
     });
 }
 
-void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &notices, int term)
+reports::BuiltReport writeRegisterTables(data::Database &working,
+                                         const QList<IssuedNotice> &notices, int term)
 {
     QList<QVariantList> rows;
     rows.reserve(notices.size());
@@ -462,7 +463,6 @@ void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &not
     }
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM NoticeReg"));
-        working.exec(QStringLiteral("DELETE FROM anwan"));
         working.insertMany(QStringLiteral("NoticeReg"),
                            {QStringLiteral("TTT"), QStringLiteral("numberh"),
                             QStringLiteral("Full_Name"), QStringLiteral("safname"),
@@ -470,10 +470,21 @@ void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &not
                             QStringLiteral("issued"), QStringLiteral("unexcused"),
                             QStringLiteral("run"), QStringLiteral("destination")},
                            rows);
-        working.insert(QStringLiteral("anwan"),
-                       {{QStringLiteral("AMM"),
-                         QStringLiteral("سجل إشعارات أولياء الأمور - ") + data::termName(term)}});
     });
+    return {QStringLiteral("سجل إشعارات أولياء الأمور - ") + data::termName(term), std::nullopt,
+            notices.size()};
+}
+
+reports::BuiltReport buildRegister(const reports::ReportSource &source,
+                                   const reports::ReportRequest &request)
+{
+    if (!source.session)
+        throw data::UserError(QStringLiteral("سجل الإشعارات يُقرأ من قاعدة بيانات البرنامج"));
+    const data::ProgramStore store = source.session->program();
+    return writeRegisterTables(source.working,
+                               termRegister(store, source.session->locations().schoolCode,
+                                            data::schoolYear(source.working), request.term),
+                               request.term);
 }
 
 QString printerDestination(const QString &printerName)
@@ -497,13 +508,14 @@ QString recordedFileRefusal(const data::ProgramStore &store, const QString &file
         .arg(data::pathText(file));
 }
 
-bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
+bool saveNoticeLetters(const data::SchoolSession &session, data::ProgramStore &store,
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,
                        const QDate &date, const LetterProgress &progress)
 {
+    const data::Locations &locations = session.locations();
     QString year;
     {
-        data::Database working = data::openWorking(locations.workingDbPath());
+        data::Database working = session.working();
         writeNoticeTables(working, notices);
         year = data::schoolYear(working);
     }

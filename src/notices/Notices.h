@@ -14,7 +14,7 @@ namespace data {
 class Database;
 class ProgramStore;
 class SchoolCalendar;
-struct Locations;
+class SchoolSession;
 } // namespace data
 
 namespace notices {
@@ -148,8 +148,16 @@ QString datesSummary(const QList<HijriDate> &dates);
 // database for notice.rpt, in one transaction. Throws data::DbError.
 void writeNoticeTables(data::Database &working, const QList<DueNotice> &notices);
 
-// Fills the register report's tables (NoticeReg, anwan) for noticereg.rpt.
-void writeRegisterTables(data::Database &working, const QList<IssuedNotice> &notices, int term);
+// Fills the register report's table (NoticeReg) for noticereg.rpt; returns
+// its title.
+reports::BuiltReport writeRegisterTables(data::Database &working,
+                                         const QList<IssuedNotice> &notices, int term);
+
+// The register as the list of reports runs it: the notices issued in the
+// request's term of the school year, read from the program's database of
+// the source's session.
+reports::BuiltReport buildRegister(const reports::ReportSource &source,
+                                   const reports::ReportRequest &request);
 
 // Where the letters went, as the register keeps it.
 QString printerDestination(const QString &printerName);
@@ -161,7 +169,7 @@ QString printerDestination(const QString &printerName);
 // was written all the same the sentence says so. A file the register names
 // is refused, never replaced.
 using LetterProgress = std::function<bool(int done, int total)>;
-bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
+bool saveNoticeLetters(const data::SchoolSession &session, data::ProgramStore &store,
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,
                        const QDate &today, const LetterProgress &progress = {});
 

@@ -47,11 +47,11 @@ QString runText(const DueNotice &n)
 
 } // namespace
 
-NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+NoticesWindow::NoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              reports::ReportSink &sink, QWidget *parent)
     : FixedWindow(QStringLiteral("Form16"), QStringLiteral("إشعارات أولياء الأمور"),
                   Background::Grey, Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs), m_sink(sink)
+      m_session(session), m_dialogs(dialogs), m_sink(sink)
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
 
@@ -396,7 +396,7 @@ void NoticesWindow::saveLetters()
         ui::WaitCursor wait;
         data::ProgramStore store = m_session.program();
         tellStore(store);
-        saveNoticeLetters(m_session.locations(), store, notices, path, true, QDate::currentDate());
+        saveNoticeLetters(m_session, store, notices, path, true, QDate::currentDate());
     } catch (const data::AppError &e) {
         ui::showFailure(m_dialogs, this, e);
         return;
@@ -417,10 +417,9 @@ void NoticesWindow::printRegister()
             const data::ProgramStore store = m_session.program();
             tellStore(store);
             data::Database working = m_session.working();
-            writeRegisterTables(working,
-                                termRegister(store, m_session.locations().schoolCode,
-                                             data::schoolYear(working), term),
-                                term);
+            reports::ReportRequest request{reports::ReportId::NoticeRegister};
+            request.term = term;
+            reports::runBuilder(buildRegister, {working, &m_session}, request);
         }))
         return;
     ui::attempt(m_dialogs, this, [&] {
@@ -430,10 +429,10 @@ void NoticesWindow::printRegister()
     });
 }
 
-QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createNoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              reports::ReportSink &sink, QWidget *parent)
 {
-    auto *window = new NoticesWindow(locations, dialogs, sink, parent);
+    auto *window = new NoticesWindow(session, dialogs, sink, parent);
     return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }

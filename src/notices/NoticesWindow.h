@@ -2,7 +2,6 @@
 
 #include "Notices.h"
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
@@ -32,8 +31,8 @@ class NoticesWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs, reports::ReportSink &sink,
-                  QWidget *parent = nullptr);
+    NoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                  reports::ReportSink &sink, QWidget *parent = nullptr);
     ~NoticesWindow() override;
 
     // Reads the levels, the grades and the term, and lists the notices due.
@@ -78,7 +77,7 @@ private:
 };
 
 // Opened from the main menu and from the warning list.
-QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createNoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              reports::ReportSink &sink, QWidget *parent);
 
 } // namespace notices

@@ -116,14 +116,13 @@ QString annualRecordTitle(int term, const QString &schoolYear, const QString &gr
            (term == 1 ? QStringLiteral("الأول") : QStringLiteral("الثاني"));
 }
 
-int buildAnnualRecord(data::Database &working, const AnnualChoice &choice, const QString &grade,
-                      const QString &section)
+BuiltReport buildAnnualRecord(data::Database &working, const AnnualChoice &choice,
+                              const QString &grade, const QString &section)
 {
-    int written = 0;
+    BuiltReport built;
     working.transaction([&] {
         working.remove(QStringLiteral("GhyabSnh"));
         working.remove(QStringLiteral("shhoor"));
-        working.remove(QStringLiteral("anwan"));
 
         const QList<SheetStudent> students = sectionStudents(working, grade, section);
         QHash<QString, MonthCounts> counts;
@@ -152,14 +151,18 @@ int buildAnnualRecord(data::Database &working, const AnnualChoice &choice, const
         for (int k = 0; k < 4; ++k)
             names.insert(QStringLiteral("shr%1").arg(k + 1), calendarMonthName(choice.months[k]));
         working.insert(QStringLiteral("shhoor"), names);
-
-        working.insert(
-            QStringLiteral("anwan"),
-            {{QStringLiteral("AMM"),
-              annualRecordTitle(choice.term, data::schoolYear(working), grade, section)}});
-        written = int(rows.size());
+        // Read within the transaction: a school year that cannot be read
+        // leaves the old record in place.
+        built.title = annualRecordTitle(choice.term, data::schoolYear(working), grade, section);
+        built.rows = rows.size();
     });
-    return written;
+    return built;
+}
+
+BuiltReport buildAnnual(const ReportSource &source, const ReportRequest &request)
+{
+    return buildAnnualRecord(source.working, AnnualChoice{request.term, request.months},
+                             request.scope.grade, request.scope.section);
 }
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportRequest.h"
+
 #include <QString>
 
 #include <array>
@@ -33,10 +35,14 @@ QString calendarMonthName(int month);
 QString annualRecordTitle(int term, const QString &schoolYear, const QString &grade,
                           const QString &section);
 
-// Empties GhyabSnh, shhoor and anwan, in that order, and fills them for one
-// section, all in one transaction. Returns the number of students written.
-// Throws data::DbError.
-int buildAnnualRecord(data::Database &working, const AnnualChoice &choice, const QString &grade,
-                      const QString &section);
+// Empties GhyabSnh and shhoor, in that order, and fills them for one
+// section, all in one transaction. Returns the title and the number of
+// students written. Throws data::DbError.
+BuiltReport buildAnnualRecord(data::Database &working, const AnnualChoice &choice,
+                              const QString &grade, const QString &section);
+
+// The record as the list of reports runs it: the request's term, months
+// and section.
+BuiltReport buildAnnual(const ReportSource &source, const ReportRequest &request);
 
 } // namespace reports

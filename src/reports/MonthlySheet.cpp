@@ -88,13 +88,12 @@ QList<SheetStudent> sectionStudents(const data::Database &working, const QString
     return students;
 }
 
-int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const QString &grade,
-                      const QString &section)
+BuiltReport buildMonthlySheet(data::Database &working, SheetKind kind, int month,
+                              const QString &grade, const QString &section)
 {
-    int written = 0;
+    BuiltReport built;
     working.transaction([&] {
         working.remove(QStringLiteral("GhyabSHR"));
-        working.remove(QStringLiteral("anwan"));
 
         const QList<SheetStudent> students = sectionStudents(working, grade, section);
 
@@ -130,14 +129,18 @@ int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const 
             rows.append(row);
         }
         working.insertMany(QStringLiteral("GhyabSHR"), sheetFields(), rows);
-
-        working.insert(
-            QStringLiteral("anwan"),
-            {{QStringLiteral("AMM"),
-              monthlySheetTitle(kind, month, data::schoolYear(working), grade, section)}});
-        written = serial;
+        // Read within the transaction: a school year that cannot be read
+        // leaves the old sheet in place.
+        built.title = monthlySheetTitle(kind, month, data::schoolYear(working), grade, section);
+        built.rows = serial;
     });
-    return written;
+    return built;
+}
+
+BuiltReport buildMonthly(const ReportSource &source, const ReportRequest &request)
+{
+    return buildMonthlySheet(source.working, request.kind, request.month, request.scope.grade,
+                             request.scope.section);
 }
 
 } // namespace reports

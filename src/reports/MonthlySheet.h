@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportRequest.h"
+
 #include "data/SchoolFacts.h"
 
 #include <QList>
@@ -40,10 +42,14 @@ struct SheetStudent
 QList<SheetStudent> sectionStudents(const data::Database &working, const QString &grade,
                                     const QString &section);
 
-// Empties GhyabSHR, then anwan, and fills them for one section and month
-// from Ghyab (absence) or Takhir (lateness), all in one transaction.
-// Returns the number of students written. Throws data::DbError.
-int buildMonthlySheet(data::Database &working, SheetKind kind, int month, const QString &grade,
-                      const QString &section);
+// Empties GhyabSHR and fills it for one section and month from Ghyab
+// (absence) or Takhir (lateness), all in one transaction. Returns the title
+// and the number of students written. Throws data::DbError.
+BuiltReport buildMonthlySheet(data::Database &working, SheetKind kind, int month,
+                              const QString &grade, const QString &section);
+
+// The sheet as the list of reports runs it: the request's kind, month and
+// section.
+BuiltReport buildMonthly(const ReportSource &source, const ReportRequest &request);
 
 } // namespace reports

@@ -52,8 +52,8 @@ double absenceRatio(qint64 days, int totalDays)
     return data::absenceRatio(days, totalDays).value_or(0.0);
 }
 
-qsizetype buildRatioReport(data::Database &working, int index, const ReportScope &scope,
-                           const StudyDays &days, const BuildProgress &progress)
+BuiltReport buildRatioReport(data::Database &working, int index, const ReportScope &scope,
+                             const StudyDays &days, const BuildProgress &progress)
 {
     if (!days.inRange())
         throw ReportError(daysOutOfRangeMessage(days.term1, days.term2));
@@ -63,10 +63,10 @@ qsizetype buildRatioReport(data::Database &working, int index, const ReportScope
 
     QString where = QStringLiteral("MMM >= ? AND MMM <= ?");
     QVariantList values{band.lower, band.upper};
-    if (scope.wholeGrade) {
+    if (scope.isGrade()) {
         where += QStringLiteral(" AND alsaf = ?");
         values << scope.grade;
-    } else if (!scope.wholeSchool) {
+    } else if (!scope.isSchool()) {
         where += QStringLiteral(" AND alsaf = ? AND alfasel = ?");
         values << scope.grade << scope.section;
     }
@@ -97,21 +97,23 @@ qsizetype buildRatioReport(data::Database &working, int index, const ReportScope
     constexpr qsizetype kStep = 100;
     working.transaction([&] {
         working.exec(QStringLiteral("DELETE FROM Report1"));
-        working.exec(QStringLiteral("DELETE FROM anwan"));
-        working.exec(QStringLiteral("DELETE FROM ReportDays"));
         for (qsizetype done = 0; done < total; done += kStep) {
             working.insertMany(QStringLiteral("Report1"), fields, rows.mid(done, kStep));
             if (progress)
                 progress(qMin(done + kStep, total), total);
         }
-        working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), ratioCaption(index)}});
-        working.insert(QStringLiteral("ReportDays"), {{QStringLiteral("f1"), days.term1},
-                                                      {QStringLiteral("f2"), days.term2},
-                                                      {QStringLiteral("All_F"), days.total()}});
     });
     if (progress && total == 0)
         progress(0, 0);
-    return total;
+    return {ratioCaption(index), days, total};
+}
+
+BuiltReport buildRatio(const ReportSource &source, const ReportRequest &request)
+{
+    if (!request.days)
+        throw ReportError(data::noStudyDaysMessage());
+    return buildRatioReport(source.working, request.band, request.scope, *request.days,
+                            source.progress);
 }
 
 } // namespace reports

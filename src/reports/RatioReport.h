@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportEngine.h"
+#include "ReportRequest.h"
 #include "ReportScope.h"
 #include "ReportsData.h"
 
@@ -40,15 +41,16 @@ RatioBand ratioBand(int index, int totalDays);
 // digit, computed exactly on whole numbers. totalDays must not be zero.
 double absenceRatio(qint64 days, int totalDays);
 
-// Told how far the rows are written.
-using BuildProgress = std::function<void(qsizetype done, qsizetype total)>;
+// Empties Report1 and fills it for button `index` in the given scope: the
+// students of Full_Tabel whose year total MMM lies in the band, numbered
+// from 1, with their ratio. All in one transaction. Returns the caption as
+// the title, the study days and the rows written. With zero study days in
+// all it throws ReportError(zeroDaysMessage()) before anything is changed.
+BuiltReport buildRatioReport(data::Database &working, int index, const ReportScope &scope,
+                             const StudyDays &days, const BuildProgress &progress = {});
 
-// Empties Report1 and anwan and fills them for button `index` in the given
-// scope: the students of Full_Tabel whose year total MMM lies in the band,
-// numbered from 1, with their ratio; the title is the caption. All in one
-// transaction. Returns the rows written. With zero study days in all it
-// throws ReportError(zeroDaysMessage()) before anything is changed.
-qsizetype buildRatioReport(data::Database &working, int index, const ReportScope &scope,
-                           const StudyDays &days, const BuildProgress &progress = {});
+// The ratio report as the list of reports runs it: the request's band,
+// scope and study days (required).
+BuiltReport buildRatio(const ReportSource &source, const ReportRequest &request);
 
 } // namespace reports

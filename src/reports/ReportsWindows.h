@@ -4,7 +4,7 @@
 #include "ReportsData.h"
 #include "SheetFlows.h"
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
 
@@ -36,7 +36,7 @@ class ReportsWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs, ReportSink &sink,
+    ReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs, ReportSink &sink,
                   QWidget *parent = nullptr);
 
     // Fills the grade and section lists and the study days. Throws data::DbError.
@@ -58,7 +58,7 @@ private:
     void runSheet(const std::function<void()> &flow);
     bool refuseZeroDays(ui::NumberEdit *box);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     ReportSink &m_sink;
     bool m_warningZero = false;
@@ -78,7 +78,7 @@ private:
 };
 
 // Form2, loaded; a database error is shown and the window opens empty.
-QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              ReportSink &sink, QWidget *parent);
 
 } // namespace reports

@@ -114,7 +114,10 @@ void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const data::Loca
     }
     buildAndShow(locations, dialogs, parent, sink, ReportId::MonthlySheet,
                  [&](data::Database &working) {
-                     buildMonthlySheet(working, kind, *month, scope.grade, scope.section);
+                     ReportRequest request{ReportId::MonthlySheet, scope};
+                     request.kind = kind;
+                     request.month = *month;
+                     runBuilder(buildMonthly, {working}, request);
                  });
 }
 
@@ -128,7 +131,10 @@ void annualRecordFlow(const ReportScope &scope, const data::Locations &locations
         return;
     buildAndShow(locations, dialogs, parent, sink, ReportId::AnnualRecord,
                  [&](data::Database &working) {
-                     buildAnnualRecord(working, *choice, scope.grade, scope.section);
+                     ReportRequest request{ReportId::AnnualRecord, scope};
+                     request.term = choice->term;
+                     request.months = choice->months;
+                     runBuilder(buildAnnual, {working}, request);
                  });
 }
 

@@ -198,10 +198,10 @@ void checkControls(QWidget *window)
     QVERIFY(checked > 0);
 }
 
-QDialog *entryWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *)
+QDialog *entryWindow(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *)
 {
     static data::Locations kept;
-    kept = locations;
+    kept = session.locations();
     return new app::EntryWindow(kept, dialogs);
 }
 

@@ -79,7 +79,7 @@ private slots:
                 ++c->unexcused;
             }
         }
-        writeCardTables(working, card);
+        reports::writeHeading(working, writeCardTables(working, card));
         const auto doc = render(fx, QStringLiteral("card.rpt"));
         QCOMPARE(doc->pages(), 1);
         QCOMPARE(doc->pageLayout().orientation(), QPageLayout::Portrait);
@@ -107,7 +107,8 @@ private slots:
         for (int d = 1; d <= 4; ++d)
             addRecord(working, "1", "2", 1, d, 5, 1446);
         const WarningRules rules;
-        writeWarningTables(working, findWarnings(working, rules, {}), rules, {});
+        reports::writeHeading(
+            working, writeWarningTables(working, findWarnings(working, rules, {}), rules, {}));
         const auto doc = render(fx, QStringLiteral("endhar.rpt"));
         QCOMPARE(doc->pages(), 1);
         const QString text = doc->toPlainText();

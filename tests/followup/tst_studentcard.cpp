@@ -156,7 +156,10 @@ private slots:
         StudentCard card = loadCard(school, student5());
         card.days = CardDays{90, 95};
         writeCardTables(working, card);
-        writeCardTables(working, card); // a second card replaces the first
+        // a second card replaces the first
+        const reports::BuiltReport built = writeCardTables(working, card);
+        QCOMPARE(built.title, QStringLiteral("بطاقة غياب الطالب"));
+        QCOMPARE(built.rows, 7);
 
         const QList<data::Row> head = working.select(QStringLiteral("SELECT * FROM Bitaqa"));
         QCOMPARE(head.size(), 1);
@@ -173,8 +176,6 @@ private slots:
         QCOMPARE(rows.at(1).value("hala").toString(), QStringLiteral("بعذر"));
         QCOMPARE(rows.at(4).value("tarikh").toString(), QString());
         QCOMPARE(rows.at(5).value("nawText").toString(), QStringLiteral("تأخر"));
-        QCOMPARE(working.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
-                 QStringLiteral("بطاقة غياب الطالب"));
     }
 };
 

@@ -210,7 +210,8 @@ private slots:
         for (int d = 1; d <= 3; ++d)
             addRecord(working, "1", "2", 1, d, 5, 1446);
         const WarningScope scope{QStringLiteral("الأول"), QStringLiteral("أ")};
-        writeWarningTables(working, findWarnings(working, {}, scope), {}, scope);
+        const reports::BuiltReport built =
+            writeWarningTables(working, findWarnings(working, {}, scope), {}, scope);
 
         const QList<data::Row> rows = working.select(QStringLiteral("SELECT * FROM Endhar"));
         QCOMPARE(rows.size(), 1);
@@ -221,8 +222,8 @@ private slots:
         QCOMPARE(rows.first().value("ila").toString(), QStringLiteral("3/5/1446"));
         QCOMPARE(rows.first().value("sabab").toString(),
                  QStringLiteral("غياب بدون عذر + غياب متصل"));
-        QCOMPARE(working.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
-                 QStringLiteral("قائمة الطلاب المستحقين للإنذار - الصف الأول / أ"));
+        QCOMPARE(built.title, QStringLiteral("قائمة الطلاب المستحقين للإنذار - الصف الأول / أ"));
+        QCOMPARE(built.rows, 1);
         QCOMPARE(working.scalar(QStringLiteral("SELECT hadd FROM EndharShart")).toInt(), 3);
     }
 };

@@ -124,7 +124,7 @@ void TestAnnualRecord::secondMonthExample()
     addAbsence(db, QStringLiteral("300"), 1, 7, QStringLiteral("1"));
 
     const AnnualChoice choice{1, {7, 8, 9, 10}};
-    QCOMPARE(reports::buildAnnualRecord(db, choice, kGrade, kSection), 2);
+    QCOMPARE(reports::buildAnnualRecord(db, choice, kGrade, kSection).rows, 2);
     const auto rows = rowsOf(db, QStringLiteral("GhyabSnh"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).value(QStringLiteral("FullName")).toString(),
@@ -196,13 +196,11 @@ void TestAnnualRecord::titleNamesTheTerm()
     QFETCH(int, term);
     QFETCH(QString, word);
     Database &db = m_work->db;
-    reports::buildAnnualRecord(db, AnnualChoice{term, {1, 2, 3, 4}}, kGrade, kSection);
-    const auto titles = rowsOf(db, QStringLiteral("anwan"));
-    QCOMPARE(titles.size(), 1);
-    QCOMPARE(titles.first().value(QStringLiteral("AMM")).toString(),
-             QStringLiteral(
-                 "سجل الغياب والتأخر السنوي للعام 1425هـ للصف الأول / أ خلال الفصل الدراسي ") +
-                 word);
+    QCOMPARE(
+        reports::buildAnnualRecord(db, AnnualChoice{term, {1, 2, 3, 4}}, kGrade, kSection).title,
+        QStringLiteral(
+            "سجل الغياب والتأخر السنوي للعام 1425هـ للصف الأول / أ خلال الفصل الدراسي ") +
+            word);
 }
 
 void TestAnnualRecord::emptiesTablesInOrder()
@@ -213,9 +211,15 @@ void TestAnnualRecord::emptiesTablesInOrder()
     db.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
     db.insert(QStringLiteral("shhoor"), {{QStringLiteral("shr1"), QStringLiteral("قديم")}});
     db.insert(QStringLiteral("GhyabSnh"), {{QStringLiteral("FullName"), QStringLiteral("قديم")}});
-    reports::buildAnnualRecord(db, AnnualChoice{1, {1, 2, 3, 4}}, kGrade, kSection);
+    // Run as a report: the title goes last, written by the engine.
+    reports::ReportRequest request{reports::ReportId::AnnualRecord,
+                                   reports::ReportScope::ofSection(kGrade, kSection)};
+    request.months = {1, 2, 3, 4};
+    const reports::BuiltReport built = reports::runBuilder(reports::buildAnnual, {db}, request);
     QCOMPARE(deletionOrder(db), QStringList({QStringLiteral("GhyabSnh"), QStringLiteral("shhoor"),
                                              QStringLiteral("anwan")}));
+    QCOMPARE(db.count(QStringLiteral("anwan")), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(), built.title);
     QCOMPARE(db.count(QStringLiteral("GhyabSnh")), 0);
 }
 
@@ -223,12 +227,12 @@ void TestAnnualRecord::sectionWithoutStudents()
 {
     Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
-    QCOMPARE(
-        reports::buildAnnualRecord(db, AnnualChoice{1, {1, 2, 3, 4}}, kGrade, QStringLiteral("ب")),
-        0);
+    const reports::BuiltReport built =
+        reports::buildAnnualRecord(db, AnnualChoice{1, {1, 2, 3, 4}}, kGrade, QStringLiteral("ب"));
+    QCOMPARE(built.rows, 0);
+    QVERIFY(!built.title.isEmpty());
     QCOMPARE(db.count(QStringLiteral("GhyabSnh")), 0);
     QCOMPARE(db.count(QStringLiteral("shhoor")), 1);
-    QCOMPARE(db.count(QStringLiteral("anwan")), 1);
 }
 
 TAVRIN_TEST_MAIN(TestAnnualRecord)

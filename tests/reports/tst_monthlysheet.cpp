@@ -24,7 +24,7 @@ private slots:
     void moreRecordsThanDayFieldsAreCounted();
     void titles_data();
     void titles();
-    void titleGoesToAnwanAndOldRowsGo();
+    void titleReturnedAndOldRowsGo();
     void titleWithoutSchoolHeaderRow();
     void emptiesSheetBeforeTitle();
     void sectionWithoutStudentsHasTitleOnly();
@@ -81,7 +81,8 @@ void TestMonthlySheet::countsAndDaysOfTheMonth()
     }
 
     QCOMPARE(reports::buildMonthlySheet(db, lateness ? SheetKind::Lateness : SheetKind::Absence, 5,
-                                        kGrade, kSection),
+                                        kGrade, kSection)
+                 .rows,
              2);
     const auto rows = rowsOf(db, QStringLiteral("GhyabSHR"));
     QCOMPARE(rows.size(), 2);
@@ -193,17 +194,19 @@ void TestMonthlySheet::titles()
              expected);
 }
 
-void TestMonthlySheet::titleGoesToAnwanAndOldRowsGo()
+void TestMonthlySheet::titleReturnedAndOldRowsGo()
 {
     Database &db = m_work->db;
     db.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
     db.insert(QStringLiteral("GhyabSHR"), {{QStringLiteral("TTT"), 99}});
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
-    reports::buildMonthlySheet(db, SheetKind::Absence, 1, kGrade, kSection);
-    const auto titles = rowsOf(db, QStringLiteral("anwan"));
-    QCOMPARE(titles.size(), 1);
-    QCOMPARE(titles.first().value(QStringLiteral("AMM")).toString(),
+    const reports::BuiltReport built =
+        reports::buildMonthlySheet(db, SheetKind::Absence, 1, kGrade, kSection);
+    QCOMPARE(built.title,
              QStringLiteral("كشف متابعة الغياب الشهري خلال شهر محرم من عام 1425هـ للصف الأول / أ"));
+    QVERIFY(!built.days);
+    // The title is the engine's to write.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(), QStringLiteral("قديم"));
     QCOMPARE(db.count(QStringLiteral("GhyabSHR")), 1);
     QCOMPARE(db.count(QStringLiteral("GhyabSHR"), QStringLiteral("TTT = 99")), 0);
 }
@@ -213,29 +216,38 @@ void TestMonthlySheet::titleWithoutSchoolHeaderRow()
 {
     Database &db = m_work->db;
     db.remove(QStringLiteral("mudeer"));
-    reports::buildMonthlySheet(db, SheetKind::Absence, 2, kGrade, kSection);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(),
+    QCOMPARE(reports::buildMonthlySheet(db, SheetKind::Absence, 2, kGrade, kSection).title,
              QStringLiteral("كشف متابعة الغياب الشهري خلال شهر صفر من عام هـ للصف الأول / أ"));
 }
 
-// GhyabSHR is emptied before anwan.
+// Run as a report, GhyabSHR is emptied before anwan, which then holds the
+// sheet's title alone.
 void TestMonthlySheet::emptiesSheetBeforeTitle()
 {
     Database &db = m_work->db;
     logDeletions(db, {QStringLiteral("anwan"), QStringLiteral("GhyabSHR")});
     db.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
     db.insert(QStringLiteral("GhyabSHR"), {{QStringLiteral("TTT"), 99}});
-    reports::buildMonthlySheet(db, SheetKind::Lateness, 1, kGrade, kSection);
+    reports::ReportRequest request{reports::ReportId::MonthlySheet,
+                                   reports::ReportScope::ofSection(kGrade, kSection)};
+    request.kind = SheetKind::Lateness;
+    request.month = 1;
+    const reports::BuiltReport built = reports::runBuilder(reports::buildMonthly, {db}, request);
     QCOMPARE(deletionOrder(db), QStringList({QStringLiteral("GhyabSHR"), QStringLiteral("anwan")}));
+    QCOMPARE(db.count(QStringLiteral("anwan")), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT AMM FROM anwan")).toString(), built.title);
+    QVERIFY(built.title.contains(QStringLiteral("التأخير")));
 }
 
 void TestMonthlySheet::sectionWithoutStudentsHasTitleOnly()
 {
     Database &db = m_work->db;
     addStudent(db, QStringLiteral("100"), QStringLiteral("سعد "));
-    QCOMPARE(reports::buildMonthlySheet(db, SheetKind::Absence, 2, kGrade, QStringLiteral("ب")), 0);
+    const reports::BuiltReport built =
+        reports::buildMonthlySheet(db, SheetKind::Absence, 2, kGrade, QStringLiteral("ب"));
+    QCOMPARE(built.rows, 0);
+    QVERIFY(built.title.endsWith(QStringLiteral("الأول / ب")));
     QCOMPARE(db.count(QStringLiteral("GhyabSHR")), 0);
-    QCOMPARE(db.count(QStringLiteral("anwan")), 1);
 }
 
 // A failure half way (here: no mudeer table) leaves the old sheet in place.

@@ -134,7 +134,7 @@ void TestRatioReport::scopes()
     addTotal(working, QStringLiteral("c1"), 7, QStringLiteral("الثاني"), QStringLiteral("أ"));
     addTotal(working, QStringLiteral("a2"), 1, first, QStringLiteral("أ"));
     reports::ReportScope scope{first, QStringLiteral("أ"), wholeGrade, wholeSchool};
-    QCOMPARE(reports::buildRatioReport(working, 0, scope, {90, 90}), listed.size());
+    QCOMPARE(reports::buildRatioReport(working, 0, scope, {90, 90}).rows, listed.size());
     QCOMPARE(column(working, QStringLiteral("SELECT Full_Name FROM Report1 ORDER BY TTT")), listed);
 }
 
@@ -146,7 +146,7 @@ void TestRatioReport::serialsRestartWithoutGaps()
     for (int days : {10, 2, 12, 30, 15, 1, 9})
         addTotal(working, QString::number(days), days);
     const reports::ReportScope school{{}, {}, false, true};
-    QCOMPARE(reports::buildRatioReport(working, 1, school, {90, 90}), 4);
+    QCOMPARE(reports::buildRatioReport(working, 1, school, {90, 90}).rows, 4);
     QCOMPARE(column(working, QStringLiteral("SELECT TTT FROM Report1 ORDER BY rowid")),
              (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(column(working, QStringLiteral("SELECT Full_Name FROM Report1 ORDER BY rowid")),
@@ -155,7 +155,6 @@ void TestRatioReport::serialsRestartWithoutGaps()
     reports::buildRatioReport(working, 0, school, {90, 90});
     QCOMPARE(column(working, QStringLiteral("SELECT TTT FROM Report1 ORDER BY rowid")),
              (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
-    QCOMPARE(working.count(QStringLiteral("anwan")), 1);
 }
 
 void TestRatioReport::rowCopiedWithRatio()
@@ -221,9 +220,19 @@ void TestRatioReport::titleIsTheCaption()
     SchoolFixture fx;
     data::Database working = fx.createWorking();
     working.insert(QStringLiteral("anwan"), {{QStringLiteral("AMM"), QStringLiteral("قديم")}});
-    // No student qualifies: the report still gets its title.
-    QCOMPARE(reports::buildRatioReport(working, index, {}, {90, 90}), 0);
+    working.insert(QStringLiteral("ReportDays"), {{QStringLiteral("f1"), 1}});
+    // No student qualifies: the report still gets its title, and run as a
+    // report its title and study days are written for the template, once.
+    reports::ReportRequest request{reports::ReportId::Ratio, reports::ReportScope::school()};
+    request.band = index;
+    request.days = reports::StudyDays{88, 91};
+    const reports::BuiltReport built = reports::runBuilder(reports::buildRatio, {working}, request);
+    QCOMPARE(built.rows, 0);
+    QCOMPARE(built.title, title);
     QCOMPARE(column(working, QStringLiteral("SELECT AMM FROM anwan")), QStringList{title});
+    QCOMPARE(column(working, QStringLiteral("SELECT f1 || ' ' || f2 || ' ' || All_F FROM "
+                                            "ReportDays")),
+             QStringList{"88 91 179"});
 }
 
 void TestRatioReport::zeroDaysRefusedAndNothingEmptied()
@@ -246,7 +255,7 @@ void TestRatioReport::zeroDaysRefusedAndNothingEmptied()
     QCOMPARE(column(working, QStringLiteral("SELECT AMM FROM anwan")), QStringList{"السابق"});
 
     // One term of zero days is a valid total.
-    QCOMPARE(reports::buildRatioReport(working, 0, {{}, {}, false, true}, {0, 90}), 1);
+    QCOMPARE(reports::buildRatioReport(working, 0, {{}, {}, false, true}, {0, 90}).rows, 1);
 }
 
 void TestRatioReport::progressReachesTheEnd()
@@ -263,7 +272,8 @@ void TestRatioReport::progressReachesTheEnd()
                                                      [&](qsizetype done, qsizetype total) {
                                                          seen << done;
                                                          lastTotal = total;
-                                                     });
+                                                     })
+                               .rows;
     QCOMPARE(rows, 250);
     QVERIFY(seen.size() >= 2);
     QCOMPARE(seen.last(), 250);

@@ -93,7 +93,8 @@ void fillRatioReport(data::Database &working, int students)
                       QStringLiteral("%1").arg(1 + i % 3), i % 4, (i * 7) % 11, i % 3,
                       (i * 5) % 13);
     });
-    reports::buildRatioReport(working, 0, {{}, {}, false, true}, {90, 95});
+    reports::writeHeading(working,
+                          reports::buildRatioReport(working, 0, {{}, {}, false, true}, {90, 95}));
 }
 
 void fillMonthlySheet(data::Database &working)
@@ -166,7 +167,9 @@ void TestReportEngine::ratioReportRendered()
     addHeader(working);
     addTotals(working, QStringLiteral("سعد محمد علي الحربي"), QStringLiteral("الأول"),
               QStringLiteral("أ"), 3, 10, 7, 8);
-    reports::buildRatioReport(working, 2, {QStringLiteral("الأول"), QStringLiteral("أ")}, {90, 95});
+    reports::writeHeading(
+        working, reports::buildRatioReport(
+                     working, 2, {QStringLiteral("الأول"), QStringLiteral("أ")}, {90, 95}));
     QVERIFY(data::installTemplates(fx.workDir()));
 
     const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
@@ -203,7 +206,8 @@ void TestReportEngine::emptyReportKeepsTitle()
     SchoolFixture fx;
     data::Database working = fx.createWorking();
     addHeader(working);
-    reports::buildRatioReport(working, 5, {{}, {}, false, true}, {90, 95});
+    reports::writeHeading(working,
+                          reports::buildRatioReport(working, 5, {{}, {}, false, true}, {90, 95}));
     QVERIFY(data::installTemplates(fx.workDir()));
     const Rendered r = render(fx, QStringLiteral("repot1.rpt"));
     QVERIFY(r.text.contains(QStringLiteral("تقرير بمن بلغ غيابه 25% فأكثر")));

@@ -67,7 +67,8 @@ void fillRatio(data::Database &working)
                           4);
     reporttest::addTotals(working, QStringLiteral("=فهد ناصر"), QStringLiteral("الثاني"),
                           QStringLiteral("أ"), 2, 0, 0, 0);
-    reports::buildRatioReport(working, 0, {{}, {}, false, true}, {90, 95});
+    reports::writeHeading(working,
+                          reports::buildRatioReport(working, 0, {{}, {}, false, true}, {90, 95}));
 }
 
 void fillMonthly(data::Database &working)
@@ -335,7 +336,8 @@ void TestReportExport::xlsxOfEmptyReport()
     SchoolFixture fx;
     data::Database working = fx.createWorking();
     reporttest::addHeader(working);
-    reports::buildRatioReport(working, 5, {{}, {}, false, true}, {90, 95});
+    reports::writeHeading(working,
+                          reports::buildRatioReport(working, 5, {{}, {}, false, true}, {90, 95}));
     QVERIFY(data::installTemplates(fx.workDir()));
     const reports::ReportContent content = contentOf(fx, QStringLiteral("repot1.rpt"));
     const QString path = QDir(fx.workDir()).filePath(QStringLiteral("empty.xlsx"));

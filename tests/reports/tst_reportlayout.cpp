@@ -608,7 +608,8 @@ void TestReportLayout::studyDaysUnderTheTitle()
     data::Database working = fx.createWorking();
     addHeader(working);
     addTotal(working, QStringLiteral("سعد محمد علي الحربي"), 20);
-    reports::buildRatioReport(working, 0, {{}, {}, false, true}, {88, 97});
+    reports::writeHeading(working,
+                          reports::buildRatioReport(working, 0, {{}, {}, false, true}, {88, 97}));
     QVERIFY(data::installTemplates(fx.workDir()));
     const auto doc = render(fx, QStringLiteral("repot1.rpt"));
     const QList<reports::TextLine> &titles = doc->content().titles;

@@ -5,7 +5,7 @@
 #include "reports/ReportError.h"
 #include "reports/ReportSink.h"
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -88,10 +88,11 @@ private:
 // whose reports go to a sink that only records: for the tests that look at
 // the window itself.
 template <auto factory>
-QDialog *withRecordingSink(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
+QDialog *withRecordingSink(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                           QWidget *parent)
 {
     static RecordingSink sink;
-    return factory(locations, dialogs, sink, parent);
+    return factory(session, dialogs, sink, parent);
 }
 
 } // namespace testsupport

@@ -240,7 +240,7 @@ void TestEntrySync::fullName()
 
     // The general report's row carries the same name.
     Database db = Database::open(working);
-    QCOMPARE(reports::buildRatioReport(db, 0, {{}, {}, false, true}, {90, 95}), 1);
+    QCOMPARE(reports::buildRatioReport(db, 0, {{}, {}, false, true}, {90, 95}).rows, 1);
     const QList<QVariantList> reported =
         rowsOf(working, QStringLiteral("SELECT Full_Name FROM Report1"));
     QCOMPARE(reported.first().first().isNull(), expected.isNull());
