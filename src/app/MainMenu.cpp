@@ -8,6 +8,7 @@
 #include "followup/FollowUpWindows.h"
 #include "notices/NoticesWindow.h"
 #include "recording/RecordingWindows.h"
+#include "reports/ReportSink.h"
 #include "reports/ReportsWindows.h"
 #include "rollcall/RollCallWindow.h"
 #include "sync/BuildSource.h"
@@ -30,8 +31,29 @@
 
 namespace app {
 
-MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), m_locations(locations), m_dialogs(dialogs)
+MainMenu::MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_session(session), m_dialogs(dialogs),
+      m_ownSink(std::make_unique<reports::PreviewSink>(dialogs)), m_sink(m_ownSink.get())
+{
+    build();
+}
+
+MainMenu::MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                   reports::ReportSink &sink, QWidget *parent)
+    : QWidget(parent), m_session(session), m_dialogs(dialogs), m_sink(&sink)
+{
+    build();
+}
+
+MainMenu::~MainMenu() = default;
+
+MainMenu::Factory MainMenu::withSink(ReportingFactory factory)
+{
+    return [this, factory](const data::SchoolSession &session, ui::Dialogs &dialogs,
+                           QWidget *parent) { return factory(session, dialogs, *m_sink, parent); };
+}
+
+void MainMenu::build()
 {
     // The program's name, with the demo school's when that is open.
     ui::setUpFixedWindow(this, QStringLiteral("Form9"), QGuiApplication::applicationDisplayName(),
@@ -51,7 +73,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
     addButton(QStringLiteral("Command8"), QStringLiteral("حساب نسبة الغياب"), 480, 2160,
               tools::createPercentageWindow);
     addButton(QStringLiteral("Command5"), QStringLiteral("تقارير الغياب"), 3960, 3000,
-              reports::createReportsWindow);
+              withSink(reports::createReportsWindow));
     addButton(QStringLiteral("Command6"), QStringLiteral("تسجل المواظبة للصفوف الأولية"), 480, 3000,
               attendance::createAttendanceWindow);
 
@@ -69,19 +91,19 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
                  rollcall::createRollCallWindow);
     menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuCard"), QStringLiteral("بطاقة غياب طالب"),
-                 followup::createStudentCardWindow);
+                 withSink(followup::createStudentCardWindow));
     addMenuEntry(menu, QStringLiteral("mnuWarnings"), QStringLiteral("قائمة الإنذارات"),
-                 followup::createWarningsWindow);
+                 withSink(followup::createWarningsWindow));
     addMenuEntry(menu, QStringLiteral("mnuCharts"), QStringLiteral("الرسوم البيانية للغياب"),
                  followup::createChartsWindow);
     addMenuEntry(menu, QStringLiteral("mnuNotices"), QStringLiteral("إشعارات أولياء الأمور"),
-                 notices::createNoticesWindow);
+                 withSink(notices::createNoticesWindow));
     menu->addSeparator();
     addMenuEntry(menu, QStringLiteral("mnuPublish"),
                  QStringLiteral("نشر الغياب في قاعدة بيانات المنطقة"),
                  district::createPublishWindow);
     addMenuEntry(menu, QStringLiteral("mnuDistrict"), QStringLiteral("تقرير غياب مدارس المنطقة"),
-                 district::createDistrictReportWindow);
+                 withSink(district::createDistrictReportWindow));
     menu->addSeparator();
     QAction *refresh = menu->addAction(QStringLiteral("تحديث بيانات التقارير"));
     refresh->setObjectName(QStringLiteral("mnuRefresh"));
@@ -105,7 +127,7 @@ MainMenu::MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidg
 
 void MainMenu::showAbout()
 {
-    AboutWindow window(m_locations, this);
+    AboutWindow window(m_session.locations(), this);
     window.setWindowModality(Qt::ApplicationModal);
     window.exec();
 }
@@ -128,8 +150,8 @@ void MainMenu::openReportWindow(const Factory &factory)
 
 void MainMenu::refreshReports(bool tell)
 {
-    const QString school = m_locations.schoolDbPath;
-    const QString working = m_locations.workingDbPath();
+    const QString school = m_session.locations().schoolDbPath;
+    const QString working = m_session.locations().workingDbPath();
     if (entrysync::isUpToDate(school, working)) {
         if (tell)
             m_dialogs.message(this,
@@ -180,7 +202,7 @@ void MainMenu::refreshReports(bool tell)
 
 void MainMenu::openWindow(const Factory &factory)
 {
-    std::unique_ptr<QDialog> window(factory(m_locations, m_dialogs, this));
+    std::unique_ptr<QDialog> window(factory(m_session, m_dialogs, this));
     window->setWindowModality(Qt::ApplicationModal);
     window->exec();
 }

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QMenu;
 
+namespace reports {
+class ReportSink;
+}
 namespace ui {
 class Dialogs;
 }
@@ -21,7 +25,13 @@ class MainMenu : public QWidget
 {
     Q_OBJECT
 public:
-    MainMenu(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+    // Every window it opens works on this one session of the chosen school,
+    // and shows its reports in the preview (a sink of the menu's own).
+    MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+    // The windows hand their reports to `sink` (tests record them).
+    MainMenu(const data::SchoolSession &session, ui::Dialogs &dialogs, reports::ReportSink &sink,
+             QWidget *parent = nullptr);
+    ~MainMenu() override;
 
     // "حول البرنامج", from the window's context menu or F1.
     void showAbout();
@@ -33,7 +43,12 @@ public:
     void refreshReports(bool tell);
 
 private:
-    using Factory = std::function<QDialog *(const data::Locations &, ui::Dialogs &, QWidget *)>;
+    using Factory = std::function<QDialog *(const data::SchoolSession &, ui::Dialogs &, QWidget *)>;
+    // A window that shows reports.
+    using ReportingFactory = QDialog *(*)(const data::SchoolSession &, ui::Dialogs &,
+                                          reports::ReportSink &, QWidget *);
+    Factory withSink(ReportingFactory factory);
+    void build();
     // A window that reads the working database (entrysync::readsWorking)
     // opens after a refresh.
     void addButton(const QString &name, const QString &caption, int left, int top, Factory factory);
@@ -42,8 +57,10 @@ private:
     // For the windows that read the working database: refreshed first.
     void openReportWindow(const Factory &factory);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
+    std::unique_ptr<reports::ReportSink> m_ownSink;
+    reports::ReportSink *m_sink;
 };
 
 } // namespace app

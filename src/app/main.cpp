@@ -156,7 +156,9 @@ int main(int argc, char *argv[])
 
     // Each save of the windows is followed in the reports' data at once.
     const entrysync::FollowingOwnWrites following(locations.workingDbPath());
-    app::MainMenu menu(locations, dialogs);
+    // The one session of the chosen school that every window works on.
+    const data::SchoolSession session(locations);
+    app::MainMenu menu(session, dialogs);
     ui::centreOnScreen(&menu);
     menu.show();
     return application.exec();

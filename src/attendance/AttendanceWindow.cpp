@@ -34,11 +34,11 @@ QFont sizedFont(const QString &family, qreal pointSize, bool bold)
 
 } // namespace
 
-AttendanceWindow::AttendanceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+AttendanceWindow::AttendanceWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                    QWidget *parent)
     : FixedWindow(QStringLiteral("Form10"), QStringLiteral("تسجيل المواظبة"), 6975, 4530,
                   Background::Grey, Escape::Closes, parent, ui::TitleButtons::MinimiseAndClose),
-      m_session(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs)
 {
     auto *title = new QLabel(QStringLiteral("تسجيل المواظبة للصفوف الأولية"), this);
     title->setObjectName(QStringLiteral("Label1"));

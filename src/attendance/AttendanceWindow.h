@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AttendanceStatements.h"
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
@@ -25,7 +24,7 @@ class AttendanceWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    AttendanceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    AttendanceWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                      QWidget *parent = nullptr);
 
 protected:

@@ -4,10 +4,10 @@
 
 namespace attendance {
 
-QDialog *createAttendanceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createAttendanceWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                 QWidget *parent)
 {
-    return new AttendanceWindow(locations, dialogs, parent);
+    return new AttendanceWindow(session, dialogs, parent);
 }
 
 } // namespace attendance

@@ -4,7 +4,7 @@ class QDialog;
 class QWidget;
 
 namespace data {
-struct Locations;
+class SchoolSession;
 }
 namespace ui {
 class Dialogs;
@@ -13,7 +13,7 @@ class Dialogs;
 namespace attendance {
 
 // Form10: attendance statements of the primary grades.
-QDialog *createAttendanceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createAttendanceWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                 QWidget *parent);
 
 } // namespace attendance

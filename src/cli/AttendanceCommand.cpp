@@ -28,7 +28,7 @@ bool readDate(const QString &text, RangeFields &fields, int first)
     return true;
 }
 
-void writeOrClear(const Selection &selection, bool clear, const data::Locations &locations,
+void writeOrClear(const Selection &selection, bool clear, const data::SchoolSession &session,
                   Output &output)
 {
     // What the window refuses as the dates are typed.
@@ -42,7 +42,7 @@ void writeOrClear(const Selection &selection, bool clear, const data::Locations 
 
     Outcome outcome;
     try {
-        data::Database school = data::SchoolSession(locations).school();
+        data::Database school = session.school();
         outcome = clear ? clearStatements(school) : writeStatements(school, selection);
     } catch (const data::AppError &e) {
         throw Refusal(data::leadAndError(clear ? texts::clearFailed : texts::writeFailed, e),
@@ -84,8 +84,8 @@ Work prepareAttendance(const Arguments &args)
     if (!clear && !term && !selection.range)
         throw UsageError{texts::noTermChosen};
 
-    return [=](const data::Locations &locations, Output &output) {
-        writeOrClear(selection, clear, locations, output);
+    return [=](const data::SchoolSession &session, Output &output) {
+        writeOrClear(selection, clear, session, output);
     };
 }
 

@@ -13,7 +13,8 @@ class QTextStream;
 
 namespace data {
 struct Locations;
-}
+class SchoolSession;
+} // namespace data
 
 // The program's commands are declared once, each with its options; the same
 // declaration parses the command line and writes the command's usage.
@@ -81,7 +82,7 @@ private:
 // The work of a command whose arguments were read and found right: it runs
 // once the chosen school and the work folder are ready. It fails by throwing
 // data::AppError (a Refusal or an error of the data it works on).
-using Work = std::function<void(const data::Locations &, Output &)>;
+using Work = std::function<void(const data::SchoolSession &, Output &)>;
 
 // Reads a command's arguments into its work. Every check of the command line
 // happens here, before anything is created or opened: a wrong value throws

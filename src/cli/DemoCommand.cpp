@@ -35,7 +35,7 @@ Command demoCommand()
     c.summary = QStringLiteral("يكتب مدرسة للعرض (سجل المدارس ومدرستين) في مجلد جديد DIR.");
     c.prepare = [](const Arguments &args) -> Work {
         const QString dir = args.positional.first();
-        return [dir](const data::Locations &, Output &output) { writeDemo(dir, output); };
+        return [dir](const data::SchoolSession &, Output &output) { writeDemo(dir, output); };
     };
     return c;
 }

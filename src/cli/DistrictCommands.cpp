@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "Options.h"
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "district/DistrictReport.h"
 #include "district/DistrictSchema.h"
 #include "district/PgConnection.h"
@@ -46,12 +46,12 @@ Work preparePublish(const Arguments &args)
     if (days1)
         days = data::StudyDays{*days1, *days2};
 
-    return [=](const data::Locations &locations, Output &output) {
+    return [=](const data::SchoolSession &session, Output &output) {
         district::Target target = given;
         // Without --to: the connection saved for the school.
         if (target.text.isEmpty()) {
-            const district::PublishSettings saved =
-                district::PublishSettings::read(locations.workDir, locations.schoolCode);
+            const district::PublishSettings saved = district::PublishSettings::read(
+                session.locations().workDir, session.locations().schoolCode);
             if (saved.connection.isEmpty())
                 throw Refusal(QStringLiteral("لم يُحفظ اتصال بقاعدة بيانات المنطقة لهذه "
                                              "المدرسة. اذكر اسم الخدمة بالخيار --to."));
@@ -59,15 +59,15 @@ Work preparePublish(const Arguments &args)
             if (target.sslmode.isEmpty())
                 target.sslmode = saved.sslmode;
         }
-        const district::PublishOutcome outcome = district::publishSchool(locations, target, days);
-        output.done(district::outcomeText(outcome, locations.schoolCode));
+        const district::PublishOutcome outcome = district::publishSchool(session, target, days);
+        output.done(district::outcomeText(outcome, session.locations().schoolCode));
     };
 }
 
 Work prepareInit(const Arguments &args)
 {
     const district::Target target = targetFrom(args, QStringLiteral("to"));
-    return [=](const data::Locations &, Output &output) {
+    return [=](const data::SchoolSession &, Output &output) {
         district::PgConnection db(target);
         if (district::initSchema(db))
             output.done(QStringLiteral("هُيئت قاعدة بيانات المنطقة بمخطط الإصدار %1.")
@@ -84,20 +84,21 @@ Work prepareReport(const Arguments &args)
     const district::Target target = targetFrom(args, QStringLiteral("from"));
     const QString year = args.value(QStringLiteral("year"));
     const ReportFiles files = ReportFiles::from(args);
-    return [=](const data::Locations &locations, Output &output) {
+    return [=](const data::SchoolSession &session, Output &output) {
         district::DistrictFigures figures;
         {
             district::PgConnection db(target);
             figures = district::districtFigures(db, year);
         }
-        const QString path = district::reportDbPath(locations.workDir);
+        const QString path = district::reportDbPath(session.locations().workDir);
         district::writeReportTables(path, figures, target.shown());
         output.done(QStringLiteral("عدد المدارس في التقرير: %1 (العام الدراسي %2)")
                         .arg(figures.schools.size())
                         .arg(figures.year));
-        files.write(reports::ReportEngine(path),
-                    locations.templatePath(reports::templateOf(reports::ReportId::District)),
-                    output);
+        files.write(
+            reports::ReportEngine(path),
+            session.locations().templatePath(reports::templateOf(reports::ReportId::District)),
+            output);
     };
 }
 

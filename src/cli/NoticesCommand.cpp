@@ -18,29 +18,28 @@ using namespace followup;
 using namespace notices;
 
 // Opens the program's own database and tells what its opening mended.
-data::ProgramStore openStore(const data::Locations &locations, Output &output)
+data::ProgramStore openStore(const data::SchoolSession &session, Output &output)
 {
-    data::ProgramStore store = data::SchoolSession(locations).program();
+    data::ProgramStore store = session.program();
     if (!store.notice().isEmpty())
         output.notice(store.notice());
     return store;
 }
 
-void runDue(const data::Locations &locations, const WarningScope &scope,
+void runDue(const data::SchoolSession &session, const WarningScope &scope,
             std::optional<NoticeLevel> level, std::optional<int> term, const QString &pdf,
             bool record, Output &output)
 {
-    data::ProgramStore store = openStore(locations, output);
+    data::ProgramStore store = openStore(session, output);
     QList<DueNotice> due;
     {
-        const data::Database working = data::SchoolSession(locations).working();
+        const data::Database working = session.working();
         if (!scope.grade.isEmpty())
             checkScope(working, scope.grade, scope.section);
         NoticeFilter filter{scope, 1, level};
-        filter.term =
-            term.value_or(currentTerm(data::readCalendar(locations), QDate::currentDate()));
-        due = findDueNotices(working, store, locations.schoolCode,
-                             readNoticeLevels(store, locations.schoolCode), filter);
+        filter.term = term.value_or(currentTerm(session.calendar(), QDate::currentDate()));
+        due = findDueNotices(working, store, session.locations().schoolCode,
+                             readNoticeLevels(store, session.locations().schoolCode), filter);
     }
     if (due.isEmpty()) {
         output.done(QStringLiteral("لا إشعارات مستحقة؛ لم يُكتب ملف"));
@@ -48,7 +47,7 @@ void runDue(const data::Locations &locations, const WarningScope &scope,
     }
     if (const QString lost = store.lostRegisterWarning(); !lost.isEmpty())
         output.notice(lost);
-    saveNoticeLetters(locations, store, due, pdf, record, QDate::currentDate());
+    saveNoticeLetters(session, store, due, pdf, record, QDate::currentDate());
     output.done(QStringLiteral("عدد الخطابات: %1").arg(due.size()));
     output.wrote(QStringLiteral("PDF"), pdf);
     output.done(record ? QStringLiteral("سُجلت الخطابات في سجل الإشعارات")
@@ -70,8 +69,8 @@ Work prepareNotices(const Arguments &args)
                              args.value(QStringLiteral("section"))};
     const QString pdf = ReportFiles::from(args).pdf;
     const bool record = args.isSet(QStringLiteral("record"));
-    return [=](const data::Locations &locations, Output &output) {
-        runDue(locations, scope, level, term, pdf, record, output);
+    return [=](const data::SchoolSession &session, Output &output) {
+        runDue(session, scope, level, term, pdf, record, output);
     };
 }
 

@@ -13,8 +13,8 @@ Command repairNoticesCommand()
     c.summary = QStringLiteral("يجعل رمز السبب الفارغ في سجلات الغياب صفراً لتظهر في الإشعارات.");
     c.needs = Needs::School;
     c.prepare = [](const Arguments &) -> Work {
-        return [](const data::Locations &locations, Output &output) {
-            const int repaired = tools::repairNoticesAt(locations);
+        return [](const data::SchoolSession &session, Output &output) {
+            const int repaired = tools::repairNoticesAt(session.locations());
             output.done(QStringLiteral("عدد سجلات الغياب التي أُصلحت: %1").arg(repaired));
         };
     };

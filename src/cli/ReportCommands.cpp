@@ -192,8 +192,8 @@ Preparer preparerOf(const ReportJob &job)
         const bool usesDays = bool(job.choices & Choice::StudyDays);
         const QString templateName = kind.templateName;
 
-        return [=](const data::Locations &locations, Output &output) {
-            const data::SchoolSession session(locations);
+        return [=](const data::SchoolSession &session, Output &output) {
+            const data::Locations &locations = session.locations();
             {
                 data::Database working = session.working();
                 ReportRequest asked = request;

@@ -60,9 +60,8 @@ std::optional<data::ClassChoice> choose(const QList<data::ClassChoice> &choices,
     return std::nullopt;
 }
 
-void run(const Request &r, const data::Locations &locations, Output &output)
+void run(const Request &r, const data::SchoolSession &session, Output &output)
 {
-    const data::SchoolSession session(locations);
     data::Database school = session.school();
     RollCall roll(school);
     if (r.missing) {
@@ -172,7 +171,7 @@ Work prepareRollCall(const Arguments &args)
             if (args.isSet(name))
                 throw UsageError{QStringLiteral("الخيار --%1 لا يجتمع مع --missing").arg(name)};
         }
-        return [r](const data::Locations &l, Output &output) { run(r, l, output); };
+        return [r](const data::SchoolSession &session, Output &output) { run(r, session, output); };
     }
     for (const char *name : {"kind", "grade", "section"}) {
         if (args.value(QLatin1String(name)).isEmpty())
@@ -194,9 +193,9 @@ Work prepareRollCall(const Arguments &args)
     r.term = args.number(QStringLiteral("term"), 1, 2);
     r.confirmed = args.isSet(QStringLiteral("confirm"));
     r.dryRun = args.isSet(QStringLiteral("dry-run"));
-    return [r](const data::Locations &l, Output &output) {
+    return [r](const data::SchoolSession &session, Output &output) {
         try {
-            run(r, l, output);
+            run(r, session, output);
         } catch (const data::UserError &) {
             throw;
         } catch (const data::AppError &e) {

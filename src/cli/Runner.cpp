@@ -5,6 +5,7 @@
 #include "data/AppError.h"
 #include "data/ArabicText.h"
 #include "data/SchoolChoice.h"
+#include "data/SchoolSession.h"
 #include "sync/BuildSource.h"
 
 #include <QDir>
@@ -173,7 +174,8 @@ int execute(const Invocation &inv, data::Locations locations, bool prepare, QTex
         }
         // What the command writes to the school, the reports' data follows.
         const entrysync::FollowingOwnWrites following(locations.workingDbPath());
-        inv.work(locations, output);
+        // The one session of the chosen school the command works on.
+        inv.work(data::SchoolSession(locations), output);
         return 0;
     } catch (const data::AppError &e) {
         err << e.fullText() << '\n';
@@ -194,7 +196,8 @@ Command withRefresh(Command command)
     command.prepare = [prepare](const Arguments &args) -> Work {
         const Work work = prepare(args);
         const bool asked = args.isSet(kRefresh);
-        return [work, asked](const data::Locations &locations, Output &output) {
+        return [work, asked](const data::SchoolSession &session, Output &output) {
+            const data::Locations &locations = session.locations();
             try {
                 // Without a school database there is nothing to refresh from.
                 if ((asked || QFileInfo::exists(locations.schoolDbPath)) &&
@@ -214,7 +217,7 @@ Command withRefresh(Command command)
                                              "ناجح: ") +
                               e.userText());
             }
-            work(locations, output);
+            work(session, output);
         };
     };
     return command;

@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "sync/BuildSource.h"
 #include "sync/EntrySync.h"
 
@@ -17,15 +17,15 @@ Command syncCommand()
     c.needs = Needs::Both;
     c.prepare = [](const Arguments &args) -> Work {
         const bool ifChanged = args.isSet(QStringLiteral("if-changed"));
-        return [ifChanged](const data::Locations &locations, Output &output) {
-            if (ifChanged &&
-                entrysync::isUpToDate(locations.schoolDbPath, locations.workingDbPath())) {
+        return [ifChanged](const data::SchoolSession &session, Output &output) {
+            if (ifChanged && entrysync::isUpToDate(session.locations().schoolDbPath,
+                                                   session.locations().workingDbPath())) {
                 output.done(QStringLiteral("لم تتغير قاعدة بيانات المدرسة منذ آخر بناء؛ لم يُعد "
                                            "بناء قاعدة بيانات العمل"));
                 return;
             }
-            const entrysync::EntryOutcome outcome =
-                entrysync::runEntry(locations.schoolDbPath, locations.workingDbPath());
+            const entrysync::EntryOutcome outcome = entrysync::runEntry(
+                session.locations().schoolDbPath, session.locations().workingDbPath());
             const QString notice = entrysync::recoveryNotice(outcome);
             if (!notice.isEmpty())
                 output.notice(notice);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace data {
 
 // The working database's schema and its versions. The file's version is its
@@ -26,5 +28,16 @@ void upgradeWorking(Database &working);
 // Opens the working database (as Database::open does) and brings it up to
 // the current version. Every reader and writer of the file opens it so.
 Database openWorking(const QString &path);
+
+// Opens the working database as it stands, for the entry that fills it:
+// nothing when it is empty or damaged, so that it is built anew. A file
+// that is no database at all is not ours to replace: DbError, as before.
+// Not upgraded here; the entry does that inside its own work.
+std::optional<Database> openSoundWorking(const QString &path);
+
+// Opens a file of report tables to read them as they stand: the working
+// database (brought up to date by the refresh that comes before every
+// report) or the district report's file, which has a schema of its own.
+Database openReportTables(const QString &path);
 
 } // namespace data

@@ -76,11 +76,11 @@ const DeletionWindow::Texts &DeletionWindow::textsFor(RecordKind kind)
     return kind == RecordKind::Absence ? absence : lateness;
 }
 
-DeletionWindow::DeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+DeletionWindow::DeletionWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                RecordKind kind, QWidget *parent)
     : FixedWindow(textsFor(kind).objectName, textsFor(kind).caption, 6360, 5040, Background::Grey,
                   Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs), m_kind(kind), m_texts(textsFor(kind))
+      m_session(session), m_dialogs(dialogs), m_kind(kind), m_texts(textsFor(kind))
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 9, true));
 

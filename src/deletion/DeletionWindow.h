@@ -2,7 +2,6 @@
 
 #include "DeletionStore.h"
 #include "data/AppError.h"
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
@@ -28,7 +27,7 @@ class DeletionWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    DeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs, RecordKind kind,
+    DeletionWindow(const data::SchoolSession &session, ui::Dialogs &dialogs, RecordKind kind,
                    QWidget *parent = nullptr);
     ~DeletionWindow() override;
 

@@ -4,18 +4,18 @@
 
 namespace deletion {
 
-QDialog *createAbsenceDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createAbsenceDeletionWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                      QWidget *parent)
 {
-    auto *window = new DeletionWindow(locations, dialogs, RecordKind::Absence, parent);
+    auto *window = new DeletionWindow(session, dialogs, RecordKind::Absence, parent);
     window->load();
     return window;
 }
 
-QDialog *createLatenessDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createLatenessDeletionWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                       QWidget *parent)
 {
-    auto *window = new DeletionWindow(locations, dialogs, RecordKind::Lateness, parent);
+    auto *window = new DeletionWindow(session, dialogs, RecordKind::Lateness, parent);
     window->load();
     return window;
 }

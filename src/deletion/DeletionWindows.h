@@ -4,7 +4,7 @@ class QDialog;
 class QWidget;
 
 namespace data {
-struct Locations;
+class SchoolSession;
 }
 namespace ui {
 class Dialogs;
@@ -13,10 +13,10 @@ class Dialogs;
 namespace deletion {
 
 // Form6: deleting absence records.
-QDialog *createAbsenceDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createAbsenceDeletionWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                      QWidget *parent);
 // Form5: deleting lateness records.
-QDialog *createLatenessDeletionWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createLatenessDeletionWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                       QWidget *parent);
 
 } // namespace deletion

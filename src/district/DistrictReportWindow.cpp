@@ -5,13 +5,7 @@
 
 #include "data/AppError.h"
 #include "data/Settings.h"
-#include "reports/PreviewWindow.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportExport.h"
-#include "reports/ReportLayoutModel.h"
-#include "reports/SpreadsheetDialog.h"
+#include "reports/ReportSink.h"
 #include "ui/Dialogs.h"
 #include "ui/WaitCursor.h"
 
@@ -24,13 +18,11 @@
 
 namespace district {
 
-namespace {} // namespace
-
-DistrictReportWindow::DistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                           QWidget *parent)
+DistrictReportWindow::DistrictReportWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                                           reports::ReportSink &sink, QWidget *parent)
     : FixedWindow(QStringLiteral("DistrictReport"), QStringLiteral("تقرير غياب مدارس المنطقة"),
                   Background::Grey, Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs), m_sink(sink)
 {
     m_connection =
         new QLineEdit(data::settings::value(data::settings::districtReport).toString(), this);
@@ -80,7 +72,7 @@ bool DistrictReportWindow::fill()
             PgConnection db(target);
             figures = districtFigures(db, m_year->text().trimmed());
         }
-        writeReportTables(reportDbPath(m_locations.workDir), figures, target.shown());
+        writeReportTables(reportDbPath(m_session.locations().workDir), figures, target.shown());
         data::settings::setValue(data::settings::districtReport, target.text);
         m_summary->setText(QStringLiteral("العام الدراسي %1: %2 مدرسة، %3 طالباً.")
                                .arg(figures.year)
@@ -94,41 +86,29 @@ bool DistrictReportWindow::fill()
     }
 }
 
+reports::FilledReport DistrictReportWindow::report() const
+{
+    // Its tables are in a file of its own in the work folder, not in the
+    // working database.
+    return {reports::ReportId::District, reportDbPath(m_session.locations().workDir),
+            m_session.locations().templatePath(reports::templateOf(reports::ReportId::District))};
+}
+
 void DistrictReportWindow::showReport()
 {
     if (!fill())
         return;
-    const QString templatePath =
-        m_locations.templatePath(reports::templateOf(reports::ReportId::District));
-    std::unique_ptr<reports::ReportDocument> doc;
-    try {
-        ui::WaitCursor wait;
-        doc = reports::ReportEngine(reportDbPath(m_locations.workDir)).renderReport(templatePath);
-    } catch (const data::AppError &e) {
-        ui::showFailure(m_dialogs, this, e);
-        return;
-    }
-    reports::PreviewWindow preview(std::move(doc), &m_dialogs, this);
-    preview.exec();
+    ui::attempt(m_dialogs, this,
+                [&] { m_sink.deliver(report(), reports::OutputKind::Preview, this); });
 }
 
 void DistrictReportWindow::exportTable()
 {
     if (!fill())
         return;
-    const QString path =
-        reports::askSpreadsheetPath(m_dialogs, this, QStringLiteral("تصدير تقرير المنطقة"));
-    if (path.isEmpty())
-        return;
-    if (!ui::attempt(m_dialogs, this, [&] {
-            reports::writeSpreadsheet(reports::ReportEngine(reportDbPath(m_locations.workDir))
-                                          .content(m_locations.templatePath(
-                                              reports::templateOf(reports::ReportId::District))),
-                                      path);
-        }))
-        return;
-    m_dialogs.message(this, QStringLiteral("تم حفظ التقرير في الملف %1").arg(path),
-                      QStringLiteral("تمام"), ui::Dialogs::Icon::Information);
+    ui::attempt(m_dialogs, this, [&] {
+        m_sink.deliver(report(), reports::OutputKind::Xlsx | reports::OutputKind::Csv, this);
+    });
 }
 
 } // namespace district

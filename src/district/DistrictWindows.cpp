@@ -5,16 +5,16 @@
 
 namespace district {
 
-QDialog *createPublishWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createPublishWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent)
 {
-    return new PublishWindow(locations, dialogs, parent);
+    return new PublishWindow(session, dialogs, parent);
 }
 
-QDialog *createDistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                    QWidget *parent)
+QDialog *createDistrictReportWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                                    reports::ReportSink &sink, QWidget *parent)
 {
-    return new DistrictReportWindow(locations, dialogs, parent);
+    return new DistrictReportWindow(session, dialogs, sink, parent);
 }
 
 } // namespace district

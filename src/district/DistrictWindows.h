@@ -4,7 +4,10 @@ class QDialog;
 class QWidget;
 
 namespace data {
-struct Locations;
+class SchoolSession;
+}
+namespace reports {
+class ReportSink;
 }
 namespace ui {
 class Dialogs;
@@ -13,10 +16,10 @@ class Dialogs;
 namespace district {
 
 // Publishing the school's year to the district database.
-QDialog *createPublishWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createPublishWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent);
-// The district report.
-QDialog *createDistrictReportWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                    QWidget *parent);
+// The district report, handed to the sink.
+QDialog *createDistrictReportWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                                    reports::ReportSink &sink, QWidget *parent);
 
 } // namespace district

@@ -31,10 +31,11 @@ void PublishSettings::save(const QString &workDir, const QString &schoolCode) co
                        sendNames ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-PublishOutcome publishSchool(const data::Locations &locations, const Target &target,
+PublishOutcome publishSchool(const data::SchoolSession &session, const Target &target,
                              const std::optional<data::StudyDays> &days,
                              const PublishProgress &progress)
 {
+    const data::Locations &locations = session.locations();
     target.check();
     // The district keys every row by the registry's code of the school.
     if (locations.schoolCode.trimmed().isEmpty())
@@ -45,8 +46,7 @@ PublishOutcome publishSchool(const data::Locations &locations, const Target &tar
     if (days) {
         studyDays = *days;
     } else {
-        const std::optional<data::StudyDays> saved =
-            data::readStudyDays(data::SchoolSession(locations).working());
+        const std::optional<data::StudyDays> saved = data::readStudyDays(session.working());
         if (!saved)
             throw data::UserError(data::noStudyDaysMessage());
         studyDays = *saved;
@@ -55,8 +55,7 @@ PublishOutcome publishSchool(const data::Locations &locations, const Target &tar
 
     if (progress)
         progress(QStringLiteral("قراءة ملف المدرسة"), 0);
-    const SchoolSnapshot snapshot =
-        readSchool(data::SchoolSession(locations).school(), studyDays, names);
+    const SchoolSnapshot snapshot = readSchool(session.school(), studyDays, names);
 
     if (progress)
         progress(QStringLiteral("الاتصال بقاعدة بيانات المنطقة"), 1);

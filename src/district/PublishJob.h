@@ -3,7 +3,7 @@
 #include "PgConnection.h"
 #include "Publish.h"
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include <optional>
 
@@ -36,7 +36,7 @@ struct PublishOutcome
 // days saved in the working database unless `days` are given, its settings
 // for names) to the district database at `target`. The school's files are
 // only read. Throws data::AppError (DistrictError for the server's side).
-PublishOutcome publishSchool(const data::Locations &locations, const Target &target,
+PublishOutcome publishSchool(const data::SchoolSession &session, const Target &target,
                              const std::optional<data::StudyDays> &days = std::nullopt,
                              const PublishProgress &progress = {});
 

@@ -26,12 +26,12 @@ const QStringList sslModes = {QStringLiteral("prefer"), QStringLiteral("require"
 
 } // namespace
 
-PublishWindow::PublishWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+PublishWindow::PublishWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent)
     : FixedWindow(QStringLiteral("DistrictPublish"),
                   QStringLiteral("نشر الغياب في قاعدة بيانات المنطقة"), Background::Grey,
                   Escape::Closes, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs)
 {
     auto *intro = new QLabel(
         QStringLiteral("يُرسل غياب المدرسة وتأخرها لعامها الدراسي إلى قاعدة بيانات المنطقة، مكان "
@@ -79,7 +79,7 @@ PublishWindow::PublishWindow(const data::Locations &locations, ui::Dialogs &dial
 
     try {
         const PublishSettings saved =
-            PublishSettings::read(m_locations.workDir, m_locations.schoolCode);
+            PublishSettings::read(m_session.locations().workDir, m_session.locations().schoolCode);
         m_connection->setText(saved.connection);
         if (!saved.sslmode.isEmpty()) {
             if (m_sslmode->findText(saved.sslmode) < 0)
@@ -106,7 +106,7 @@ void PublishWindow::publishNow()
     settings.sendNames = m_names->isChecked();
     if (!ui::attempt(m_dialogs, this, [&] {
             settings.target().check();
-            settings.save(m_locations.workDir, m_locations.schoolCode);
+            settings.save(m_session.locations().workDir, m_session.locations().schoolCode);
         }))
         return;
 
@@ -114,18 +114,17 @@ void PublishWindow::publishNow()
     m_close->setEnabled(false);
     ui::WaitCursor wait;
     try {
-        const PublishOutcome outcome =
-            publishSchool(m_locations, settings.target(), std::nullopt,
-                          [this](const QString &stage, int percent) {
-                              m_stage->setText(stage);
-                              m_progress->setValue(percent);
-                              // Painted while it runs; clicks wait until it is done.
-                              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                          });
+        const PublishOutcome outcome = publishSchool(
+            m_session, settings.target(), std::nullopt, [this](const QString &stage, int percent) {
+                m_stage->setText(stage);
+                m_progress->setValue(percent);
+                // Painted while it runs; clicks wait until it is done.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
         wait.restore();
         m_publish->setEnabled(true);
         m_close->setEnabled(true);
-        m_dialogs.message(this, outcomeText(outcome, m_locations.schoolCode),
+        m_dialogs.message(this, outcomeText(outcome, m_session.locations().schoolCode),
                           QStringLiteral("تم النشر"), ui::Dialogs::Icon::Information);
     } catch (const data::AppError &e) {
         wait.restore();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
 class QCheckBox;
@@ -23,13 +23,13 @@ class PublishWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    PublishWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    PublishWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                   QWidget *parent = nullptr);
 
 private:
     void publishNow();
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
     QLineEdit *m_connection;
     QComboBox *m_sslmode;

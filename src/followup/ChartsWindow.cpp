@@ -68,10 +68,11 @@ QBarCategoryAxis *categoryAxis(QChart *chart, const QStringList &labels)
 
 } // namespace
 
-ChartsWindow::ChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
+ChartsWindow::ChartsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                           QWidget *parent)
     : FixedWindow(QStringLiteral("Form14"), QStringLiteral("الرسوم البيانية للغياب"),
                   Background::Plain, Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs)
 {
     ui::setBackground(this, ui::windowGrey());
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
@@ -320,9 +321,10 @@ void ChartsWindow::askAndPrint()
         printOn(printer);
 }
 
-QDialog *createChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent)
+QDialog *createChartsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                            QWidget *parent)
 {
-    auto *window = new ChartsWindow(locations, dialogs, parent);
+    auto *window = new ChartsWindow(session, dialogs, parent);
     return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }

@@ -3,7 +3,6 @@
 #include "ChartData.h"
 #include "FollowUpWindows.h"
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
 
@@ -28,7 +27,8 @@ class ChartsWindow : public ui::FixedWindow
 public:
     enum class Kind { Monthly = 0, GradeRatio = 1 };
 
-    ChartsWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent = nullptr);
+    ChartsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                 QWidget *parent = nullptr);
 
     // Fills the scope list and draws the first chart. Throws data::AppError.
     void load();

@@ -3,7 +3,7 @@
 #include "data/AppError.h"
 #include "data/Database.h"
 #include "data/WorkingSchema.h"
-#include "reports/ReportViewer.h"
+#include "reports/ReportSink.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowParts.h"
 
@@ -13,15 +13,11 @@
 namespace followup {
 
 ReportingWindow::ReportingWindow(const QString &objectName, const QString &caption,
-                                 QString templateName, const data::Locations &locations,
-                                 ui::Dialogs &dialogs, QWidget *parent)
+                                 reports::ReportId report, const data::SchoolSession &session,
+                                 ui::Dialogs &dialogs, reports::ReportSink &sink, QWidget *parent)
     : FixedWindow(objectName, caption, Background::Grey, Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs), m_template(std::move(templateName))
-{
-    m_print = [this](const QString &name) {
-        reports::previewReport(m_session.locations(), name, m_dialogs, this);
-    };
-}
+      m_session(session), m_dialogs(dialogs), m_sink(sink), m_report(report)
+{}
 
 void ReportingWindow::setExportButton(QPushButton *button)
 {
@@ -29,18 +25,10 @@ void ReportingWindow::setExportButton(QPushButton *button)
     updateExportButton();
 }
 
-void ReportingWindow::setExportRunner(ExportRunner runner)
-{
-    m_export = std::move(runner);
-    updateExportButton();
-}
-
 void ReportingWindow::updateExportButton()
 {
-    if (!m_exportButton)
-        return;
-    m_exportButton->setEnabled(m_export && hasReport());
-    m_exportButton->setToolTip(m_export ? QString() : QStringLiteral("التصدير غير متاح بعد"));
+    if (m_exportButton)
+        m_exportButton->setEnabled(hasReport());
 }
 
 bool ReportingWindow::fillTables()
@@ -57,24 +45,28 @@ bool ReportingWindow::fillTables()
     }
 }
 
+void ReportingWindow::deliver(reports::OutputKinds output)
+{
+    if (!fillTables())
+        return;
+    ui::attempt(m_dialogs, this, [&] {
+        m_sink.deliver(reports::FilledReport::inWorking(m_session.locations(), m_report), output,
+                       this);
+    });
+}
+
 void ReportingWindow::print()
 {
-    if (fillTables())
-        m_print(m_template);
+    deliver(reports::OutputKind::Preview);
 }
 
 void ReportingWindow::exportReport()
 {
-    if (m_export && fillTables())
-        m_export(m_template, this);
+    deliver(reports::OutputKind::Xlsx | reports::OutputKind::Csv);
 }
 
-QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
-                             ui::Dialogs &dialogs)
+QDialog *openReportingWindow(ReportingWindow *window, ui::Dialogs &dialogs)
 {
-    window->setExportRunner([locations, &dialogs](const QString &name, QWidget *owner) {
-        reports::exportReport(locations, name, dialogs, owner);
-    });
     return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }

@@ -2,8 +2,8 @@
 
 #include "FollowUpWindows.h"
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
+#include "reports/ReportCatalogue.h"
 #include "ui/FixedWindow.h"
 
 class QPushButton;
@@ -12,6 +12,9 @@ class QTableWidgetItem;
 namespace data {
 class Database;
 }
+namespace reports {
+class ReportSink;
+}
 namespace ui {
 class Dialogs;
 }
@@ -19,8 +22,8 @@ class Dialogs;
 namespace followup {
 
 // What the card and the warning list share: each fills the tables of one
-// report template from what it shows, then hands the template to the preview
-// ("طباعة") or to the spreadsheet export ("تصدير").
+// report from what it shows, then hands the report to the sink: its preview
+// ("طباعة") or a spreadsheet ("تصدير").
 class ReportingWindow : public ui::FixedWindow
 {
     Q_OBJECT
@@ -28,12 +31,10 @@ public:
     // Reads what the window lists. Throws data::AppError.
     virtual void load() = 0;
 
-    void setPrintRunner(PrintRunner runner) { m_print = std::move(runner); }
-    void setExportRunner(ExportRunner runner);
-
 protected:
-    ReportingWindow(const QString &objectName, const QString &caption, QString templateName,
-                    const data::Locations &locations, ui::Dialogs &dialogs, QWidget *parent);
+    ReportingWindow(const QString &objectName, const QString &caption, reports::ReportId report,
+                    const data::SchoolSession &session, ui::Dialogs &dialogs,
+                    reports::ReportSink &sink, QWidget *parent);
 
     // Whether there is anything to print or export yet.
     virtual bool hasReport() const { return true; }
@@ -43,8 +44,7 @@ protected:
     // Writes the template's tables into the working database. Throws data::AppError.
     virtual void writeTables(data::Database &working) const = 0;
 
-    // The window's "تصدير" button: enabled while there is an export and
-    // something to export.
+    // The window's "تصدير" button: enabled while there is something to export.
     void setExportButton(QPushButton *button);
     void updateExportButton();
 
@@ -53,19 +53,18 @@ protected:
 
     data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
+    reports::ReportSink &m_sink;
 
 private:
     bool fillTables();
+    void deliver(reports::OutputKinds output);
 
-    QString m_template;
-    PrintRunner m_print;
-    ExportRunner m_export;
+    reports::ReportId m_report;
     QPushButton *m_exportButton = nullptr;
 };
 
-// The factories' last step: the spreadsheet export, then the window's data.
-// A failure to read is told and the window still opens.
-QDialog *openReportingWindow(ReportingWindow *window, const data::Locations &locations,
-                             ui::Dialogs &dialogs);
+// The factories' last step: the window's data. A failure to read is told and
+// the window still opens.
+QDialog *openReportingWindow(ReportingWindow *window, ui::Dialogs &dialogs);
 
 } // namespace followup

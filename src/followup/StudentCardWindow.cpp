@@ -39,11 +39,10 @@ QString termText(int term)
 
 } // namespace
 
-StudentCardWindow::StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                     QWidget *parent)
+StudentCardWindow::StudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                                     reports::ReportSink &sink, QWidget *parent)
     : ReportingWindow(QStringLiteral("Form12"), QStringLiteral("بطاقة غياب طالب"),
-                      reports::templateOf(reports::ReportId::StudentCard), locations, dialogs,
-                      parent)
+                      reports::ReportId::StudentCard, session, dialogs, sink, parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     const QFont plain = ui::font(QStringLiteral("Tahoma"), 10);
@@ -361,11 +360,10 @@ void StudentCardWindow::writeTables(data::Database &working) const
         {working}, request);
 }
 
-QDialog *createStudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                                 QWidget *parent)
+QDialog *createStudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                                 reports::ReportSink &sink, QWidget *parent)
 {
-    return openReportingWindow(new StudentCardWindow(locations, dialogs, parent), locations,
-                               dialogs);
+    return openReportingWindow(new StudentCardWindow(session, dialogs, sink, parent), dialogs);
 }
 
 } // namespace followup

@@ -21,8 +21,8 @@ class StudentCardWindow : public ReportingWindow
 {
     Q_OBJECT
 public:
-    StudentCardWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                      QWidget *parent = nullptr);
+    StudentCardWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                      reports::ReportSink &sink, QWidget *parent = nullptr);
 
     // Reads the students and the study days. Throws data::AppError.
     void load() override;

@@ -42,10 +42,10 @@ ui::NumberEdit *ruleBox(const QString &name, QWidget *parent)
 
 } // namespace
 
-WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                               QWidget *parent)
+WarningsWindow::WarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                               reports::ReportSink &sink, QWidget *parent)
     : ReportingWindow(QStringLiteral("Form13"), QStringLiteral("قائمة الإنذارات"),
-                      reports::templateOf(reports::ReportId::Warnings), locations, dialogs, parent)
+                      reports::ReportId::Warnings, session, dialogs, sink, parent)
 {
     const QFont bold = ui::font(QStringLiteral("Tahoma"), 10, true);
     setFont(bold);
@@ -132,7 +132,7 @@ WarningsWindow::WarningsWindow(const data::Locations &locations, ui::Dialogs &di
     connect(exportButton, &QPushButton::clicked, this, &WarningsWindow::exportReport);
     connect(notices, &QPushButton::clicked, this, [this] {
         const std::unique_ptr<QDialog> window(
-            notices::createNoticesWindow(m_session.locations(), m_dialogs, this));
+            notices::createNoticesWindow(m_session, m_dialogs, m_sink, this));
         window->exec();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -230,10 +230,10 @@ void WarningsWindow::writeTables(data::Database &working) const
         {working}, request);
 }
 
-QDialog *createWarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                              QWidget *parent)
+QDialog *createWarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                              reports::ReportSink &sink, QWidget *parent)
 {
-    return openReportingWindow(new WarningsWindow(locations, dialogs, parent), locations, dialogs);
+    return openReportingWindow(new WarningsWindow(session, dialogs, sink, parent), dialogs);
 }
 
 } // namespace followup

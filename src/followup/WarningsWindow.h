@@ -24,8 +24,8 @@ class WarningsWindow : public ReportingWindow
 {
     Q_OBJECT
 public:
-    WarningsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                   QWidget *parent = nullptr);
+    WarningsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                   reports::ReportSink &sink, QWidget *parent = nullptr);
 
     // Fills the grade and section lists. Throws data::AppError.
     void load() override;

@@ -3,7 +3,6 @@
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/Dates.h"
-#include "data/Locations.h"
 #include "data/OutputFile.h"
 #include "data/ProgramStore.h"
 #include "data/RecordStore.h"
@@ -511,13 +510,14 @@ QString recordedFileRefusal(const data::ProgramStore &store, const QString &file
         .arg(data::pathText(file));
 }
 
-bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
+bool saveNoticeLetters(const data::SchoolSession &session, data::ProgramStore &store,
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,
                        const QDate &date, const LetterProgress &progress)
 {
+    const data::Locations &locations = session.locations();
     QString year;
     {
-        data::Database working = data::openWorking(locations.workingDbPath());
+        data::Database working = session.working();
         writeNoticeTables(working, notices);
         year = data::schoolYear(working);
     }

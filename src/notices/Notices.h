@@ -14,7 +14,7 @@ namespace data {
 class Database;
 class ProgramStore;
 class SchoolCalendar;
-struct Locations;
+class SchoolSession;
 } // namespace data
 
 namespace notices {
@@ -169,7 +169,7 @@ QString printerDestination(const QString &printerName);
 // was written all the same the sentence says so. A file the register names
 // is refused, never replaced.
 using LetterProgress = std::function<bool(int done, int total)>;
-bool saveNoticeLetters(const data::Locations &locations, data::ProgramStore &store,
+bool saveNoticeLetters(const data::SchoolSession &session, data::ProgramStore &store,
                        const QList<DueNotice> &notices, const QString &pdfPath, bool record,
                        const QDate &today, const LetterProgress &progress = {});
 

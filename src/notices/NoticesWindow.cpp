@@ -9,11 +9,10 @@
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
 #include "data/WorkingSchema.h"
-#include "reports/PreviewWindow.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"
-#include "reports/ReportViewer.h"
+#include "reports/ReportSink.h"
 #include "reports/ReportsData.h"
 #include "ui/Dialogs.h"
 #include "ui/NameColumn.h"
@@ -48,11 +47,11 @@ QString runText(const DueNotice &n)
 
 } // namespace
 
-NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent)
+NoticesWindow::NoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                             reports::ReportSink &sink, QWidget *parent)
     : FixedWindow(QStringLiteral("Form16"), QStringLiteral("إشعارات أولياء الأمور"),
                   Background::Grey, Escape::Closes, parent),
-      m_session(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs), m_sink(sink)
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
 
@@ -161,25 +160,6 @@ NoticesWindow::NoticesWindow(const data::Locations &locations, ui::Dialogs &dial
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
     resize(1000, 620);
-
-    m_letters = [this](std::unique_ptr<reports::ReportDocument> doc, const Delivered &delivered) {
-        reports::PreviewWindow preview(std::move(doc), &m_dialogs, this);
-        preview.setDelivered([delivered](const QString &file, const QString &printer) {
-            delivered(file.isEmpty() ? printerDestination(printer) : file);
-        });
-        // A file of recorded letters is never written over, from here either.
-        preview.setDestinationCheck([this](const QString &file) {
-            try {
-                return recordedFileRefusal(m_session.program(), file);
-            } catch (const data::AppError &e) {
-                return e.userText();
-            }
-        });
-        preview.exec();
-    };
-    m_register = [this](const QString &name) {
-        reports::previewReport(m_session.locations(), name, m_dialogs, this);
-    };
 
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &NoticesWindow::fillSections);
     connect(m_check1, &QCheckBox::toggled, this, &NoticesWindow::scopeChanged);
@@ -376,12 +356,22 @@ void NoticesWindow::previewLetters()
     // Printed or saved more than once from one preview, the letters are one
     // issue: recorded the first time only.
     bool recorded = false;
-    m_letters(std::move(doc), [&](const QString &destination) {
+    reports::LetterHooks hooks;
+    hooks.delivered = [&](const QString &file, const QString &printer) {
         if (recorded)
             return;
         recorded = true;
-        record(notices, destination);
-    });
+        record(notices, file.isEmpty() ? printerDestination(printer) : file);
+    };
+    // A file of recorded letters is never written over, from here either.
+    hooks.checkDestination = [this](const QString &file) {
+        try {
+            return recordedFileRefusal(m_session.program(), file);
+        } catch (const data::AppError &e) {
+            return e.userText();
+        }
+    };
+    m_sink.showLetters(std::move(doc), hooks, this);
     if (recorded)
         refresh();
 }
@@ -394,15 +384,10 @@ void NoticesWindow::saveLetters()
                           QStringLiteral("تحذير"), ui::Dialogs::Icon::Warning);
         return;
     }
-    QString path;
-    if (m_chooseFile) {
-        path = m_chooseFile();
-    } else {
-        path = m_dialogs.saveFile(
-            this, QStringLiteral("حفظ PDF"),
-            QDir(ui::remembered::saveFolder()).filePath(QStringLiteral("إشعارات.pdf")),
-            {QStringLiteral("PDF (*.pdf)")});
-    }
+    QString path = m_dialogs.saveFile(
+        this, QStringLiteral("حفظ PDF"),
+        QDir(ui::remembered::saveFolder()).filePath(QStringLiteral("إشعارات.pdf")),
+        {QStringLiteral("PDF (*.pdf)")});
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -411,7 +396,7 @@ void NoticesWindow::saveLetters()
         ui::WaitCursor wait;
         data::ProgramStore store = m_session.program();
         tellStore(store);
-        saveNoticeLetters(m_session.locations(), store, notices, path, true, QDate::currentDate());
+        saveNoticeLetters(m_session, store, notices, path, true, QDate::currentDate());
     } catch (const data::AppError &e) {
         ui::showFailure(m_dialogs, this, e);
         return;
@@ -437,13 +422,17 @@ void NoticesWindow::printRegister()
             reports::runBuilder(buildRegister, {working, &m_session}, request);
         }))
         return;
-    m_register(reports::templateOf(reports::ReportId::NoticeRegister));
+    ui::attempt(m_dialogs, this, [&] {
+        m_sink.deliver(reports::FilledReport::inWorking(m_session.locations(),
+                                                        reports::ReportId::NoticeRegister),
+                       reports::OutputKind::Preview, this);
+    });
 }
 
-QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent)
+QDialog *createNoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                             reports::ReportSink &sink, QWidget *parent)
 {
-    auto *window = new NoticesWindow(locations, dialogs, parent);
+    auto *window = new NoticesWindow(session, dialogs, sink, parent);
     return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }

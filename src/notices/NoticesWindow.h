@@ -2,12 +2,8 @@
 
 #include "Notices.h"
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
-
-#include <functional>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +11,7 @@ class QLabel;
 class QTableWidget;
 
 namespace reports {
-class ReportDocument;
+class ReportSink;
 struct ScopeControls;
 } // namespace reports
 namespace ui {
@@ -28,15 +24,15 @@ namespace notices {
 // Form16: notices to guardians. The school's notice levels (saved in the
 // program's own database), the scope and term, the list of the notices due,
 // each with a box to pick it; the letters of those picked are previewed for
-// printing or saved as one PDF, and the register records them once the file
-// is written or the printer took the job. "سجل الإشعارات" prints the
-// register of the term.
+// printing (through the report sink) or saved as one PDF, and the register
+// records them once the file is written or the printer took the job.
+// "سجل الإشعارات" prints the register of the term.
 class NoticesWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    NoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                  QWidget *parent = nullptr);
+    NoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                  reports::ReportSink &sink, QWidget *parent = nullptr);
     ~NoticesWindow() override;
 
     // Reads the levels, the grades and the term, and lists the notices due.
@@ -48,21 +44,6 @@ public:
 
     const QList<DueNotice> &due() const { return m_due; }
     QList<DueNotice> picked() const;
-
-    // How the letters are shown for printing: the preview unless a test
-    // replaces it. `delivered` is to be called with the file or printer each
-    // time the letters were saved or printed.
-    using Delivered = std::function<void(const QString &destination)>;
-    using LetterRunner =
-        std::function<void(std::unique_ptr<reports::ReportDocument> doc, const Delivered &)>;
-    void setLetterRunner(LetterRunner runner) { m_letters = std::move(runner); }
-    // How "حفظ PDF" asks for the file: a file dialog unless replaced.
-    void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
-    // How the register report is shown: the preview unless replaced.
-    void setRegisterRunner(std::function<void(const QString &templateName)> runner)
-    {
-        m_register = std::move(runner);
-    }
 
 private:
     NoticeLevels shownLevels() const;
@@ -80,10 +61,8 @@ private:
 
     data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
+    reports::ReportSink &m_sink;
     QList<DueNotice> m_due;
-    LetterRunner m_letters;
-    std::function<QString()> m_chooseFile;
-    std::function<void(const QString &)> m_register;
 
     ui::NumberEdit *m_level[4] = {};
     QComboBox *m_combo1 = nullptr; // grade
@@ -98,7 +77,7 @@ private:
 };
 
 // Opened from the main menu and from the warning list.
-QDialog *createNoticesWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent);
+QDialog *createNoticesWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                             reports::ReportSink &sink, QWidget *parent);
 
 } // namespace notices

@@ -103,7 +103,7 @@ QComboBox *makeList(const QString &name, const QFont &font, QWidget *parent)
 
 } // namespace
 
-RecordingWindow::RecordingWindow(RecordKind kind, const data::Locations &locations,
+RecordingWindow::RecordingWindow(RecordKind kind, const data::SchoolSession &session,
                                  ui::Dialogs &dialogs, QWidget *parent)
     // Escape does not close this window: only "خروج" or the close box do.
     : FixedWindow(settingsFor(kind).formName, settingsFor(kind).caption, 9630, 7200,
@@ -114,7 +114,7 @@ RecordingWindow::RecordingWindow(RecordKind kind, const data::Locations &locatio
     m_startReasonModel = new QStringListModel(absenceReasonsWithoutEmpty(), this);
 
     buildControls();
-    load(locations);
+    load(session);
 }
 
 RecordingWindow::~RecordingWindow() = default;

@@ -20,7 +20,7 @@ class QScrollBar;
 class QStringListModel;
 
 namespace data {
-struct Locations;
+class SchoolSession;
 } // namespace data
 namespace ui {
 class Dialogs;
@@ -37,7 +37,7 @@ class RecordingWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    RecordingWindow(RecordKind kind, const data::Locations &locations, ui::Dialogs &dialogs,
+    RecordingWindow(RecordKind kind, const data::SchoolSession &session, ui::Dialogs &dialogs,
                     QWidget *parent = nullptr);
     ~RecordingWindow() override;
 

@@ -4,16 +4,16 @@
 
 namespace recording {
 
-QDialog *createAbsenceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createAbsenceWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent)
 {
-    return new RecordingWindow(RecordKind::Absence, locations, dialogs, parent);
+    return new RecordingWindow(RecordKind::Absence, session, dialogs, parent);
 }
 
-QDialog *createLatenessWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createLatenessWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                               QWidget *parent)
 {
-    return new RecordingWindow(RecordKind::Lateness, locations, dialogs, parent);
+    return new RecordingWindow(RecordKind::Lateness, session, dialogs, parent);
 }
 
 } // namespace recording

@@ -4,7 +4,7 @@ class QDialog;
 class QWidget;
 
 namespace data {
-struct Locations;
+class SchoolSession;
 }
 namespace ui {
 class Dialogs;
@@ -13,10 +13,10 @@ class Dialogs;
 namespace recording {
 
 // Form4: recording days of absence.
-QDialog *createAbsenceWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createAbsenceWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                              QWidget *parent);
 // Form11: recording days of lateness.
-QDialog *createLatenessWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createLatenessWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                               QWidget *parent);
 
 } // namespace recording

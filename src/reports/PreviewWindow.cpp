@@ -406,20 +406,11 @@ ui::Dialogs &PreviewWindow::dialogs()
 
 void PreviewWindow::savePdf()
 {
-    QString path;
-    if (m_chooseFile) {
-        path = m_chooseFile();
-    } else {
-        const QString folder = ui::remembered::saveFolder();
-        path = dialogs().saveFile(this, QStringLiteral("حفظ PDF"),
-                                  QDir(folder).filePath(QStringLiteral("تقرير.pdf")),
-                                  {QStringLiteral("PDF (*.pdf)")});
-    }
-    if (path.isEmpty())
+    // The name ends in ".pdf": the file that is checked is the one written.
+    const QString target =
+        askReportPath(dialogs(), this, QStringLiteral("حفظ PDF"), OutputKind::Pdf);
+    if (target.isEmpty())
         return;
-    QString target = path;
-    if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        target += QStringLiteral(".pdf");
     if (m_checkDestination) {
         const QString refusal = m_checkDestination(QFileInfo(target).absoluteFilePath());
         if (!refusal.isEmpty()) {

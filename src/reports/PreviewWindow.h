@@ -82,11 +82,12 @@ public:
     // screen's area) and fits the page to the width.
     void placeWithin(const QRect &area);
 
-    // How "حفظ PDF" asks for the file and "طباعة" for the printer; the file
-    // dialog and the print dialog unless replaced (tests script them).
-    using FileChooser = std::function<QString()>;
+    // Asks for the printer and the pages, then prints (what "طباعة" does).
+    void printReport();
+
+    // How "طباعة" asks for the printer; the print dialog unless replaced
+    // (tests script it). "حفظ PDF" asks its file through the dialogs.
     using PrinterChooser = std::function<bool(QPrinter &printer, int &from, int &to)>;
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
 
     // Told each time the pages were written whole to a file (its path) or
@@ -107,7 +108,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void printReport();
     void savePdf();
     void saveExcel();
     void fitAtFirst();
@@ -127,7 +127,6 @@ private:
     QScrollArea *m_scroll = nullptr;
     QLabel *m_zoomLabel = nullptr;
     QSpinBox *m_pageBox = nullptr;
-    FileChooser m_chooseFile;
     PrinterChooser m_choosePrinter;
     bool m_placed = false;
     std::optional<double> m_chosenZoom; // the zoom the clerk left the last preview at

@@ -3,6 +3,7 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace reports {
 
@@ -49,6 +50,12 @@ struct ReportKind
     QString command;      // the word after "tavrin report"; empty when it has none
     ScopeKinds scopes;
     OutputKinds outputs;
+    // How the clerk reaches it in the windows: the object names pressed
+    // from the main menu on (its button, or its button and the entry of that
+    // button's menu), then the controls of the window opened, the last one
+    // handing the report to the report sink. What the clerk types or picks
+    // on the way (a month, a student) is not part of it.
+    QStringList windowPath;
 };
 
 const QList<ReportKind> &reportKinds();

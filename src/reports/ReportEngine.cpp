@@ -5,6 +5,7 @@
 #include "data/ArabicText.h"
 
 #include "data/Database.h"
+#include "data/WorkingSchema.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -160,7 +161,7 @@ ReportContent ReportEngine::content(const QString &templatePath) const
     ReportContent c;
     c.layout = ReportTemplate::load(templatePath);
     const ReportTemplate &t = c.layout;
-    const data::Database db = data::Database::open(m_workingDbPath);
+    const data::Database db = data::openReportTables(m_workingDbPath);
 
     // Every query but the table's gives its first row and its count.
     QHash<QString, QString> values;

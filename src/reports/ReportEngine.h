@@ -47,9 +47,4 @@ private:
 using data::gregorianDateText;
 using data::hijriDateText;
 
-// How a report builder hands its finished tables on: the window opens the
-// preview, the command line writes a PDF, a test records the call. Takes the
-// template's file name ("repot1.rpt").
-using ReportRunner = std::function<void(const QString &templateName)>;
-
 } // namespace reports

@@ -3,7 +3,7 @@
 #include "RatioReport.h"
 #include "ReportCatalogue.h"
 #include "ReportDocument.h"
-#include "ReportViewer.h"
+#include "ReportSink.h"
 
 #include "data/Database.h"
 #include "data/WorkingSchema.h"
@@ -68,13 +68,13 @@ QString typeStudyDaysMessage()
     return QStringLiteral("اكتب أيام الدراسة للفصلين في المربعين ثم اضغط حفظ");
 }
 
-ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent)
+ReportsWindow::ReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                             ReportSink &sink, QWidget *parent)
     // The window has no cancel button: Escape does not close it, only "خروج"
     // or the close box do.
     : FixedWindow(QStringLiteral("Form2"), QStringLiteral("تقارير الغياب"), 8070, 6990,
                   Background::Grey, Escape::Ignored, parent),
-      m_locations(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs), m_sink(sink)
 {
     // Study days of the two terms.
     auto *frame = new QGroupBox(QStringLiteral("    عدد أيام الدراسة   "), this);
@@ -156,35 +156,32 @@ ReportsWindow::ReportsWindow(const data::Locations &locations, ui::Dialogs &dial
     QPushButton *exit =
         addButton(this, QStringLiteral("Command6"), QStringLiteral("خروج"), 240, 6120, 3735, 615);
 
-    m_runner = [this](const QString &name) { previewReport(name); };
-
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { fillSections(); });
     connect(m_check1, &QCheckBox::toggled, this, &ReportsWindow::wholeGradeToggled);
     connect(m_check2, &QCheckBox::toggled, this, &ReportsWindow::wholeSchoolToggled);
     connect(m_command1, &QPushButton::clicked, this, &ReportsWindow::editOrSaveDays);
     connect(absenceSheet, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            monthlySheetFlow(SheetKind::Absence, scope(), m_locations.workingDbPath(), m_dialogs,
-                             this, m_runner);
+            monthlySheetFlow(SheetKind::Absence, scope(), m_session.locations(), m_dialogs, this,
+                             m_sink);
         });
     });
     connect(latenessSheet, &QPushButton::clicked, this, [this] {
         runSheet([this] {
-            monthlySheetFlow(SheetKind::Lateness, scope(), m_locations.workingDbPath(), m_dialogs,
-                             this, m_runner);
+            monthlySheetFlow(SheetKind::Lateness, scope(), m_session.locations(), m_dialogs, this,
+                             m_sink);
         });
     });
     connect(annual, &QPushButton::clicked, this, [this] {
-        runSheet([this] {
-            annualRecordFlow(scope(), m_locations.workingDbPath(), m_dialogs, this, m_runner);
-        });
+        runSheet(
+            [this] { annualRecordFlow(scope(), m_session.locations(), m_dialogs, this, m_sink); });
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ReportsWindow::load()
 {
-    const data::Database working = data::openWorking(m_locations.workingDbPath());
+    const data::Database working = m_session.working();
     const QStringList grades = gradeNames(working);
     if (grades.isEmpty())
         return;
@@ -211,7 +208,7 @@ void ReportsWindow::fillSections()
 {
     m_combo2->clear();
     ui::attempt(m_dialogs, this, [&] {
-        const data::Database working = data::openWorking(m_locations.workingDbPath());
+        const data::Database working = m_session.working();
         m_combo2->addItems(sectionNames(working, m_combo1->currentText()));
     });
     if (m_combo2->count() > 0)
@@ -289,7 +286,7 @@ void ReportsWindow::editOrSaveDays()
     if (refuseZeroDays(m_text1) || refuseZeroDays(m_text2))
         return;
     if (!ui::attempt(m_dialogs, this, [&] {
-            data::Database working = data::openWorking(m_locations.workingDbPath());
+            data::Database working = m_session.working();
             saveStudyDays(working, studyDays());
         }))
         return;
@@ -317,7 +314,7 @@ void ReportsWindow::runRatioReport(int index)
     }
     std::unique_ptr<QProgressDialog> progress;
     try {
-        data::Database working = data::openWorking(m_locations.workingDbPath());
+        data::Database working = m_session.working();
         BuildProgress onProgress;
         if (s.wholeSchool) {
             progress = std::make_unique<QProgressDialog>(QStringLiteral("جاري إعداد التقرير ..."),
@@ -345,7 +342,10 @@ void ReportsWindow::runRatioReport(int index)
         ui::showFailure(m_dialogs, this, e);
         return;
     }
-    m_runner(templateOf(ReportId::Ratio));
+    ui::attempt(m_dialogs, this, [&] {
+        m_sink.deliver(FilledReport::inWorking(m_session.locations(), ReportId::Ratio),
+                       OutputKind::Preview, this);
+    });
 }
 
 void ReportsWindow::runSheet(const std::function<void()> &flow)
@@ -353,15 +353,10 @@ void ReportsWindow::runSheet(const std::function<void()> &flow)
     ui::attempt(m_dialogs, this, [&] { flow(); });
 }
 
-void ReportsWindow::previewReport(const QString &templateName)
+QDialog *createReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                             ReportSink &sink, QWidget *parent)
 {
-    reports::previewReport(m_locations, templateName, m_dialogs, this);
-}
-
-QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent)
-{
-    auto *window = new ReportsWindow(locations, dialogs, parent);
+    auto *window = new ReportsWindow(session, dialogs, sink, parent);
     ui::attempt(dialogs, parent, [&] { window->load(); });
     return window;
 }

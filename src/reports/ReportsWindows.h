@@ -4,7 +4,7 @@
 #include "ReportsData.h"
 #include "SheetFlows.h"
 
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
 
@@ -22,25 +22,25 @@ class NumberEdit;
 
 namespace reports {
 
+class ReportSink;
+
 // What the reports window asks for when a ratio report is wanted before any
 // study days were saved.
 QString typeStudyDaysMessage();
 
 // Form2: the reports window. Study days of the two terms, the scope of a
 // report (one section, a whole grade or the whole school) and the report
-// buttons. Reads and writes the working database only.
+// buttons. Reads and writes the working database only; a report built is
+// handed to the sink's preview.
 class ReportsWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    ReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    ReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs, ReportSink &sink,
                   QWidget *parent = nullptr);
 
     // Fills the grade and section lists and the study days. Throws data::DbError.
     void load();
-
-    // How a finished report is shown; the preview window unless replaced (tests).
-    void setReportRunner(ReportRunner runner) { m_runner = std::move(runner); }
 
     ReportScope scope() const;
     // The study days as the boxes show them, saved or not.
@@ -56,12 +56,11 @@ private:
     void editOrSaveDays();
     void runRatioReport(int index);
     void runSheet(const std::function<void()> &flow);
-    void previewReport(const QString &templateName);
     bool refuseZeroDays(ui::NumberEdit *box);
 
-    data::Locations m_locations;
+    data::SchoolSession m_session;
     ui::Dialogs &m_dialogs;
-    ReportRunner m_runner;
+    ReportSink &m_sink;
     bool m_warningZero = false;
     // Whether the working database holds saved study days: until then no
     // ratio report runs on the boxes' "1".
@@ -79,7 +78,7 @@ private:
 };
 
 // Form2, loaded; a database error is shown and the window opens empty.
-QDialog *createReportsWindow(const data::Locations &locations, ui::Dialogs &dialogs,
-                             QWidget *parent);
+QDialog *createReportsWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
+                             ReportSink &sink, QWidget *parent);
 
 } // namespace reports

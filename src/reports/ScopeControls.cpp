@@ -2,8 +2,7 @@
 
 #include "ReportsData.h"
 #include "data/Database.h"
-#include "data/Locations.h"
-#include "data/WorkingSchema.h"
+#include "data/SchoolSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,12 +22,12 @@ void ScopeControls::applyRules() const
     section->setEnabled(!school && !wholeGrade->isChecked());
 }
 
-void ScopeControls::fillSections(const data::Locations &locations) const
+void ScopeControls::fillSections(const data::SchoolSession &session) const
 {
     section->clear();
     if (grade->currentIndex() < 0)
         return;
-    const data::Database working = data::openWorking(locations.workingDbPath());
+    const data::Database working = session.working();
     section->addItems(sectionNames(working, grade->currentText()));
 }
 

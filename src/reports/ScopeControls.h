@@ -4,7 +4,7 @@ class QCheckBox;
 class QComboBox;
 
 namespace data {
-struct Locations;
+class SchoolSession;
 }
 
 namespace reports {
@@ -22,7 +22,7 @@ struct ScopeControls
     // a whole grade no section.
     void applyRules() const;
     // Lists the sections of the chosen grade. Throws data::AppError.
-    void fillSections(const data::Locations &locations) const;
+    void fillSections(const data::SchoolSession &session) const;
 };
 
 } // namespace reports

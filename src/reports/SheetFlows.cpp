@@ -3,6 +3,7 @@
 #include "AnnualRecord.h"
 #include "MonthlySheet.h"
 #include "ReportCatalogue.h"
+#include "ReportSink.h"
 #include "data/AppError.h"
 #include "data/ArabicText.h"
 #include "data/Database.h"
@@ -80,24 +81,26 @@ std::optional<AnnualChoice> askAnnualChoice(Dialogs &dialogs, QWidget *parent)
     return choice;
 }
 
-// Builds the tables and hands the template on; a database or report failure
-// is shown, never thrown out of the button's handler.
+// Builds the tables and hands the report to the preview; a database or
+// report failure is shown, never thrown out of the button's handler.
 template <typename Build>
-void buildAndRun(const QString &workingDbPath, Dialogs &dialogs, QWidget *parent,
-                 const ReportRunner &run, const QString &templateName, Build build)
+void buildAndShow(const data::Locations &locations, Dialogs &dialogs, QWidget *parent,
+                  ReportSink &sink, ReportId report, Build build)
 {
     if (!ui::attempt(dialogs, parent, [&] {
-            data::Database working = data::openWorking(workingDbPath);
+            data::Database working = data::openWorking(locations.workingDbPath());
             build(working);
         }))
         return;
-    ui::attempt(dialogs, parent, [&] { run(templateName); });
+    ui::attempt(dialogs, parent, [&] {
+        sink.deliver(FilledReport::inWorking(locations, report), OutputKind::Preview, parent);
+    });
 }
 
 } // namespace
 
-void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &workingDbPath,
-                      ui::Dialogs &dialogs, QWidget *parent, const ReportRunner &run)
+void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const data::Locations &locations,
+                      ui::Dialogs &dialogs, QWidget *parent, ReportSink &sink)
 {
     if (!requireSection(scope, dialogs, parent))
         return;
@@ -109,30 +112,30 @@ void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &w
         dialogs.error(parent, badMonthText());
         return;
     }
-    buildAndRun(workingDbPath, dialogs, parent, run, templateOf(ReportId::MonthlySheet),
-                [&](data::Database &working) {
-                    ReportRequest request{ReportId::MonthlySheet, scope};
-                    request.kind = kind;
-                    request.month = *month;
-                    runBuilder(buildMonthly, {working}, request);
-                });
+    buildAndShow(locations, dialogs, parent, sink, ReportId::MonthlySheet,
+                 [&](data::Database &working) {
+                     ReportRequest request{ReportId::MonthlySheet, scope};
+                     request.kind = kind;
+                     request.month = *month;
+                     runBuilder(buildMonthly, {working}, request);
+                 });
 }
 
-void annualRecordFlow(const ReportScope &scope, const QString &workingDbPath, ui::Dialogs &dialogs,
-                      QWidget *parent, const ReportRunner &run)
+void annualRecordFlow(const ReportScope &scope, const data::Locations &locations,
+                      ui::Dialogs &dialogs, QWidget *parent, ReportSink &sink)
 {
     if (!requireSection(scope, dialogs, parent))
         return;
     const auto choice = askAnnualChoice(dialogs, parent);
     if (!choice)
         return;
-    buildAndRun(workingDbPath, dialogs, parent, run, templateOf(ReportId::AnnualRecord),
-                [&](data::Database &working) {
-                    ReportRequest request{ReportId::AnnualRecord, scope};
-                    request.term = choice->term;
-                    request.months = choice->months;
-                    runBuilder(buildAnnual, {working}, request);
-                });
+    buildAndShow(locations, dialogs, parent, sink, ReportId::AnnualRecord,
+                 [&](data::Database &working) {
+                     ReportRequest request{ReportId::AnnualRecord, scope};
+                     request.term = choice->term;
+                     request.months = choice->months;
+                     runBuilder(buildAnnual, {working}, request);
+                 });
 }
 
 } // namespace reports

@@ -4,6 +4,8 @@
 #include "ReportEngine.h"
 #include "ReportScope.h"
 
+#include "data/Locations.h"
+
 #include <QString>
 
 class QWidget;
@@ -14,13 +16,16 @@ class Dialogs;
 
 namespace reports {
 
-// The monthly sheet buttons: asks the month, fills the sheet tables, runs its template.
-void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const QString &workingDbPath,
-                      ui::Dialogs &dialogs, QWidget *parent, const ReportRunner &run);
+class ReportSink;
 
-// The annual record button: asks the term and four months, fills the tables, runs its
-// template.
-void annualRecordFlow(const ReportScope &scope, const QString &workingDbPath, ui::Dialogs &dialogs,
-                      QWidget *parent, const ReportRunner &run);
+// The monthly sheet buttons: asks the month, fills the sheet tables in the
+// working database, hands the sheet to the sink's preview.
+void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const data::Locations &locations,
+                      ui::Dialogs &dialogs, QWidget *parent, ReportSink &sink);
+
+// The annual record button: asks the term and four months, fills the
+// tables, hands the record to the sink's preview.
+void annualRecordFlow(const ReportScope &scope, const data::Locations &locations,
+                      ui::Dialogs &dialogs, QWidget *parent, ReportSink &sink);
 
 } // namespace reports

@@ -40,11 +40,11 @@ QString kindWord(data::RecordKind kind)
 
 } // namespace
 
-RollCallWindow::RollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+RollCallWindow::RollCallWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                QWidget *parent)
     : ui::FixedWindow(QStringLiteral("Form15"), QStringLiteral("التحضير اليومي"),
                       ui::FixedWindow::Background::Grey, ui::FixedWindow::Escape::Ignored, parent),
-      m_session(locations), m_dialogs(dialogs), m_today(QDate::currentDate())
+      m_session(session), m_dialogs(dialogs), m_today(QDate::currentDate())
 {
     setFont(ui::font(QStringLiteral("Tahoma"), 10, true));
 
@@ -696,10 +696,10 @@ bool RollCallWindow::eventFilter(QObject *watched, QEvent *event)
     return ui::FixedWindow::eventFilter(watched, event);
 }
 
-QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createRollCallWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                               QWidget *parent)
 {
-    auto *window = new RollCallWindow(locations, dialogs, parent);
+    auto *window = new RollCallWindow(session, dialogs, parent);
     return ui::openLoaded(
         window, [window] { window->load(); }, dialogs);
 }

@@ -3,7 +3,6 @@
 #include "RollCall.h"
 
 #include "data/Database.h"
-#include "data/Locations.h"
 #include "data/SchoolCalendar.h"
 #include "data/SchoolSession.h"
 #include "ui/FixedWindow.h"
@@ -41,7 +40,7 @@ class RollCallWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    RollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    RollCallWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                    QWidget *parent = nullptr);
 
     // Opens the school database and fills the lists. Throws data::AppError.
@@ -124,7 +123,7 @@ private:
     QPushButton *m_exit = nullptr;
 };
 
-QDialog *createRollCallWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createRollCallWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                               QWidget *parent);
 
 } // namespace rollcall

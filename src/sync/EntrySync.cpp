@@ -465,33 +465,6 @@ QList<TableCount> fill(data::Database &working, const QString &workingPath,
     return counts;
 }
 
-// Opens the working database where it is sound; nothing when it is empty or
-// damaged, so that it is built anew. A file that is no database at all is
-// not ours to replace: it is refused as before.
-std::optional<data::Database> openSound(const QString &workingDbPath)
-{
-    if (QFileInfo(workingDbPath).size() == 0)
-        return std::nullopt;
-    std::optional<data::Database> opened;
-    try {
-        opened = data::Database::open(workingDbPath);
-    } catch (const data::DbError &e) {
-        if (e.kind() != data::DbError::Kind::Engine || !data::isDamaged(workingDbPath))
-            throw;
-        return std::nullopt;
-    }
-    data::Database &working = *opened;
-    try {
-        if (working.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() == 0)
-            return std::nullopt;
-    } catch (const data::DbError &) {
-        if (data::isDamaged(workingDbPath))
-            return std::nullopt;
-        throw;
-    }
-    return opened;
-}
-
 } // namespace
 
 namespace {
@@ -677,7 +650,7 @@ EntryOutcome runEntry(const QString &schoolDbPath, const QString &workingDbPath,
 
     if (data::recoverInterruptedWrite(workingDbPath))
         outcome.recovered << workingDbPath;
-    if (std::optional<data::Database> working = openSound(workingDbPath)) {
+    if (std::optional<data::Database> working = data::openSoundWorking(workingDbPath)) {
         try {
             // A file an older version made keeps its rows and study days.
             data::upgradeWorking(*working);

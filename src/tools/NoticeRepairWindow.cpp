@@ -9,12 +9,12 @@
 
 namespace tools {
 
-NoticeRepairWindow::NoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+NoticeRepairWindow::NoticeRepairWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                        QWidget *parent)
     // The window has no cancel button: Escape does not close it.
     : FixedWindow(QStringLiteral("Form8"), QStringLiteral("حل مشكلة عدم ظهر الغياب في الإشعارات"),
                   4320, 1260, Background::Plain, Escape::Ignored, parent),
-      m_session(locations), m_dialogs(dialogs)
+      m_session(session), m_dialogs(dialogs)
 {
     m_run = new QPushButton(QStringLiteral("تنفيذ"), this);
     m_run->setObjectName(QStringLiteral("Command1"));

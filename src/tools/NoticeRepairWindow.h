@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/Locations.h"
 #include "data/SchoolSession.h"
 
 #include "ui/FixedWindow.h"
@@ -19,7 +18,7 @@ class NoticeRepairWindow : public ui::FixedWindow
 {
     Q_OBJECT
 public:
-    NoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+    NoticeRepairWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                        QWidget *parent = nullptr);
 
 private:

@@ -5,13 +5,13 @@
 
 namespace tools {
 
-QDialog *createNoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createNoticeRepairWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                   QWidget *parent)
 {
-    return new NoticeRepairWindow(locations, dialogs, parent);
+    return new NoticeRepairWindow(session, dialogs, parent);
 }
 
-QDialog *createPercentageWindow(const data::Locations &, ui::Dialogs &dialogs, QWidget *parent)
+QDialog *createPercentageWindow(const data::SchoolSession &, ui::Dialogs &dialogs, QWidget *parent)
 {
     return new PercentageWindow(dialogs, parent);
 }

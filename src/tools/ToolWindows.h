@@ -4,7 +4,7 @@ class QDialog;
 class QWidget;
 
 namespace data {
-struct Locations;
+class SchoolSession;
 }
 namespace ui {
 class Dialogs;
@@ -13,10 +13,10 @@ class Dialogs;
 namespace tools {
 
 // Form8: repairing absence records that the notices do not show.
-QDialog *createNoticeRepairWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createNoticeRepairWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                   QWidget *parent);
 // Form7: the absence percentage calculator.
-QDialog *createPercentageWindow(const data::Locations &locations, ui::Dialogs &dialogs,
+QDialog *createPercentageWindow(const data::SchoolSession &session, ui::Dialogs &dialogs,
                                 QWidget *parent);
 
 } // namespace tools

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "RecordingSink.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "WindowTest.h"
@@ -197,10 +198,10 @@ void checkControls(QWidget *window)
     QVERIFY(checked > 0);
 }
 
-QDialog *entryWindow(const data::Locations &locations, ui::Dialogs &dialogs, QWidget *)
+QDialog *entryWindow(const data::SchoolSession &session, ui::Dialogs &dialogs, QWidget *)
 {
     static data::Locations kept;
-    kept = locations;
+    kept = session.locations();
     return new app::EntryWindow(kept, dialogs);
 }
 
@@ -221,12 +222,12 @@ void TestDarkTheme::textStandsOut_data()
     QTest::newRow("Form6") << &deletion::createAbsenceDeletionWindow;
     QTest::newRow("Form8") << &tools::createNoticeRepairWindow;
     QTest::newRow("Form7") << &tools::createPercentageWindow;
-    QTest::newRow("Form2") << &reports::createReportsWindow;
+    QTest::newRow("Form2") << &testsupport::withRecordingSink<reports::createReportsWindow>;
     QTest::newRow("Form10") << &attendance::createAttendanceWindow;
-    QTest::newRow("card") << &followup::createStudentCardWindow;
-    QTest::newRow("warnings") << &followup::createWarningsWindow;
+    QTest::newRow("card") << &testsupport::withRecordingSink<followup::createStudentCardWindow>;
+    QTest::newRow("warnings") << &testsupport::withRecordingSink<followup::createWarningsWindow>;
     QTest::newRow("charts") << &followup::createChartsWindow;
-    QTest::newRow("notices") << &notices::createNoticesWindow;
+    QTest::newRow("notices") << &testsupport::withRecordingSink<notices::createNoticesWindow>;
     QTest::newRow("Form15") << &rollcall::createRollCallWindow;
 }
 

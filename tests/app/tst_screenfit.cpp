@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "RecordingSink.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "WindowTest.h"
@@ -129,7 +130,8 @@ void TestScreenFit::cardShowsItsRecords()
 {
     const QRect screen = area();
     ScriptedDialogs dialogs;
-    std::unique_ptr<QDialog> card(followup::createStudentCardWindow(m_loc, dialogs, nullptr));
+    testsupport::RecordingSink sink;
+    std::unique_ptr<QDialog> card(followup::createStudentCardWindow(m_loc, dialogs, sink, nullptr));
     ui::keepWithin(card.get(), screen);
     card->show();
     QVERIFY(QTest::qWaitForWindowExposed(card.get()));

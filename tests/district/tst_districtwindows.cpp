@@ -1,16 +1,22 @@
 #include "Fixtures.h"
+#include "MenuWalk.h"
 #include "PgServer.h"
+#include "RecordingSink.h"
 #include "TestMain.h"
 #include "WindowTest.h"
 
+#include "app/MainMenu.h"
 #include "cli/Runner.h"
 #include "data/Database.h"
 #include "data/DemoSchool.h"
+#include "data/Settings.h"
 #include "data/StudyDays.h"
+#include "district/DistrictReport.h"
 #include "district/DistrictSchema.h"
 #include "district/DistrictWindows.h"
 #include "district/PgConnection.h"
 #include "district/PublishJob.h"
+#include "reports/ReportSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +40,7 @@ private slots:
     void publishWindowPublishesAndKeepsItsSettings();
     void publishWindowTellsAFailure();
     void reportWindowExportsTheDistrict();
+    void reportPathReachesTheSink();
 
 private:
     qint64 scalar(const QString &sql)
@@ -136,21 +143,50 @@ void TestDistrictWindows::publishWindowTellsAFailure()
 
 void TestDistrictWindows::reportWindowExportsTheDistrict()
 {
-    FactoryWindow w(district::createDistrictReportWindow, m_locations);
-    QCOMPARE(w.window->objectName(), QStringLiteral("DistrictReport"));
-    w.window->show();
-    w.get<QLineEdit>(QStringLiteral("txtConnection"))->setText(QStringLiteral("office"));
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewSink sink(dialogs);
+    const std::unique_ptr<QDialog> window(
+        district::createDistrictReportWindow(m_locations, dialogs, sink, nullptr));
+    const auto get = [&window](const QString &name) {
+        return testsupport::child<QWidget>(*window, name);
+    };
+    QCOMPARE(window->objectName(), QStringLiteral("DistrictReport"));
+    window->show();
+    qobject_cast<QLineEdit *>(get(QStringLiteral("txtConnection")))
+        ->setText(QStringLiteral("office"));
     const QString csv = m_dir.filePath(QStringLiteral("district.csv"));
-    w.dialogs.chooseNext(csv);
-    QTest::mouseClick(w.get<QPushButton>(QStringLiteral("cmdExport")), Qt::LeftButton);
-    QVERIFY2(QFile::exists(csv), qPrintable(w.dialogs.messageTexts().join(QLatin1Char('\n'))));
-    QVERIFY(w.get<QLabel>(QStringLiteral("lblSummary"))->text().contains(QStringLiteral("1447")));
+    dialogs.chooseNext(csv);
+    QTest::mouseClick(get(QStringLiteral("cmdExport")), Qt::LeftButton);
+    QVERIFY2(QFile::exists(csv), qPrintable(dialogs.messageTexts().join(QLatin1Char('\n'))));
+    QVERIFY(qobject_cast<QLabel *>(get(QStringLiteral("lblSummary")))
+                ->text()
+                .contains(QStringLiteral("1447")));
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList lines =
         QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3); // captions, school a, the district's totals
     QVERIFY(lines.at(1).startsWith(QStringLiteral("1,a,")));
+}
+
+// The district report's path in the list of reports, followed from the main
+// menu: its tables filled from the server, the report handed to the sink.
+void TestDistrictWindows::reportPathReachesTheSink()
+{
+    data::settings::setValue(data::settings::districtReport, QStringLiteral("office"));
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingSink sink;
+    app::MainMenu menu(m_locations, dialogs, sink);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const reports::ReportKind &kind = reports::reportKind(reports::ReportId::District);
+    testsupport::MenuWalk walk(menu, kind.windowPath);
+    walk.run();
+    QCOMPARE(walk.pressed(), kind.windowPath);
+    QVERIFY2(dialogs.calls().isEmpty(), qPrintable(dialogs.messageTexts().join(QLatin1Char('\n'))));
+    QCOMPARE(sink.templates(), QStringList{kind.templateName});
+    QCOMPARE(sink.deliveries().first().databasePath, district::reportDbPath(m_locations.workDir));
+    QCOMPARE(sink.deliveries().first().output, reports::OutputKinds(reports::OutputKind::Preview));
 }
 
 TAVRIN_TEST_MAIN(TestDistrictWindows)

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "FollowUpFixture.h"
+#include "RecordingSink.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 
@@ -109,7 +110,9 @@ private slots:
         SchoolFixture fx;
         fill(fx);
         ScriptedDialogs dialogs;
-        std::unique_ptr<QDialog> dialog(createStudentCardWindow(fx.locations(), dialogs, nullptr));
+        testsupport::RecordingSink sink;
+        std::unique_ptr<QDialog> dialog(
+            createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
         auto *window = qobject_cast<StudentCardWindow *>(dialog.get());
         QVERIFY(window);
         window->show();
@@ -143,24 +146,25 @@ private slots:
         QCOMPARE(totals->item(2, 7)->text(), QStringLiteral("1"));
         testsupport::saveScreenshot(window, QStringLiteral("Form12"));
 
-        // Printing fills the card tables and hands card.rpt on.
-        QStringList printed;
-        window->setPrintRunner([&printed](const QString &name) { printed << name; });
+        // Printing fills the card tables and hands card.rpt to the preview.
         auto *exportButton = window->findChild<QPushButton *>(QStringLiteral("Command2"));
-        QVERIFY(exportButton->isEnabled()); // the factory gives the spreadsheet export
+        QVERIFY(exportButton->isEnabled()); // a card is shown: there is something to export
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command1")),
                           Qt::LeftButton);
-        QCOMPARE(printed, QStringList{QStringLiteral("card.rpt")});
+        QCOMPARE(sink.templates(), QStringList{QStringLiteral("card.rpt")});
+        QCOMPARE(sink.deliveries().last().output,
+                 reports::OutputKinds(reports::OutputKind::Preview));
         data::Database working = data::Database::open(fx.locations().workingDbPath());
         QCOMPARE(working.scalar(QStringLiteral("SELECT numberh FROM Bitaqa")).toString(),
                  QStringLiteral("101"));
         QCOMPARE(working.count(QStringLiteral("BitaqaSjl")), qint64(5));
 
-        QStringList exported;
-        window->setExportRunner([&exported](const QString &name, QWidget *) { exported << name; });
+        sink.clear();
         QVERIFY(exportButton->isEnabled());
         QTest::mouseClick(exportButton, Qt::LeftButton);
-        QCOMPARE(exported, QStringList{QStringLiteral("card.rpt")});
+        QCOMPARE(sink.templates(), QStringList{QStringLiteral("card.rpt")});
+        QCOMPARE(sink.deliveries().last().output,
+                 reports::OutputKind::Xlsx | reports::OutputKind::Csv);
         QVERIFY(dialogs.calls().isEmpty());
     }
 
@@ -168,7 +172,9 @@ private slots:
     {
         SchoolFixture fx;
         ScriptedDialogs dialogs;
-        std::unique_ptr<QDialog> window(createStudentCardWindow(fx.locations(), dialogs, nullptr));
+        testsupport::RecordingSink sink;
+        std::unique_ptr<QDialog> window(
+            createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
         QCOMPARE(dialogs.calls().size(), 1);
         QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
         auto *text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
@@ -181,7 +187,9 @@ private slots:
         SchoolFixture fx;
         fill(fx);
         ScriptedDialogs dialogs;
-        std::unique_ptr<QDialog> dialog(createWarningsWindow(fx.locations(), dialogs, nullptr));
+        testsupport::RecordingSink sink;
+        std::unique_ptr<QDialog> dialog(
+            createWarningsWindow(fx.locations(), dialogs, sink, nullptr));
         auto *window = qobject_cast<WarningsWindow *>(dialog.get());
         window->show();
         auto *grid = window->findChild<QTableWidget *>(QStringLiteral("Grid1"));
@@ -205,11 +213,9 @@ private slots:
         QCOMPARE(grid->item(0, 8)->text(), QStringLiteral("غياب بدون عذر"));
         testsupport::saveScreenshot(window, QStringLiteral("Form13"));
 
-        QStringList printed;
-        window->setPrintRunner([&printed](const QString &name) { printed << name; });
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command2")),
                           Qt::LeftButton);
-        QCOMPARE(printed, QStringList{QStringLiteral("endhar.rpt")});
+        QCOMPARE(sink.templates(), QStringList{QStringLiteral("endhar.rpt")});
         data::Database working = data::Database::open(fx.locations().workingDbPath());
         QCOMPARE(working.scalar(QStringLiteral("SELECT hadd FROM EndharShart")).toInt(), 2);
         QCOMPARE(working.count(QStringLiteral("Endhar")), qint64(1));
@@ -281,8 +287,10 @@ private slots:
         data::Database working = data::Database::open(fx.locations().workingDbPath());
         working.exec(QStringLiteral("DELETE FROM Ayam"));
         ScriptedDialogs dialogs;
+        testsupport::RecordingSink sink;
 
-        std::unique_ptr<QDialog> dialog(createStudentCardWindow(fx.locations(), dialogs, nullptr));
+        std::unique_ptr<QDialog> dialog(
+            createStudentCardWindow(fx.locations(), dialogs, sink, nullptr));
         auto *card = qobject_cast<StudentCardWindow *>(dialog.get());
         card->show();
         auto *line = card->findChild<QLabel *>(QStringLiteral("noStudyDays"));
@@ -296,7 +304,6 @@ private slots:
         QCOMPARE(line->text(), reports::noStudyDaysMessage());
         auto *totals = card->findChild<QTableWidget *>(QStringLiteral("Grid2"));
         QCOMPARE(totals->item(2, 4)->text(), QStringLiteral("—"));
-        card->setPrintRunner([](const QString &) {});
         QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("Command1")),
                           Qt::LeftButton);
         QCOMPARE(working.scalar(QStringLiteral("SELECT daysNote FROM Bitaqa")).toString(),
@@ -333,8 +340,9 @@ private slots:
                                        "GROUP BY numberh ORDER BY COUNT(*) DESC LIMIT 1"))
                 .toString();
         ScriptedDialogs dialogs;
+        testsupport::RecordingSink sink;
 
-        std::unique_ptr<QDialog> card(createStudentCardWindow(loc, dialogs, nullptr));
+        std::unique_ptr<QDialog> card(createStudentCardWindow(loc, dialogs, sink, nullptr));
         card->show();
         auto *text1 = card->findChild<QLineEdit *>(QStringLiteral("Text1"));
         text1->setText(busiest);
@@ -345,7 +353,7 @@ private slots:
         QVERIFY(!cardWindow->card()->absences.isEmpty());
         testsupport::saveScreenshot(card.get(), QStringLiteral("demo-card"));
 
-        std::unique_ptr<QDialog> warnings(createWarningsWindow(loc, dialogs, nullptr));
+        std::unique_ptr<QDialog> warnings(createWarningsWindow(loc, dialogs, sink, nullptr));
         warnings->resize(1000, 560);
         warnings->show();
         warnings->findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);
@@ -381,12 +389,13 @@ private slots:
         fill(fx);
         const data::Locations loc = fx.locations();
         ScriptedDialogs dialogs;
+        testsupport::RecordingSink sink;
         const QHash<QString, std::function<QDialog *()>> open{
-            {"card", [&] { return createStudentCardWindow(loc, dialogs, nullptr); }},
-            {"warnings", [&] { return createWarningsWindow(loc, dialogs, nullptr); }},
+            {"card", [&] { return createStudentCardWindow(loc, dialogs, sink, nullptr); }},
+            {"warnings", [&] { return createWarningsWindow(loc, dialogs, sink, nullptr); }},
             {"roll call", [&] { return rollcall::createRollCallWindow(loc, dialogs, nullptr); }},
             {"charts", [&] { return createChartsWindow(loc, dialogs, nullptr); }},
-            {"notices", [&] { return createNoticesWindow(loc, dialogs, nullptr); }},
+            {"notices", [&] { return createNoticesWindow(loc, dialogs, sink, nullptr); }},
         };
         std::unique_ptr<QDialog> w(open.value(window)());
         const QSize available(qFloor(1366 / 1.25), qFloor((768 - 40) / 1.25));
@@ -412,7 +421,8 @@ private slots:
         const data::Locations loc = fx.locations();
         entrysync::runEntrySequence(loc.schoolDbPath, loc.workingDbPath());
         ScriptedDialogs dialogs;
-        std::unique_ptr<QDialog> window(createWarningsWindow(loc, dialogs, nullptr));
+        testsupport::RecordingSink sink;
+        std::unique_ptr<QDialog> window(createWarningsWindow(loc, dialogs, sink, nullptr));
         window->show();
         window->resize(width, 600);
         window->findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);

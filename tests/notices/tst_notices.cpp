@@ -6,6 +6,7 @@
 #include "data/Locations.h"
 #include "data/ProgramStore.h"
 #include "data/SchoolCalendar.h"
+#include "data/SchoolSession.h"
 #include "notices/Notices.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportEngine.h"

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "RecordingSink.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "WindowTest.h"
@@ -68,7 +69,7 @@ qint64 registered(const data::Locations &loc)
 struct Window
 {
     explicit Window(const data::Locations &loc)
-        : dialog(createNoticesWindow(loc, dialogs, nullptr)),
+        : dialog(createNoticesWindow(loc, dialogs, sink, nullptr)),
           window(qobject_cast<NoticesWindow *>(dialog.get()))
     {}
     QTableWidget *grid() const { return child<QTableWidget>(*window, QStringLiteral("Grid1")); }
@@ -78,6 +79,7 @@ struct Window
     }
 
     ScriptedDialogs dialogs;
+    testsupport::RecordingSink sink;
     std::unique_ptr<QDialog> dialog;
     NoticesWindow *window;
 };
@@ -114,7 +116,7 @@ void TestNoticesWindow::dueListSavedAsOnePdf()
     // Leave the second out; save the others.
     w.grid()->item(1, 0)->setCheckState(Qt::Unchecked);
     const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("letters"));
-    w.window->setFileChooser([&pdf] { return pdf; });
+    w.dialogs.chooseNext(pdf);
     w.click(QStringLiteral("Command4"));
     QVERIFY(QFileInfo(pdf + QStringLiteral(".pdf")).size() > 0);
     QCOMPARE(w.dialogs.last().icon, ui::Dialogs::Icon::Information);
@@ -134,18 +136,24 @@ void TestNoticesWindow::dueListSavedAsOnePdf()
 
 void TestNoticesWindow::previewRecordsOnceWhenDelivered_data()
 {
+    // Each delivery a file, or a printer as "printer:NAME".
     QTest::addColumn<QStringList>("deliveries");
     QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("fileRefused"); // the file, once recorded, is not written over
     QTest::newRow("printed, then saved")
-        << QStringList{QStringLiteral("printer: Office"), QStringLiteral("/x/letters.pdf")}
-        << QStringLiteral("printer: Office");
-    QTest::newRow("closed without printing") << QStringList{} << QString();
+        << QStringList{QStringLiteral("printer:Office"), QStringLiteral("/x/letters.pdf")}
+        << notices::printerDestination(QStringLiteral("Office")) << false;
+    QTest::newRow("saved, then printed")
+        << QStringList{QStringLiteral("/x/letters.pdf"), QStringLiteral("printer:Office")}
+        << QStringLiteral("/x/letters.pdf") << true;
+    QTest::newRow("closed without printing") << QStringList{} << QString() << false;
 }
 
 void TestNoticesWindow::previewRecordsOnceWhenDelivered()
 {
     QFETCH(QStringList, deliveries);
     QFETCH(QString, destination);
+    QFETCH(bool, fileRefused);
     SchoolFixture fx;
     const data::Locations loc = fill(fx);
     Window w(loc);
@@ -157,14 +165,21 @@ void TestNoticesWindow::previewRecordsOnceWhenDelivered()
 
     int pages = 0;
     QString text;
-    w.window->setLetterRunner([&](std::unique_ptr<reports::ReportDocument> doc,
-                                  const NoticesWindow::Delivered &delivered) {
-        pages = doc->pages();
-        text = doc->toPlainText();
-        for (const QString &d : deliveries)
-            delivered(d);
+    QString refusal;
+    w.sink.onLetters([&](const reports::ReportDocument &doc, const reports::LetterHooks &hooks) {
+        pages = doc.pages();
+        text = doc.toPlainText();
+        for (const QString &d : deliveries) {
+            if (d.startsWith(QStringLiteral("printer:")))
+                hooks.delivered({}, d.mid(8));
+            else
+                hooks.delivered(d, {});
+        }
+        refusal = hooks.checkDestination(QStringLiteral("/x/letters.pdf"));
     });
     w.click(QStringLiteral("Command3"));
+    QCOMPARE(w.sink.templates(), QStringList{QStringLiteral("notice.rpt")});
+    QCOMPARE(!refusal.isEmpty(), fileRefused);
     QCOMPARE(pages, 1);
     QVERIFY(text.contains(QStringLiteral("عبدالله محمد سعد الغامدي")));
     QVERIFY(text.contains(noticeLevelTitle(NoticeLevel::Pledge)));
@@ -209,15 +224,12 @@ void TestNoticesWindow::registerOfTheTermAndTheCard()
     SchoolFixture fx;
     const data::Locations loc = fill(fx);
     Window w(loc);
-    w.window->setFileChooser(
-        [&fx] { return QDir(fx.workDir()).filePath(QStringLiteral("a.pdf")); });
+    w.dialogs.chooseNext(QDir(fx.workDir()).filePath(QStringLiteral("a.pdf")));
     w.click(QStringLiteral("Command4"));
     QCOMPARE(registered(loc), 3);
 
-    QString shown;
-    w.window->setRegisterRunner([&shown](const QString &name) { shown = name; });
     w.click(QStringLiteral("Command7"));
-    QCOMPARE(shown, QStringLiteral("noticereg.rpt"));
+    QCOMPARE(w.sink.templates(), QStringList{QStringLiteral("noticereg.rpt")});
     const auto doc = reports::ReportEngine(loc.workingDbPath())
                          .render(loc.templatePath(QStringLiteral("noticereg.rpt")));
     QCOMPARE(doc->layout().rowCount(), 3);
@@ -226,7 +238,7 @@ void TestNoticesWindow::registerOfTheTermAndTheCard()
 
     // The card lists the notices the student was sent.
     ScriptedDialogs dialogs;
-    std::unique_ptr<QDialog> card(createStudentCardWindow(loc, dialogs, nullptr));
+    std::unique_ptr<QDialog> card(createStudentCardWindow(loc, dialogs, w.sink, nullptr));
     auto *cardWindow = qobject_cast<StudentCardWindow *>(card.get());
     cardWindow->showStudent({QStringLiteral("1004"), QStringLiteral("عبدالله محمد سعد الغامدي"),
                              QStringLiteral("الأول المتوسط"), QStringLiteral("ب")});
@@ -249,7 +261,7 @@ void TestNoticesWindow::damagedRegisterSaidAndRemembered()
         Window w(loc);
         w.grid()->item(0, 0)->setCheckState(Qt::Checked);
         const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("sent.pdf"));
-        w.window->setFileChooser([&pdf] { return pdf; });
+        w.dialogs.chooseNext(pdf);
         w.click(QStringLiteral("Command4"));
         QCOMPARE(registered(loc), 3);
         QVERIFY(!child<QLabel>(*w.window, QStringLiteral("LabelLost"))->isVisibleTo(w.window));

@@ -12,6 +12,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportLayoutModel.h"
+#include "reports/ReportSink.h"
 #include "ui/Remembered.h"
 
 #include <QDir>
@@ -27,6 +28,9 @@
 #include <QXmlStreamReader>
 
 using testsupport::SchoolFixture;
+
+Q_DECLARE_METATYPE(reports::OutputKinds)
+Q_DECLARE_METATYPE(reports::ReportId)
 
 // The spreadsheet forms of the reports, read back from the written files.
 class TestReportExport : public QObject
@@ -44,6 +48,10 @@ private slots:
     void commandWritesFiles();
     void commandNeedsAFile();
     void previewSavesSpreadsheets();
+    void sinkWritesTheFileAsked_data();
+    void sinkWritesTheFileAsked();
+    void sinkRefusesAnUndeclaredOutput_data();
+    void sinkRefusesAnUndeclaredOutput();
 };
 
 namespace {
@@ -550,6 +558,87 @@ void TestReportExport::previewSavesSpreadsheets()
     dialogs.clear();
     QVERIFY(!preview.saveSpreadsheet(dir.filePath(QStringLiteral("missing/book.xlsx"))));
     QCOMPARE(dialogs.last().title, QStringLiteral("خطأ"));
+}
+
+void TestReportExport::sinkWritesTheFileAsked_data()
+{
+    QTest::addColumn<reports::OutputKinds>("output");
+    QTest::addColumn<QString>("typed");   // the name typed in the file dialog
+    QTest::addColumn<QString>("written"); // the file the sink writes
+    QTest::addColumn<QByteArray>("start");
+    const reports::OutputKinds sheets = reports::OutputKind::Xlsx | reports::OutputKind::Csv;
+    QTest::newRow("pdf") << reports::OutputKinds(reports::OutputKind::Pdf) << "report"
+                         << "report.pdf" << QByteArray("%PDF");
+    QTest::newRow("sheet, first format") << sheets << "book"
+                                         << "book.xlsx" << QByteArray("PK");
+    QTest::newRow("sheet, csv named") << sheets << "table.csv"
+                                      << "table.csv" << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("csv alone") << reports::OutputKinds(reports::OutputKind::Csv) << "t"
+                               << "t.csv" << QByteArray("\xEF\xBB\xBF");
+}
+
+// The sink asks the file through the dialogs, writes it in the format its
+// name ends in, and says where.
+void TestReportExport::sinkWritesTheFileAsked()
+{
+    QFETCH(reports::OutputKinds, output);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatio(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewSink sink(dialogs);
+    const QDir dir(fx.workDir());
+    dialogs.chooseNext(dir.filePath(typed));
+    sink.deliver(reports::FilledReport::inWorking(fx.locations(), reports::ReportId::Ratio), output,
+                 nullptr);
+    QFile file(dir.filePath(written));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(dialogs.messageTexts().join('\n')));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith(start));
+    if (written.endsWith(QStringLiteral(".csv")))
+        QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("سعد محمد علي الحربي")));
+    QCOMPARE(dialogs.calls().size(), 2);
+    QCOMPARE(dialogs.calls().first().kind, testsupport::ScriptedDialogs::Call::Kind::File);
+    QCOMPARE(dialogs.last().title, QStringLiteral("تمام"));
+    QVERIFY(dialogs.last().text.contains(written));
+}
+
+void TestReportExport::sinkRefusesAnUndeclaredOutput_data()
+{
+    QTest::addColumn<reports::ReportId>("report");
+    QTest::addColumn<reports::OutputKinds>("output");
+    // A letter a page has no table to put in a sheet.
+    QTest::newRow("letters as xlsx")
+        << reports::ReportId::NoticeLetters << reports::OutputKinds(reports::OutputKind::Xlsx);
+    QTest::newRow("preview and print at once")
+        << reports::ReportId::Ratio << (reports::OutputKind::Preview | reports::OutputKind::Print);
+    QTest::newRow("preview and a file at once")
+        << reports::ReportId::Ratio << (reports::OutputKind::Preview | reports::OutputKind::Pdf);
+    QTest::newRow("nothing") << reports::ReportId::Ratio << reports::OutputKinds();
+}
+
+// Refused before any file is asked: the error box, nothing written.
+void TestReportExport::sinkRefusesAnUndeclaredOutput()
+{
+    QFETCH(reports::ReportId, report);
+    QFETCH(reports::OutputKinds, output);
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatio(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewSink sink(dialogs);
+    dialogs.chooseNext(QDir(fx.workDir()).filePath(QStringLiteral("refused.xlsx")));
+    sink.deliver(reports::FilledReport::inWorking(fx.locations(), report), output, nullptr);
+    QCOMPARE(dialogs.calls().size(), 1);
+    QCOMPARE(dialogs.last().title, ui::Dialogs::errorTitle());
+    QVERIFY2(dialogs.last().text.contains(reports::reportKind(report).title),
+             qPrintable(dialogs.last().text));
+    QVERIFY(!QFile::exists(QDir(fx.workDir()).filePath(QStringLiteral("refused.xlsx"))));
 }
 
 TAVRIN_TEST_MAIN(TestReportExport)

@@ -998,9 +998,10 @@ void TestReportLayout::previewPagesAndKeys()
     QVERIFY(preview.pageView()->pageRect(0).height() <= scroll->viewport()->height());
     QVERIFY(preview.pageView()->pageRect(0).width() <= scroll->viewport()->width());
 
-    // Ctrl+S saves and Ctrl+P prints, through the choosers the dialogs stand for.
+    // Ctrl+S saves (its file asked through the dialogs) and Ctrl+P prints
+    // (through the chooser the print dialog stands for).
     const QString saved = QDir(fx.workDir()).filePath(QStringLiteral("saved.pdf"));
-    preview.setFileChooser([&] { return saved; });
+    dialogs.chooseNext(saved);
     QTest::keyClick(&preview, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFileInfo(saved).size() > 1000);
     QCOMPARE(dialogs.last().title, QStringLiteral("تمام"));
@@ -1031,7 +1032,7 @@ void TestReportLayout::previewSaveCanBeCancelled()
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
 
     const QString pdf = QDir(fx.workDir()).filePath(QStringLiteral("stopped.pdf"));
-    preview.setFileChooser([&] { return pdf; });
+    dialogs.chooseNext(pdf);
     // The progress window keeps events flowing while it is shown: the click
     // on its cancel button lands between two pages.
     int shownMaximum = -1;
@@ -1048,7 +1049,7 @@ void TestReportLayout::previewSaveCanBeCancelled()
     preview.findChild<QPushButton *>(QStringLiteral("savePdfButton"))->click();
     QCOMPARE(shownMaximum, pages);
     QVERIFY(!QFile::exists(pdf));
-    QVERIFY(dialogs.calls().isEmpty()); // not told as saved
+    QVERIFY(dialogs.messageTexts().isEmpty()); // not told as saved
     QVERIFY(!preview.findChild<QProgressDialog *>(QStringLiteral("progressWindow")));
 }
 
@@ -1067,7 +1068,7 @@ void TestReportLayout::previewRefusesACheckedFile()
         QVERIFY(kept.open(QIODevice::WriteOnly));
         kept.write("letters");
     }
-    preview.setFileChooser([&] { return pdf; });
+    dialogs.chooseNext(pdf);
     QString asked;
     preview.setDestinationCheck([&](const QString &file) {
         asked = file;
@@ -1078,8 +1079,7 @@ void TestReportLayout::previewRefusesACheckedFile()
     preview.findChild<QPushButton *>(QStringLiteral("savePdfButton"))->click();
     QCOMPARE(asked, QFileInfo(pdf).absoluteFilePath());
     QVERIFY(!delivered);
-    QCOMPARE(dialogs.calls().size(), 1);
-    QCOMPARE(dialogs.calls().first().text, QStringLiteral("لا يُكتب فوقه"));
+    QCOMPARE(dialogs.messageTexts(), QStringList{QStringLiteral("لا يُكتب فوقه")});
     QFile kept(pdf);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("letters"));

@@ -1,10 +1,12 @@
 #include "Fixtures.h"
+#include "RecordingSink.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "WindowTest.h"
 #include "WorkingFixture.h"
 
 #include "reports/RatioReport.h"
+#include "reports/ReportSink.h"
 #include "reports/ReportsWindows.h"
 #include "ui/NumberEdit.h"
 
@@ -69,11 +71,11 @@ void fillSchool(data::Database &working)
 
 struct Form2
 {
-    explicit Form2(const SchoolFixture &fx) : window(fx.locations(), dialogs)
+    explicit Form2(const SchoolFixture &fx) : window(fx.locations(), dialogs, sink)
     {
-        window.setReportRunner([this](const QString &name) { runs << name; });
         window.load();
     }
+    QStringList runs() const { return sink.templates(); }
 
     template <typename T> T *find(const QString &name) const
     {
@@ -94,8 +96,8 @@ struct Form2
     }
 
     ScriptedDialogs dialogs;
+    testsupport::RecordingSink sink;
     reports::ReportsWindow window;
-    QStringList runs;
 };
 
 QStringList items(const QComboBox *combo)
@@ -395,7 +397,7 @@ void TestReportsWindow::ratioButtonsUseUnsavedDays()
     f.text2()->setText(QStringLiteral("95"));
 
     QTest::mouseClick(f.command(QStringLiteral("Command2(%1)").arg(index)), Qt::LeftButton);
-    QCOMPARE(f.runs, QStringList{"repot1.rpt"});
+    QCOMPARE(f.runs(), QStringList{"repot1.rpt"});
     QCOMPARE(column(working, QStringLiteral("SELECT Full_Name FROM Report1 ORDER BY TTT")), listed);
     QCOMPARE(column(working, QStringLiteral("SELECT AMM FROM anwan")),
              QStringList{reports::ratioCaption(index)});
@@ -415,7 +417,7 @@ void TestReportsWindow::ratioRefusedUntilDaysSaved()
     QPushButton *command1 = f.command(QStringLiteral("Command1"));
     QTest::mouseClick(f.command(QStringLiteral("Command2(5)")), Qt::LeftButton);
     QCOMPARE(f.dialogs.messageTexts(), QStringList{reports::typeStudyDaysMessage()});
-    QVERIFY(f.runs.isEmpty());
+    QVERIFY(f.runs().isEmpty());
     QCOMPARE(working.count(QStringLiteral("Report1")), 0);
     QCOMPARE(command1->text(), QStringLiteral("حفظ"));
     QVERIFY(f.text1()->isEnabled());
@@ -428,11 +430,11 @@ void TestReportsWindow::ratioRefusedUntilDaysSaved()
     QTest::mouseClick(f.command(QStringLiteral("Command2(5)")), Qt::LeftButton);
     QCOMPARE(f.dialogs.calls().size(), 2);
     QCOMPARE(command1->text(), QStringLiteral("حفظ"));
-    QVERIFY(f.runs.isEmpty());
+    QVERIFY(f.runs().isEmpty());
 
     QTest::mouseClick(command1, Qt::LeftButton);
     QTest::mouseClick(f.command(QStringLiteral("Command2(2)")), Qt::LeftButton);
-    QCOMPARE(f.runs, QStringList{"repot1.rpt"});
+    QCOMPARE(f.runs(), QStringList{"repot1.rpt"});
     QCOMPARE(column(working, QStringLiteral("SELECT Full_Name FROM Report1 ORDER BY TTT")),
              QStringList{"خالد"});
     QCOMPARE(f.dialogs.calls().size(), 2);
@@ -455,7 +457,7 @@ void TestReportsWindow::zeroTotalRefusedAndNothingEmptied()
     f.text2()->setText(QStringLiteral("00"));
     f.command(QStringLiteral("Command2(0)"))->click();
     QVERIFY(f.dialogs.messageTexts().contains(QStringLiteral("غير مسموح أن يكون عدد الأيام صفر")));
-    QVERIFY(f.runs.isEmpty());
+    QVERIFY(f.runs().isEmpty());
     QCOMPARE(column(working, QStringLiteral("SELECT Full_Name FROM Report1")),
              QStringList{"السابق"});
     QCOMPARE(column(working, QStringLiteral("SELECT AMM FROM anwan")), QStringList{"السابق"});
@@ -469,7 +471,7 @@ void TestReportsWindow::wholeSchoolReportShowsProgress()
     reports::saveStudyDays(working, {90, 95});
     Form2 f(fx);
     int progressMaximum = -1;
-    f.window.setReportRunner([&](const QString &) {
+    f.sink.onDeliver([&](const testsupport::RecordingSink::Delivery &) {
         if (auto *p = f.window.findChild<QProgressDialog *>(QStringLiteral("reportProgress")))
             progressMaximum = p->maximum();
     });
@@ -501,7 +503,7 @@ void TestReportsWindow::sheetButtonsAnswer()
     // Whatever the sheet asks or says goes through the dialogs; nothing is shown yet.
     QTest::mouseClick(f.command(button), Qt::LeftButton);
     QVERIFY(!f.dialogs.calls().isEmpty());
-    QVERIFY(f.runs.isEmpty());
+    QVERIFY(f.runs().isEmpty());
     QVERIFY(f.window.isVisible());
 }
 
@@ -513,7 +515,8 @@ void TestReportsWindow::reportOpensInPreview()
     reports::saveStudyDays(working, {90, 95});
     QVERIFY(data::installTemplates(fx.workDir()));
     ScriptedDialogs dialogs;
-    reports::ReportsWindow window(fx.locations(), dialogs);
+    reports::PreviewSink sink(dialogs);
+    reports::ReportsWindow window(fx.locations(), dialogs, sink);
     window.load();
     window.show();
     QString seen;
@@ -541,7 +544,8 @@ void TestReportsWindow::missingTemplateIsReported()
     fillSchool(working);
     reports::saveStudyDays(working, {90, 95});
     ScriptedDialogs dialogs;
-    reports::ReportsWindow window(fx.locations(), dialogs);
+    reports::PreviewSink sink(dialogs);
+    reports::ReportsWindow window(fx.locations(), dialogs, sink);
     window.load();
     window.findChild<QPushButton *>(QStringLiteral("Command2(1)"))->click();
     QCOMPARE(dialogs.calls().size(), 1);
@@ -555,7 +559,8 @@ void TestReportsWindow::missingTemplateIsReported()
 void TestReportsWindow::missingWorkingDatabaseIsReported()
 {
     SchoolFixture fx;
-    testsupport::FactoryWindow opened(reports::createReportsWindow, fx.locations());
+    testsupport::FactoryWindow opened(testsupport::withRecordingSink<reports::createReportsWindow>,
+                                      fx.locations());
     QCOMPARE(opened.window->objectName(), QStringLiteral("Form2"));
     QCOMPARE(opened.dialogs.calls().size(), 1);
     QVERIFY(opened.dialogs.last().text.contains(QStringLiteral("Tavrin.mdb")));

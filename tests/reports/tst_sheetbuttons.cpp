@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "RecordingSink.h"
 #include "ScriptedDialogs.h"
 #include "SheetTestData.h"
 #include "TestMain.h"
@@ -37,8 +38,8 @@ private:
 
     std::optional<WorkingSchool> m_work;
     ScriptedDialogs m_dialogs;
+    testsupport::RecordingSink m_sink;
     std::unique_ptr<reports::ReportsWindow> m_window;
-    QStringList m_runs;
 };
 
 void TestSheetButtons::init()
@@ -54,9 +55,8 @@ void TestSheetButtons::init()
         addLateness(db, QStringLiteral("300"), 12, 5, 2);
     });
     m_dialogs = ScriptedDialogs();
-    m_runs.clear();
-    m_window = std::make_unique<reports::ReportsWindow>(m_work->fx.locations(), m_dialogs);
-    m_window->setReportRunner([this](const QString &name) { m_runs << name; });
+    m_sink.clear();
+    m_window = std::make_unique<reports::ReportsWindow>(m_work->fx.locations(), m_dialogs, m_sink);
     m_window->load();
     m_window->show();
 }
@@ -94,7 +94,7 @@ void TestSheetButtons::monthlySheetOfTheChosenSection()
     m_dialogs.typeNext(QStringLiteral("5"));
     QTest::mouseClick(this->button(button), Qt::LeftButton);
     QCOMPARE(m_dialogs.calls().size(), 1);
-    QCOMPARE(m_runs, QStringList{QStringLiteral("gshr.rpt")});
+    QCOMPARE(m_sink.templates(), QStringList{QStringLiteral("gshr.rpt")});
     QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR")), 2);
     QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"),
                               QStringLiteral("TTT = ? AND %1 = 1").arg(field), {serial}),
@@ -112,7 +112,7 @@ void TestSheetButtons::annualRecordOfTheChosenSection()
         m_dialogs.typeNext(answer);
     QTest::mouseClick(button(QStringLiteral("Command4")), Qt::LeftButton);
     QCOMPARE(m_dialogs.calls().size(), 5);
-    QCOMPARE(m_runs, QStringList{QStringLiteral("gsnwy.rpt")});
+    QCOMPARE(m_sink.templates(), QStringList{QStringLiteral("gsnwy.rpt")});
     const auto rows = rowsOf(m_work->db, QStringLiteral("GhyabSnh"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).value(QStringLiteral("ga1")).toInt(), 1);
@@ -130,7 +130,7 @@ void TestSheetButtons::wholeGradeIsRefused()
         QCOMPARE(m_dialogs.last().text,
                  QStringLiteral("هذا التقرير خاص بفصل محدد . يجب تحديد فصل معين أولاً"));
     }
-    QVERIFY(m_runs.isEmpty());
+    QVERIFY(m_sink.templates().isEmpty());
 }
 
 TAVRIN_TEST_MAIN(TestSheetButtons)

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "RecordingSink.h"
 #include "ScriptedDialogs.h"
 #include "SheetTestData.h"
 #include "TestMain.h"
@@ -47,7 +48,7 @@ private:
 
     std::optional<WorkingSchool> m_work;
     ScriptedDialogs m_dialogs;
-    QStringList m_ran;
+    testsupport::RecordingSink m_sink;
     ReportScope m_section{kGrade, kSection, false, false};
 };
 
@@ -75,7 +76,7 @@ void TestSheetFlows::init()
         db.insert(QStringLiteral("shhoor"), {{QStringLiteral("shr1"), QStringLiteral("قديم")}});
     });
     m_dialogs = ScriptedDialogs();
-    m_ran.clear();
+    m_sink = testsupport::RecordingSink();
 }
 
 void TestSheetFlows::cleanup()
@@ -85,13 +86,12 @@ void TestSheetFlows::cleanup()
 
 void TestSheetFlows::runFlow(Flow flow, const ReportScope &scope)
 {
-    const auto run = [this](const QString &name) { m_ran << name; };
-    const QString path = m_work->fx.locations().workingDbPath();
+    const data::Locations locations = m_work->fx.locations();
     if (flow == Flow::Annual)
-        reports::annualRecordFlow(scope, path, m_dialogs, nullptr, run);
+        reports::annualRecordFlow(scope, locations, m_dialogs, nullptr, m_sink);
     else
         reports::monthlySheetFlow(flow == Flow::Absence ? SheetKind::Absence : SheetKind::Lateness,
-                                  scope, path, m_dialogs, nullptr, run);
+                                  scope, locations, m_dialogs, nullptr, m_sink);
 }
 
 bool TestSheetFlows::oldTablesIntact() const
@@ -148,7 +148,7 @@ void TestSheetFlows::sectionOnly()
     QCOMPARE(m_dialogs.calls().size(), 1);
     checkError(m_dialogs.last(),
                QStringLiteral("هذا التقرير خاص بفصل محدد . يجب تحديد فصل معين أولاً"));
-    QVERIFY(m_ran.isEmpty());
+    QVERIFY(m_sink.templates().isEmpty());
     QVERIFY(oldTablesIntact());
 }
 
@@ -192,7 +192,7 @@ void TestSheetFlows::monthAnswers()
     if (refused)
         checkError(m_dialogs.last(), kBadMonth);
     if (accepted) {
-        QCOMPARE(m_ran, QStringList{QStringLiteral("gshr.rpt")});
+        QCOMPARE(m_sink.templates(), QStringList{QStringLiteral("gshr.rpt")});
         QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR")), 1);
         QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("TTT = 1")), 1);
         QCOMPARE(
@@ -200,7 +200,7 @@ void TestSheetFlows::monthAnswers()
             answer == QStringLiteral("12") || answer == QStringLiteral("١٢") ? 1 : 0);
         QCOMPARE(m_work->db.count(QStringLiteral("anwan")), 1);
     } else {
-        QVERIFY(m_ran.isEmpty());
+        QVERIFY(m_sink.templates().isEmpty());
         QVERIFY(oldTablesIntact());
     }
 }
@@ -211,7 +211,7 @@ void TestSheetFlows::latenessSheetRunsTheSameTemplate()
     m_dialogs.typeNext(QStringLiteral("9"));
     runFlow(Flow::Lateness, m_section);
     QCOMPARE(m_dialogs.calls().size(), 1);
-    QCOMPARE(m_ran, QStringList{QStringLiteral("gshr.rpt")});
+    QCOMPARE(m_sink.templates(), QStringList{QStringLiteral("gshr.rpt")});
     QCOMPARE(m_work->db.count(QStringLiteral("GhyabSHR"), QStringLiteral("Athr = 1 AND d1 = 21")),
              1);
     QCOMPARE(
@@ -227,7 +227,7 @@ void TestSheetFlows::annualAsksFiveQuestions()
     QCOMPARE(m_dialogs.calls().size(), 5);
     for (int i = 0; i < 5; ++i)
         checkInput(m_dialogs.calls().at(i), kAnnualPrompts.at(i));
-    QCOMPARE(m_ran, QStringList{QStringLiteral("gsnwy.rpt")});
+    QCOMPARE(m_sink.templates(), QStringList{QStringLiteral("gsnwy.rpt")});
     const auto rows = rowsOf(m_work->db, QStringLiteral("GhyabSnh"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("gb1")).toInt(), 1);
@@ -256,7 +256,7 @@ void TestSheetFlows::annualTermRefused()
     QCOMPARE(m_dialogs.calls().size(), 2);
     checkInput(m_dialogs.calls().first(), kAnnualPrompts.first());
     checkError(m_dialogs.last(), kBadTerm);
-    QVERIFY(m_ran.isEmpty());
+    QVERIFY(m_sink.templates().isEmpty());
     QVERIFY(oldTablesIntact());
 }
 
@@ -278,7 +278,7 @@ void TestSheetFlows::annualMonthRefusedAtThirdQuestion()
     for (int i = 0; i < 3; ++i)
         checkInput(m_dialogs.calls().at(i), kAnnualPrompts.at(i));
     checkError(m_dialogs.last(), kBadMonth);
-    QVERIFY(m_ran.isEmpty());
+    QVERIFY(m_sink.templates().isEmpty());
     QVERIFY(oldTablesIntact());
 }
 
@@ -306,7 +306,7 @@ void TestSheetFlows::annualCancelOrEmptyAtEachQuestion()
     runFlow(Flow::Annual, m_section);
     QCOMPARE(m_dialogs.calls().size(), question);
     QVERIFY(m_dialogs.messageTexts().isEmpty());
-    QVERIFY(m_ran.isEmpty());
+    QVERIFY(m_sink.templates().isEmpty());
     QVERIFY(oldTablesIntact());
 }
 
@@ -321,15 +321,14 @@ void TestSheetFlows::databaseErrorIsShown()
     QCOMPARE(m_dialogs.calls().size(), 2);
     QCOMPARE(m_dialogs.last().title, QStringLiteral("خطأ"));
     QVERIFY(m_dialogs.last().text.contains(QStringLiteral("Tavrin.mdb")));
-    QVERIFY(m_ran.isEmpty());
+    QVERIFY(m_sink.templates().isEmpty());
 }
 
 void TestSheetFlows::reportFailureIsShown()
 {
     m_dialogs.typeNext(QStringLiteral("3"));
-    reports::monthlySheetFlow(
-        SheetKind::Absence, m_section, m_work->fx.locations().workingDbPath(), m_dialogs, nullptr,
-        [](const QString &) { throw reports::ReportError(QStringLiteral("القالب مفقود")); });
+    m_sink.failWith(QStringLiteral("القالب مفقود"));
+    runFlow(Flow::Absence, m_section);
     QCOMPARE(m_dialogs.calls().size(), 2);
     checkError(m_dialogs.last(), QStringLiteral("القالب مفقود"));
     QCOMPARE(m_work->db.count(QStringLiteral("anwan")), 1);

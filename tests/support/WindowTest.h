@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
-#include "data/Locations.h"
+#include "data/SchoolSession.h"
 
 #include <QDialog>
 #include <QObject>
@@ -22,15 +22,15 @@ template <typename T> T *child(const QObject &parent, const QString &name)
 }
 
 // How the main menu opens a window.
-using WindowFactory = QDialog *(*)(const data::Locations &, ui::Dialogs &, QWidget *);
+using WindowFactory = QDialog *(*)(const data::SchoolSession &, ui::Dialogs &, QWidget *);
 
 // A window opened through its factory, as the main menu opens it, with
 // every box answered from a script.
 struct FactoryWindow
 {
-    FactoryWindow(WindowFactory factory, const data::Locations &locations,
+    FactoryWindow(WindowFactory factory, const data::SchoolSession &session,
                   QWidget *parent = nullptr)
-        : window(factory(locations, dialogs, parent))
+        : window(factory(session, dialogs, parent))
     {}
 
     template <typename T> T *get(const QString &name) const { return child<T>(*window, name); }

@@ -236,7 +236,7 @@ void TestPercentageWindow::pasteTakesOnlyWholeNumbers()
 
 void TestPercentageWindow::escapeCloses()
 {
-    testsupport::FactoryWindow opened(tools::createPercentageWindow, {});
+    testsupport::FactoryWindow opened(tools::createPercentageWindow, data::Locations{});
     QDialog *w = opened.window.get();
     w->show();
     QVERIFY(w->isVisible());
