@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -52,6 +53,7 @@ private slots:
     void sinkWritesTheFileAsked();
     void sinkRefusesAnUndeclaredOutput_data();
     void sinkRefusesAnUndeclaredOutput();
+    void sinkPrintsThroughThePrintDialog();
 };
 
 namespace {
@@ -639,6 +641,30 @@ void TestReportExport::sinkRefusesAnUndeclaredOutput()
     QVERIFY2(dialogs.last().text.contains(reports::reportKind(report).title),
              qPrintable(dialogs.last().text));
     QVERIFY(!QFile::exists(QDir(fx.workDir()).filePath(QStringLiteral("refused.xlsx"))));
+}
+
+// Printing without the preview asks for the printer and the pages as the
+// preview's "طباعة" does; cancelled, nothing is printed or told.
+void TestReportExport::sinkPrintsThroughThePrintDialog()
+{
+    SchoolFixture fx;
+    data::Database working = fx.createWorking();
+    fillRatio(working);
+    QVERIFY(data::installTemplates(fx.workDir()));
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewSink sink(dialogs);
+    int lastPage = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        lastPage = dialog->maxPage();
+        dialog->reject();
+    });
+    sink.deliver(reports::FilledReport::inWorking(fx.locations(), reports::ReportId::Ratio),
+                 reports::OutputKind::Print, nullptr);
+    QCOMPARE(lastPage, 1);
+    QVERIFY(dialogs.calls().isEmpty());
 }
 
 TAVRIN_TEST_MAIN(TestReportExport)
