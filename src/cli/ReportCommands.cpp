@@ -34,6 +34,8 @@ QString summaryOf(ReportId id)
     case ReportId::Warnings:
         return QStringLiteral("يكتب قائمة الطلاب الذين بلغوا حد الإنذار، للمدرسة كلها أو لصف أو "
                               "لفصل، ملف PDF أو Excel أو CSV.");
+    case ReportId::StudentCard:
+        return QStringLiteral("يكتب بطاقة غياب الطالب وتأخره (برقمه) ملف PDF أو Excel أو CSV.");
     case ReportId::NoticeRegister:
         return QStringLiteral("يكتب سجل إشعارات أولياء الأمور الصادرة في فصل دراسي ملف PDF أو "
                               "Excel أو CSV.");
@@ -82,6 +84,9 @@ QList<Option> choiceOptions(Choices choices)
                 << Option{
                        QStringLiteral("consecutive"), QStringLiteral("N"),
                        QStringLiteral("أيام الغياب المتصلة التي تبلغ الحد (1 إلى 99، بدونه: 3)")};
+    if (choices & Choice::Student)
+        options << Option{QStringLiteral("student"), QStringLiteral("N"),
+                          QStringLiteral("رقم الطالب"), true};
     return options;
 }
 
@@ -154,6 +159,8 @@ void readChoices(Choices choices, const Arguments &args, ReportRequest &request)
         request.rules.consecutive =
             args.number(QStringLiteral("consecutive"), 1, 99).value_or(request.rules.consecutive);
     }
+    if (choices & Choice::Student)
+        request.student = args.value(QStringLiteral("student"));
 }
 
 // The days given, each one not given taken from the saved ones; with none
@@ -171,6 +178,8 @@ StudyDays studyDays(const data::Database &working, std::optional<int> days1,
 
 QString doneLine(ReportId id, const BuiltReport &built)
 {
+    if (id == ReportId::StudentCard)
+        return QStringLiteral("عدد سجلات الغياب والتأخر في البطاقة: %1").arg(built.rows);
     if (id == ReportId::NoticeRegister)
         return QStringLiteral("عدد الإشعارات في السجل: %1").arg(built.rows);
     return QStringLiteral("عدد الطلاب في التقرير: %1").arg(built.rows);

@@ -40,7 +40,7 @@ const QList<ReportKind> &reportKinds()
         {ReportId::StudentCard,
          QStringLiteral("بطاقة غياب الطالب"),
          QStringLiteral("card.rpt"),
-         QString(),
+         QStringLiteral("card"),
          ScopeKind::Student,
          every,
          {QStringLiteral("Command9"), QStringLiteral("mnuCard"), QStringLiteral("Command1")}},

@@ -83,6 +83,7 @@ bool readsWorking(const QString &name)
         QStringLiteral("report annual"),
         QStringLiteral("report warnings"),
         QStringLiteral("report register"),
+        QStringLiteral("report card"),
         QStringLiteral("notices"),
         QStringLiteral("roll-call"),
     };

@@ -167,6 +167,15 @@ void TestCommands::everyCommand_data()
     add(notices, Case::Good, {"--term", "1", "--pdf", file("letters.pdf")},
         QStringLiteral("عدد الخطابات: "), {file("letters.pdf")});
 
+    const QStringList card{QStringLiteral("report"), QStringLiteral("card")};
+    add(card, Case::BadOption, {"--student", "1100001", "--bogus", "--pdf", "c.pdf"}, bogus);
+    add(card, Case::BadOption, {"--student", "1100001", "--grade", grade, "--pdf", "c.pdf"},
+        QStringLiteral("--grade"));
+    add(card, Case::Refused, {"--student", "99", "--pdf", file("c.pdf")},
+        QStringLiteral("لا يوجد طالب برقم \"99\""));
+    add(card, Case::Good, {"--student", "1100001", "--pdf", file("card.pdf")},
+        QStringLiteral("عدد سجلات الغياب والتأخر في البطاقة: "), {file("card.pdf")});
+
     const QStringList reg{QStringLiteral("report"), QStringLiteral("register")};
     add(reg, Case::BadOption, {"--term", "1", "--bogus", "--csv", "n.csv"}, bogus);
     add(reg, Case::BadOption, {"--term", "1", "--grade", grade, "--csv", "n.csv"},
@@ -349,6 +358,7 @@ void TestCommands::everyDeclaredOutputWrites()
         {QStringLiteral("annual"), QStringList{"--term", "1", "--months", "1,2,3,4"} + section},
         {QStringLiteral("warnings"), {}},
         {QStringLiteral("register"), {"--term", "1"}},
+        {QStringLiteral("card"), {"--student", "1100001"}},
     };
     const QList<std::pair<reports::OutputKind, QString>> files{
         {reports::OutputKind::Pdf, QStringLiteral("pdf")},
