@@ -10,8 +10,9 @@ namespace reports {
 // Every report the program prints, each described once. The reports window,
 // the sheet flows, the follow-up windows and the command line take the
 // template and the command word from here. A new report is one entry here,
-// its builder (which fills its tables in the working database; each takes
-// the choices of its own report) and its template.
+// its builder (ReportRequest.h: it fills the report's tables in the working
+// database from a ReportRequest and returns the title), registered with the
+// choices it reads in src/reportlist, and its template.
 enum class ReportId {
     Ratio,
     MonthlySheet,

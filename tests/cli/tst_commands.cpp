@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Runner.h"
 #include "data/DemoSchool.h"
+#include "reportlist/ReportList.h"
 #include "reports/ReportCatalogue.h"
 
 #include <QDir>
@@ -336,6 +337,10 @@ void TestCommands::everyReportHasItsCommandAndTemplate()
     installed.workDir = file("no-work");
     installed.templateDirs = data::defaultTemplateDirs();
     for (const reports::ReportKind &kind : reports::reportKinds()) {
+        // A report's command runs its builder from the list: one without
+        // the other would be a command that fills nothing, or a builder no
+        // command reaches.
+        QCOMPARE(bool(reports::reportJob(kind.id).build), !kind.command.isEmpty());
         if (!kind.command.isEmpty())
             described << kind.command;
         QVERIFY2(QFile::exists(installed.templatePath(kind.templateName)),
