@@ -3,6 +3,7 @@
 #include "data/ProgramStore.h"
 #include "notices/Notices.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportEngine.h"
 
 #include "data/AppError.h"
 #include "data/Database.h"

@@ -1,6 +1,7 @@
 #include "WarningsWindow.h"
 
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportEngine.h"
 
 #include "data/AppError.h"
 #include "data/Database.h"

@@ -6,6 +6,7 @@
 #include "reports/AnnualRecord.h"
 #include "reports/MonthlySheet.h"
 #include "reports/RatioReport.h"
+#include "reports/ReportEngine.h"
 
 #include <algorithm>
 

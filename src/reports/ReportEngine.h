@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportError.h"
+#include "ReportRequest.h"
 #include "data/Dates.h"
 
 #include <QDate>
@@ -46,5 +47,19 @@ private:
 // and "4 سبتمبر 2025 م".
 using data::gregorianDateText;
 using data::hijriDateText;
+
+// Besides a report's own tables, the engine gives every template two values:
+// the title the pages show and the study days the ratio report prints, as
+// the report's builder returned them (BuiltReport). They reach the
+// templates, the clerk's edited ones too, as the tables anwan and
+// ReportDays; these are written here and nowhere else.
+
+// Runs a builder, then writes its title and study days for the templates.
+// Throws what the builder throws, or data::DbError.
+BuiltReport runBuilder(const ReportBuilder &builder, const ReportSource &source,
+                       const ReportRequest &request);
+
+// The report's title and study days as the templates read them.
+void writeHeading(data::Database &working, const BuiltReport &built);
 
 } // namespace reports

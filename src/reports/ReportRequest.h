@@ -73,14 +73,4 @@ struct ReportSource
 // working database and returns the title. Throws ReportError or data::AppError.
 using ReportBuilder = std::function<BuiltReport(const ReportSource &, const ReportRequest &)>;
 
-// Runs a builder, then writes what it returned for the templates: the title
-// into anwan and, when it returned them, the study days into ReportDays.
-// The one place that writes them; templates the clerk edited read them
-// there. Throws what the builder throws, or data::DbError.
-BuiltReport runBuilder(const ReportBuilder &builder, const ReportSource &source,
-                       const ReportRequest &request);
-
-// The report's title and study days as the templates read them.
-void writeHeading(data::Database &working, const BuiltReport &built);
-
 } // namespace reports

@@ -7,6 +7,7 @@
 
 #include "data/Database.h"
 #include "data/WorkingSchema.h"
+#include "reportlist/ReportList.h"
 #include "ui/Dialogs.h"
 #include "ui/Geometry.h"
 #include "ui/NumberEdit.h"
@@ -332,7 +333,7 @@ void ReportsWindow::runRatioReport(int index)
         ReportRequest request{ReportId::Ratio, s};
         request.band = index;
         request.days = studyDays();
-        runBuilder(buildRatio, {working, nullptr, onProgress}, request);
+        fillReport({working, nullptr, onProgress}, request);
         if (progress)
             progress->hide();
     } catch (const ReportError &e) {

@@ -8,6 +8,7 @@
 #include "data/ArabicText.h"
 #include "data/Database.h"
 #include "data/WorkingSchema.h"
+#include "reportlist/ReportList.h"
 #include "ui/Dialogs.h"
 
 #include <array>
@@ -117,7 +118,7 @@ void monthlySheetFlow(SheetKind kind, const ReportScope &scope, const data::Loca
                      ReportRequest request{ReportId::MonthlySheet, scope};
                      request.kind = kind;
                      request.month = *month;
-                     runBuilder(buildMonthly, {working}, request);
+                     fillReport({working}, request);
                  });
 }
 
@@ -134,7 +135,7 @@ void annualRecordFlow(const ReportScope &scope, const data::Locations &locations
                      ReportRequest request{ReportId::AnnualRecord, scope};
                      request.term = choice->term;
                      request.months = choice->months;
-                     runBuilder(buildAnnual, {working}, request);
+                     fillReport({working}, request);
                  });
 }
 

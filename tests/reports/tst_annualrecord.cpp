@@ -5,6 +5,7 @@
 
 #include "reports/AnnualRecord.h"
 #include "reports/MonthlySheet.h"
+#include "reports/ReportEngine.h"
 
 #include <QCalendar>
 

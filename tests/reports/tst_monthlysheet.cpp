@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include "reports/MonthlySheet.h"
+#include "reports/ReportEngine.h"
 
 using data::Database;
 using reports::SheetKind;
