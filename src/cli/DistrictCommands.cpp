@@ -141,7 +141,7 @@ Command districtInitCommand()
 Command districtReportCommand()
 {
     Command c;
-    c.words = QStringList{QStringLiteral("district"), QStringLiteral("report")};
+    c.words = reports::reportKind(reports::ReportId::District).command;
     c.summary = QStringLiteral("يكتب تقرير غياب مدارس المنطقة من قاعدة بيانات المنطقة ملف PDF أو "
                                "Excel أو CSV.");
     c.options = {{QStringLiteral("from"), QStringLiteral("SERVICE"),

@@ -79,7 +79,7 @@ Work prepareNotices(const Arguments &args)
 Command noticesCommand()
 {
     Command c;
-    c.words = QStringList{QStringLiteral("notices")};
+    c.words = reports::reportKind(reports::ReportId::NoticeLetters).command;
     c.summary = QStringLiteral("يكتب خطابات إشعار أولياء الأمور المستحقة ملف PDF (خطاب في كل "
                                "صفحة)، ويسجلها في سجل الإشعارات مع --record.");
     c.options = {

@@ -227,7 +227,7 @@ Command reportCommand(const ReportJob &job)
 {
     const ReportKind &kind = job.kind();
     Command c;
-    c.words = QStringList{QStringLiteral("report"), kind.command};
+    c.words = kind.command;
     c.summary = summaryOf(job.id);
     c.options = choiceOptions(job.choices) + scopeOptions(kind.scopes);
     if (job.choices & Choice::StudyDays)
@@ -243,7 +243,7 @@ QList<Command> reportCommands()
 {
     QList<Command> list;
     for (const ReportJob &job : reportJobs()) {
-        if (!job.kind().command.isEmpty() && job.build)
+        if (job.build)
             list << reportCommand(job);
     }
     return list;

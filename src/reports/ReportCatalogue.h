@@ -48,7 +48,12 @@ struct ReportKind
     ReportId id;
     QString title;        // as the clerk knows it
     QString templateName; // in templates/, "repot1.rpt"
-    QString command;      // the word after "tavrin report"; empty when it has none
+    // Its command's words after "tavrin": {"report", "ratio"}. The reports
+    // filled by a builder of the list have "report" and a word, their
+    // command made from the entry; the letters ("notices") and the district
+    // report ("district report") have commands of their own that take their
+    // file options from the entry.
+    QStringList command;
     ScopeKinds scopes;
     OutputKinds outputs;
     // How the clerk reaches it in the windows: the object names pressed

@@ -340,16 +340,17 @@ void TestCommands::everyReportHasItsCommandAndTemplate()
         // A report's command runs its builder from the list: one without
         // the other would be a command that fills nothing, or a builder no
         // command reaches.
-        QCOMPARE(bool(reports::reportJob(kind.id).build), !kind.command.isEmpty());
-        if (!kind.command.isEmpty())
-            described << kind.command;
+        const bool made = kind.command.value(0) == QStringLiteral("report");
+        QCOMPARE(bool(reports::reportJob(kind.id).build), made);
+        if (made)
+            described << kind.command.value(1);
         QVERIFY2(QFile::exists(installed.templatePath(kind.templateName)),
                  qPrintable(kind.templateName));
     }
     QCOMPARE(described, reportCommands);
 }
 
-// Each report with a command writes every file its entry in the list of
+// Every report has its command, which writes every file its entry in the list of
 // reports declares, and offers no other.
 void TestCommands::everyDeclaredOutputWrites()
 {
@@ -364,6 +365,7 @@ void TestCommands::everyDeclaredOutputWrites()
         {QStringLiteral("warnings"), {}},
         {QStringLiteral("register"), {"--term", "1"}},
         {QStringLiteral("card"), {"--student", "1100001"}},
+        {QStringLiteral("notices"), {"--term", "1"}},
     };
     const QList<std::pair<reports::OutputKind, QString>> files{
         {reports::OutputKind::Pdf, QStringLiteral("pdf")},
@@ -371,24 +373,27 @@ void TestCommands::everyDeclaredOutputWrites()
         {reports::OutputKind::Csv, QStringLiteral("csv")}};
     const QList<cli::Command> all = cli::commands();
     for (const reports::ReportKind &kind : reports::reportKinds()) {
-        if (kind.command.isEmpty())
-            continue;
-        QVERIFY2(goodRun.contains(kind.command), qPrintable(kind.command));
+        // Every entry has its command, with a file option for each file
+        // it declares and none other.
         const auto command = std::find_if(all.cbegin(), all.cend(), [&](const cli::Command &c) {
-            return c.words == QStringList{QStringLiteral("report"), kind.command};
+            return c.words == kind.command;
         });
-        QVERIFY(command != all.cend());
+        QVERIFY2(command != all.cend(), qPrintable(kind.command.join(QLatin1Char(' '))));
+        // The district's report needs its server: tst_district writes each
+        // of its files.
+        const bool writes = kind.id != reports::ReportId::District;
+        const QString word = kind.command.constLast();
+        QVERIFY2(!writes || goodRun.contains(word), qPrintable(word));
         for (const auto &[output, option] : files) {
             const bool offered =
                 std::any_of(command->options.cbegin(), command->options.cend(),
                             [&](const cli::Option &o) { return o.name == option; });
             QCOMPARE(offered, bool(kind.outputs & output));
-            if (!offered)
+            if (!offered || !writes)
                 continue;
-            const QString path = file(QStringLiteral("declared-%1.%2").arg(kind.command, option));
-            const Result r =
-                run(QStringList{QStringLiteral("report"), kind.command} +
-                    goodRun.value(kind.command) + QStringList{QStringLiteral("--") + option, path});
+            const QString path = file(QStringLiteral("declared-%1.%2").arg(word, option));
+            const Result r = run(kind.command + goodRun.value(word) +
+                                 QStringList{QStringLiteral("--") + option, path});
             QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
             QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
         }

@@ -299,10 +299,13 @@ void TestDistrict::reportMatchesCountsOfTheSchoolFiles()
 {
     const QString csvPath = m_dir.filePath(QStringLiteral("district.csv"));
     const QString pdfPath = m_dir.filePath(QStringLiteral("district.pdf"));
+    const QString xlsxPath = m_dir.filePath(QStringLiteral("district.xlsx"));
+    // Every file its entry in the list of reports declares.
     const Result r = run(m_demo, {"district", "report", "--from", "office", "--year", "1447",
-                                  "--csv", csvPath, "--pdf", pdfPath});
+                                  "--csv", csvPath, "--pdf", pdfPath, "--xlsx", xlsxPath});
     QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
     QVERIFY(QFileInfo(pdfPath).size() > 0);
+    QVERIFY(QFileInfo(xlsxPath).size() > 0);
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QStringList lines =
