@@ -579,6 +579,26 @@ void TestReportExport::sinkWritesTheFileAsked_data()
                                << "t.csv" << QByteArray("\xEF\xBB\xBF");
 }
 
+namespace {
+
+// A ratio report filled in a school's working database, with the templates
+// installed, and the real sink asking and telling through scripted dialogs.
+struct SinkFixture
+{
+    SchoolFixture fx;
+    testsupport::ScriptedDialogs dialogs;
+    reports::PreviewSink sink{dialogs};
+
+    bool ready()
+    {
+        data::Database working = fx.createWorking();
+        fillRatio(working);
+        return data::installTemplates(fx.workDir());
+    }
+};
+
+} // namespace
+
 // The sink asks the file through the dialogs, writes it in the format its
 // name ends in, and says where.
 void TestReportExport::sinkWritesTheFileAsked()
@@ -587,26 +607,22 @@ void TestReportExport::sinkWritesTheFileAsked()
     QFETCH(QString, typed);
     QFETCH(QString, written);
     QFETCH(QByteArray, start);
-    SchoolFixture fx;
-    data::Database working = fx.createWorking();
-    fillRatio(working);
-    QVERIFY(data::installTemplates(fx.workDir()));
-    testsupport::ScriptedDialogs dialogs;
-    reports::PreviewSink sink(dialogs);
-    const QDir dir(fx.workDir());
-    dialogs.chooseNext(dir.filePath(typed));
-    sink.deliver(reports::FilledReport::inWorking(fx.locations(), reports::ReportId::Ratio), output,
-                 nullptr);
+    SinkFixture f;
+    QVERIFY(f.ready());
+    const QDir dir(f.fx.workDir());
+    f.dialogs.chooseNext(dir.filePath(typed));
+    f.sink.deliver(reports::FilledReport::inWorking(f.fx.locations(), reports::ReportId::Ratio),
+                   output, nullptr);
     QFile file(dir.filePath(written));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(dialogs.messageTexts().join('\n')));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(f.dialogs.messageTexts().join('\n')));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith(start));
     if (written.endsWith(QStringLiteral(".csv")))
         QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("سعد محمد علي الحربي")));
-    QCOMPARE(dialogs.calls().size(), 2);
-    QCOMPARE(dialogs.calls().first().kind, testsupport::ScriptedDialogs::Call::Kind::File);
-    QCOMPARE(dialogs.last().title, QStringLiteral("تمام"));
-    QVERIFY(dialogs.last().text.contains(written));
+    QCOMPARE(f.dialogs.calls().size(), 2);
+    QCOMPARE(f.dialogs.calls().first().kind, testsupport::ScriptedDialogs::Call::Kind::File);
+    QCOMPARE(f.dialogs.last().title, QStringLiteral("تمام"));
+    QVERIFY(f.dialogs.last().text.contains(written));
 }
 
 void TestReportExport::sinkRefusesAnUndeclaredOutput_data()
@@ -628,31 +644,23 @@ void TestReportExport::sinkRefusesAnUndeclaredOutput()
 {
     QFETCH(reports::ReportId, report);
     QFETCH(reports::OutputKinds, output);
-    SchoolFixture fx;
-    data::Database working = fx.createWorking();
-    fillRatio(working);
-    QVERIFY(data::installTemplates(fx.workDir()));
-    testsupport::ScriptedDialogs dialogs;
-    reports::PreviewSink sink(dialogs);
-    dialogs.chooseNext(QDir(fx.workDir()).filePath(QStringLiteral("refused.xlsx")));
-    sink.deliver(reports::FilledReport::inWorking(fx.locations(), report), output, nullptr);
-    QCOMPARE(dialogs.calls().size(), 1);
-    QCOMPARE(dialogs.last().title, ui::Dialogs::errorTitle());
-    QVERIFY2(dialogs.last().text.contains(reports::reportKind(report).title),
-             qPrintable(dialogs.last().text));
-    QVERIFY(!QFile::exists(QDir(fx.workDir()).filePath(QStringLiteral("refused.xlsx"))));
+    SinkFixture f;
+    QVERIFY(f.ready());
+    f.dialogs.chooseNext(QDir(f.fx.workDir()).filePath(QStringLiteral("refused.xlsx")));
+    f.sink.deliver(reports::FilledReport::inWorking(f.fx.locations(), report), output, nullptr);
+    QCOMPARE(f.dialogs.calls().size(), 1);
+    QCOMPARE(f.dialogs.last().title, ui::Dialogs::errorTitle());
+    QVERIFY2(f.dialogs.last().text.contains(reports::reportKind(report).title),
+             qPrintable(f.dialogs.last().text));
+    QVERIFY(!QFile::exists(QDir(f.fx.workDir()).filePath(QStringLiteral("refused.xlsx"))));
 }
 
 // Printing without the preview asks for the printer and the pages as the
 // preview's "طباعة" does; cancelled, nothing is printed or told.
 void TestReportExport::sinkPrintsThroughThePrintDialog()
 {
-    SchoolFixture fx;
-    data::Database working = fx.createWorking();
-    fillRatio(working);
-    QVERIFY(data::installTemplates(fx.workDir()));
-    testsupport::ScriptedDialogs dialogs;
-    reports::PreviewSink sink(dialogs);
+    SinkFixture f;
+    QVERIFY(f.ready());
     int lastPage = 0;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
@@ -661,10 +669,10 @@ void TestReportExport::sinkPrintsThroughThePrintDialog()
         lastPage = dialog->maxPage();
         dialog->reject();
     });
-    sink.deliver(reports::FilledReport::inWorking(fx.locations(), reports::ReportId::Ratio),
-                 reports::OutputKind::Print, nullptr);
+    f.sink.deliver(reports::FilledReport::inWorking(f.fx.locations(), reports::ReportId::Ratio),
+                   reports::OutputKind::Print, nullptr);
     QCOMPARE(lastPage, 1);
-    QVERIFY(dialogs.calls().isEmpty());
+    QVERIFY(f.dialogs.calls().isEmpty());
 }
 
 TAVRIN_TEST_MAIN(TestReportExport)
