@@ -207,7 +207,15 @@ reports::BuiltReport buildCard(const reports::ReportSource &source,
     if (found == students.cend())
         throw data::UserError(
             QStringLiteral("لا يوجد طالب برقم \"%1\" في المدرسة").arg(request.student));
-    return writeCardTables(source.working, loadCard(school, *found));
+    StudentCard card = loadCard(school, *found);
+    // As the card window has them: the working database's study days, and
+    // without readable ones no ratio.
+    try {
+        card.days = data::readStudyDays(source.working);
+    } catch (const data::AppError &) {
+        card.days.reset();
+    }
+    return writeCardTables(source.working, card);
 }
 
 } // namespace followup

@@ -1,8 +1,11 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
+#include "data/SchoolSession.h"
+#include "data/StudyDays.h"
 #include "data/WorkingSchema.h"
 #include "followup/StudentCard.h"
+#include "reports/ReportRequest.h"
 
 #include <QtTest>
 
@@ -176,6 +179,36 @@ private slots:
         QCOMPARE(rows.at(1).value("hala").toString(), QStringLiteral("بعذر"));
         QCOMPARE(rows.at(4).value("tarikh").toString(), QString());
         QCOMPARE(rows.at(5).value("nawText").toString(), QStringLiteral("تأخر"));
+    }
+
+    // The card asked by the student's number (the command line) reads the
+    // saved study days as the card window does: the same ratio line.
+    void cardByNumberTakesTheSavedDays_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QVariant>("ratio");
+        QTest::newRow("days saved") << true << QVariant(QStringLiteral("2.703%"));
+        QTest::newRow("none saved") << false << QVariant();
+    }
+    void cardByNumberTakesTheSavedDays()
+    {
+        QFETCH(bool, saved);
+        QFETCH(QVariant, ratio);
+        testsupport::SchoolFixture fx;
+        data::Database school = fx.createSchool();
+        fillSchool(school);
+        data::Database working = fx.createWorking();
+        if (saved)
+            data::saveStudyDays(working, {90, 95});
+        const data::SchoolSession session(fx.locations());
+        reports::ReportRequest request{reports::ReportId::StudentCard};
+        request.student = QStringLiteral("5");
+        buildCard({working, &session}, request);
+        const data::Row head = working.select(QStringLiteral("SELECT * FROM Bitaqa")).first();
+        QCOMPARE(head.value("n").isNull(), ratio.isNull());
+        if (!ratio.isNull())
+            QCOMPARE(head.value("n").toString(), ratio.toString());
+        QCOMPARE(head.value("daysNote").isNull(), saved);
     }
 };
 
