@@ -205,6 +205,15 @@ QDialog *entryWindow(const data::SchoolSession &session, ui::Dialogs &dialogs, Q
     return new app::EntryWindow(kept, dialogs);
 }
 
+// The registry, a school and its working database: what every window of
+// the table opens on.
+void createFiles(SchoolFixture &fx)
+{
+    fx.createRegistry();
+    fx.createSchool();
+    fx.createWorking();
+}
+
 } // namespace
 
 void TestDarkTheme::initTestCase()
@@ -235,9 +244,7 @@ void TestDarkTheme::textStandsOut()
 {
     QFETCH(testsupport::WindowFactory, factory);
     SchoolFixture fx;
-    fx.createRegistry();
-    fx.createSchool();
-    fx.createWorking();
+    createFiles(fx);
     testsupport::FactoryWindow w(factory, fx.locations());
     QVERIFY(w.window);
     checkText(w.window.get());
@@ -247,9 +254,7 @@ void TestDarkTheme::controlsMatchTheirWindow()
 {
     QFETCH(testsupport::WindowFactory, factory);
     SchoolFixture fx;
-    fx.createRegistry();
-    fx.createSchool();
-    fx.createWorking();
+    createFiles(fx);
     testsupport::FactoryWindow w(factory, fx.locations());
     QVERIFY(w.window);
     checkControls(w.window.get());
